@@ -1,0 +1,22 @@
+# tarnel_add_test(name [QT] SOURCES a.cpp ... LIBS x y [DISPLAY offscreen|x11])
+# One GoogleTest program, run by CTest as one test. QT gives it a main() that
+# owns a QApplication. DISPLAY offscreen runs Qt widgets without a screen; x11
+# needs the X server that scripts/test.sh starts.
+function(tarnel_add_test name)
+  cmake_parse_arguments(T "QT" "DISPLAY" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_QT)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} tarnel_qt_test_main GTest::gtest)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    TARNEL_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared"
+    TARNEL_TREE_DIR="${TARNEL_TREE}")
+  add_test(NAME ${name} COMMAND ${name})
+  if(T_DISPLAY STREQUAL "offscreen")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  elseif(T_DISPLAY STREQUAL "x11")
+    set_tests_properties(${name} PROPERTIES LABELS x11 RUN_SERIAL TRUE)
+  endif()
+endfunction()

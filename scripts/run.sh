@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up, builds, and starts the board program and the Tarnel program on the
+# sample database.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh
+if [ -z "${DISPLAY:-}" ]; then
+  echo "No X display: DISPLAY is not set. Run this from a desktop session, or start" >&2
+  echo "a virtual one first, e.g.:  Xvfb :5 & DISPLAY=:5 bash scripts/run.sh" >&2
+  exit 1
+fi
+tree=build/tree
+(cd "$tree/board" && ./board &)
+sleep 1
+cd "$tree/Tarnel" && exec ./Tarnel

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the normal build (widget tests run
+# offscreen, window-system and end-to-end tests on an Xvfb server started here)
+# and the search library again under AddressSanitizer and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh
+
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DTARNEL_LIBRARY_ONLY=ON -DTARNEL_SANITIZE=ON >/dev/null
+cmake --build build-sanitize
+
+# A private X server for the tests that need a real display.
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY=$display
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+
+status=0
+(cd build-sanitize && ctest --output-on-failure) || status=1
+(cd build && ctest --output-on-failure) || status=1
+exit $status

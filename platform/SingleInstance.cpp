@@ -1,0 +1,18 @@
+#include "SingleInstance.h"
+
+#include <QStandardPaths>
+#include <QUrl>
+
+QString SingleInstance::lockPath(const QString& title)
+{
+    // The runtime folder is the user's own, so other users' copies do not count.
+    // Percent-encoding keeps every title a valid, distinct file name.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(title)) + QLatin1String(".lock");
+}
+
+SingleInstance::SingleInstance(const QString& title) : lock_(lockPath(title))
+{
+    lock_.setStaleLockTime(0); // only a lock whose process has ended is stale
+    first_ = lock_.tryLock(0);
+}

@@ -1,0 +1,91 @@
+#include "HeaderMatcher.h"
+
+#include "SearchCodes.h"
+
+#include <cstring>
+
+namespace {
+
+struct TagPattern {
+    const char* text;
+    std::size_t length;
+    std::int32_t missingCode;
+};
+
+// In the order of the Criteria.
+constexpr TagPattern Tags[7] = {
+    {"[Site \"", 7, SearchCode::SiteMissing},     {"[Date \"", 7, SearchCode::DateMissing},
+    {"[Round \"", 8, SearchCode::RoundMissing},   {"[White \"", 8, SearchCode::WhiteMissing},
+    {"[Black \"", 8, SearchCode::BlackMissing},   {"[Result \"", 9, SearchCode::ResultMissing},
+    {"[ECO \"", 6, SearchCode::EcoMissing},
+};
+
+// A tag's pattern must begin within this many positions of the search point.
+constexpr std::size_t Window = 60;
+
+// Lowest position in [point, point + Window) where the whole pattern stands
+// inside chunk[0, dataLength), or NoTag.
+constexpr std::size_t NoTag = static_cast<std::size_t>(-1);
+
+std::size_t findTag(const char* chunk, std::size_t dataLength, std::size_t point,
+                    const TagPattern& tag)
+{
+    if (dataLength < tag.length)
+        return NoTag;
+    std::size_t end = point + Window;  // one past the last allowed start
+    if (end > dataLength - tag.length + 1)
+        end = dataLength - tag.length + 1;
+    // Every pattern begins with '['; the first one found usually is the tag.
+    while (point < end) {
+        const void* bracket = std::memchr(chunk + point, '[', end - point);
+        if (bracket == nullptr)
+            return NoTag;
+        const std::size_t at = static_cast<const char*>(bracket) - chunk;
+        if (std::memcmp(chunk + at + 1, tag.text + 1, tag.length - 1) == 0)
+            return at;
+        point = at + 1;
+    }
+    return NoTag;
+}
+
+// Whether the criterion is a prefix of chunk[valueStart, dataLength).
+bool criterionAccepts(const Criterion& criterion, const char* chunk, std::size_t dataLength,
+                      std::size_t valueStart)
+{
+    if (criterion.length > dataLength - valueStart)
+        return false;  // past the chunk's data nothing is accepted, not even '?'
+    for (std::size_t k = 0; k < criterion.length; ++k) {
+        const char wanted = criterion.text[k];
+        if (wanted != '?' && wanted != chunk[valueStart + k])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+HeaderTest testHeader(const char* chunk, std::size_t dataLength, std::size_t gameStart,
+                      const Criteria& criteria)
+{
+    HeaderTest result;
+    std::size_t point = gameStart;
+    for (std::size_t step = 0; step < 7; ++step) {
+        const std::size_t at = findTag(chunk, dataLength, point, Tags[step]);
+        if (at == NoTag) {
+            result.outcome = HeaderTest::Outcome::TagMissing;
+            result.missingCode = Tags[step].missingCode;
+            return result;
+        }
+        const std::size_t valueStart = at + Tags[step].length;
+        point = valueStart;
+        const Criterion& criterion = criteria[step];
+        if (!criterion.on)
+            continue;
+        if (!criterionAccepts(criterion, chunk, dataLength, valueStart)) {
+            result.outcome = HeaderTest::Outcome::NoMatch;
+            return result;
+        }
+        point = valueStart + criterion.length;
+    }
+    return result;
+}

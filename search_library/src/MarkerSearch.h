@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+
+// The 8 bytes that begin every game of the database.
+constexpr char GameMarker[] = "[Event \"";
+constexpr std::size_t GameMarkerLength = sizeof(GameMarker) - 1;
+constexpr std::size_t NoPosition = static_cast<std::size_t>(-1);
+
+// Position of the first GameMarker that starts at or after `from` and lies
+// whole inside data[0, length), or NoPosition. NUL bytes are ordinary bytes.
+// Reads nothing outside data[0, length).
+std::size_t findGameMarker(const char* data, std::size_t from, std::size_t length);
+
+// The same by memchr and memcmp; the reference for the vectorised search.
+std::size_t findGameMarkerPortable(const char* data, std::size_t from, std::size_t length);

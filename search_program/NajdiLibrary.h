@@ -1,0 +1,11 @@
+#pragma once
+
+#include "GameFinder.h"
+
+#include <QString>
+
+/// Loads the search library from ../Release relative to the current directory
+/// (at the first search; it stays loaded) and binds Najdi_ by name. Gives an
+/// empty finder when the library or the routine is missing; `shownPath` then
+/// tells which library was looked for.
+GameFinder loadNajdi(QString* shownPath);

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "FoundGames.h"
+#include "GamesMemory.h"
+#include "MoveDisplay.h"
+#include "Playback.h"
+#include "SearchCommand.h"
+#include "frmPamet.h"
+#include "frmText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class Dialogs;
+class WindowSystem;
+class SingleInstance;
+
+/// What the Tarnel program runs with; tests give their own.
+struct TarnelEnvironment
+{
+    Dialogs& dialogs;
+    WindowSystem& windows;
+    QString programDir;                 // where the program and pamet.pam live
+    GameFinder finder;                  // empty: the search library is loaded at the first search
+    std::function<void()> showAbout;    // opens the About window (not modal)
+};
+
+// The Tarnel program's main window: criteria and search, the found game's
+// number, the move boxes and Move, New, Display text and the memory list.
+class frmTarnel : public QWidget, private SearchHost, private MoveDisplay
+{
+    Q_OBJECT
+public:
+    explicit frmTarnel(TarnelEnvironment environment);
+    ~frmTarnel() override;
+
+    /// The start-up. False when the program must end at once (a second copy,
+    /// or the Lisvor program is open).
+    bool start();
+
+    // Window places in twips (the main and memory windows' sizes are fixed); -100 = not recorded.
+    int MainTop = -100, MainLeft = -100, MainHeight = 0, MainWidth = 0;
+    int TextTop = -100, TextLeft = -100, TextHeight = -100, TextWidth = -100;
+    int MemWinTop = -100, MemWinLeft = -100, MemWinHeight = 0, MemWinWidth = 0;
+    QString AppDir;
+    bool SkipSave = false;
+    bool MemoryFormLoaded = false;
+
+    FoundGames found;
+    GamesMemory memory;
+
+    // Controls, named as in the design.
+    QComboBox* Combo1;
+    QPushButton* comNovy;
+    QPushButton* Command1;
+    QCheckBox* chkSach;
+    std::array<QLabel*, 8> Label1{}; // indexes 0, 1, 2, 4, 6, 7
+    QLineEdit* txtTah;
+    QPushButton* comPamet;
+    QPushButton* comZobraz;
+    QCheckBox* chkObnov;
+    std::array<QLineEdit*, 2> txtFigura;
+    std::array<QLineEdit*, 2> txtVych;
+    std::array<QLineEdit*, 2> txtNa;
+    QLineEdit* txtMisto;
+    QLineEdit* txtRok;
+    QLineEdit* txtKolo;
+    QLineEdit* txtBily;
+    QLineEdit* txtCerny;
+    QLineEdit* txtVysl;
+    QLineEdit* txtECO;
+    QCheckBox* chkMisto;
+    QCheckBox* chkRok;
+    QCheckBox* chkKolo;
+    QCheckBox* chkBily;
+    QCheckBox* chkCerny;
+    QCheckBox* chkVysl;
+    QCheckBox* chkECO;
+    QPushButton* comHledej;
+    QLineEdit* txtPosledniNalez;
+    QPushButton* comStop;
+    QCheckBox* chkVsechno;
+
+    frmText* textWindow() const { return textWindow_; }
+    frmPamet* memoryWindow() const { return memoryWindow_; }
+    Playback& playback() { return *playback_; }
+
+    // Commands, also run as plain calls by other commands.
+    void runNew();
+    void displayText();
+    void combo1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void moveClick();
+    void checkCountBox();
+    void stepBack();
+    void bringUpTextWindow();
+    void comPametClick();
+    void loadMemoryWindow();
+    void saveToMemory();
+    void renameInMemory();
+    void deleteFromMemory();
+    void readSettings();
+    void writeSettings();
+    void applyRecordedMainPlace();
+    void showCountMessage();
+    frmText* ensureTextWindow();
+
+    /// Adds a name to the memory list at its sorted place, keeping the choice.
+    void addMemoryItem(const QString& name);
+    /// Sets the list's choice by position (-1: none) and runs the choice handling.
+    void chooseMemoryItem(int index);
+    /// The chosen found game's number from the count box, or 0 when none is valid.
+    int chosenGame();
+
+    // SearchHost
+    std::array<QString, 7> criterionTexts() override;
+    std::array<bool, 7> criterionTicks() override;
+    bool searchAll() override;
+    void showCount(const QString& text) override;
+    void enableGameControls(bool enabled) override;
+    void clearMemoryChoice() override;
+    void chooseMemoryEntry(const QString& name) override;
+    bool processEvents() override;
+
+    // MoveDisplay
+    void setTxtNa(int colour, const QString& text) override { txtNa[colour]->setText(text); }
+    void setTxtVych(int colour, const QString& text) override { txtVych[colour]->setText(text); }
+    void setTxtFigura(int colour, const QString& text) override { txtFigura[colour]->setText(text); }
+    void setChkSach(bool checked) override { chkSach->setChecked(checked); }
+    void setTxtTah(const QString& text) override { txtTah->setText(text); }
+
+    Dialogs& dialogs_;
+    WindowSystem& windows_;
+    QString programDir_;
+    std::function<void()> showAbout_;
+    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<Playback> playback_;
+    SearchCommand search_;
+    QPointer<frmText> textWindow_;
+    QPointer<frmPamet> memoryWindow_;
+    bool ending_ = false;
+};

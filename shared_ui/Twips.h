@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+#include <cmath>
+
+// Places and sizes are kept in twips (1/1440 inch) and converted here, where a
+// widget is placed: pixels = twips × logical DPI / 1440 (15 twips per pixel at 96 DPI).
+namespace Twips {
+
+inline double dpi(const QWidget* widget) { return widget->logicalDpiX(); }
+
+inline int toPixels(int twips, const QWidget* widget) { return int(std::lround(twips * dpi(widget) / 1440.0)); }
+inline int fromPixels(int pixels, const QWidget* widget) { return int(std::lround(pixels * 1440.0 / dpi(widget))); }
+
+/// Places a control at its design place and size in twips.
+inline void place(QWidget* control, int left, int top, int width, int height)
+{
+    control->setGeometry(toPixels(left, control), toPixels(top, control), toPixels(width, control), toPixels(height, control));
+}
+
+/// The window's outer rectangle (frame included) in twips.
+inline QRect outerRect(const QWidget* window)
+{
+    const QRect r = window->frameGeometry();
+    return QRect(fromPixels(r.x(), window), fromPixels(r.y(), window), fromPixels(r.width(), window), fromPixels(r.height(), window));
+}
+
+/// The frame's extra width and height in pixels (0 before the window was first shown).
+inline QSize frameExtra(const QWidget* window) { return window->frameGeometry().size() - window->geometry().size(); }
+
+/// Moves the window's outer top-left corner; a value below -99 leaves that coordinate.
+inline void moveOuter(QWidget* window, int top, int left)
+{
+    const QPoint now = window->frameGeometry().topLeft();
+    const int x = left >= -99 ? toPixels(left, window) : now.x();
+    const int y = top >= -99 ? toPixels(top, window) : now.y();
+    window->move(x, y);
+}
+
+/// Gives the window this outer height and width (twips).
+inline void resizeOuter(QWidget* window, int height, int width)
+{
+    window->resize(QSize(toPixels(width, window), toPixels(height, window)) - frameExtra(window));
+}
+
+} // namespace Twips

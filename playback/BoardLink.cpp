@@ -1,0 +1,42 @@
+#include "BoardLink.h"
+
+#include "Ansi.h"
+#include "Texts.h"
+
+WindowSystem::Handle BoardLink::FindBoardWindow()
+{
+    const QByteArray windowClass = QByteArrayLiteral("Chess");
+    BoardWindow = windows_.findWindow(windowClass, toAnsi(LoadText(150)));
+    if (BoardWindow == 0)
+        BoardWindow = windows_.findWindow(windowClass, toAnsi(LoadText(151)));
+    return BoardWindow;
+}
+
+void BoardLink::postReset()
+{
+    windows_.postMessage(BoardWindow, BoardResetMessage, BoardResetParam, 0);
+}
+
+void BoardLink::postMove(MoveCode code)
+{
+    windows_.postMessage(BoardWindow, BoardMoveMessage, code.value(), 0);
+}
+
+void BoardLink::ZjistiPolohy()
+{
+    if (!windows_.isMinimized(BoardWindow)) {
+        const QRect rect = windows_.outerRect(BoardWindow);
+        BoardTop = rect.top();
+        BoardLeft = rect.left();
+    }
+    if (recordMainWindowPlace)
+        recordMainWindowPlace();
+}
+
+void BoardLink::RestoreBoardWindow()
+{
+    if (BoardWindow == 0 || BoardTop <= NotRecorded || BoardLeft <= NotRecorded)
+        return;
+    windows_.showNormal(BoardWindow);
+    windows_.move(BoardWindow, BoardLeft, BoardTop);
+}

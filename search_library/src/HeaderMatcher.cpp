@@ -2,6 +2,7 @@
 
 #include "SearchCodes.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -27,9 +28,46 @@ constexpr std::size_t Window = 60;
 // inside chunk[0, dataLength), or NoTag.
 constexpr std::size_t NoTag = static_cast<std::size_t>(-1);
 
-std::size_t findTag(const char* chunk, std::size_t dataLength, std::size_t point,
-                    const TagPattern& tag)
+// A pattern's first (up to) 8 bytes and a mask of them, as loaded from memory,
+// so that one 8-byte compare tests them in either byte order.
+struct PatternWord {
+    std::uint64_t bytes = 0;
+    std::uint64_t mask = 0;
+};
+
+std::array<PatternWord, 7> makePatternWords()
 {
+    std::array<PatternWord, 7> words;
+    for (std::size_t step = 0; step < 7; ++step) {
+        unsigned char bytes[8] = {}, mask[8] = {};
+        for (std::size_t k = 0; k < 8 && k < Tags[step].length; ++k) {
+            bytes[k] = static_cast<unsigned char>(Tags[step].text[k]);
+            mask[k] = 0xFF;
+        }
+        std::memcpy(&words[step].bytes, bytes, 8);
+        std::memcpy(&words[step].mask, mask, 8);
+    }
+    return words;
+}
+
+const std::array<PatternWord, 7> PatternWords = makePatternWords();
+
+// Whether step's pattern stands at chunk[at]; at + its length <= dataLength.
+inline bool patternAt(const char* chunk, std::size_t dataLength, std::size_t at, std::size_t step)
+{
+    const TagPattern& tag = Tags[step];
+    if (at + 8 <= dataLength) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, chunk + at, 8);
+        return ((bytes ^ PatternWords[step].bytes) & PatternWords[step].mask) == 0 &&
+               (tag.length <= 8 || chunk[at + 8] == tag.text[8]);
+    }
+    return std::memcmp(chunk + at, tag.text, tag.length) == 0;
+}
+
+std::size_t findTag(const char* chunk, std::size_t dataLength, std::size_t point, std::size_t step)
+{
+    const TagPattern& tag = Tags[step];
     if (dataLength < tag.length)
         return NoTag;
     std::size_t end = point + Window;  // one past the last allowed start
@@ -41,7 +79,7 @@ std::size_t findTag(const char* chunk, std::size_t dataLength, std::size_t point
         if (bracket == nullptr)
             return NoTag;
         const std::size_t at = static_cast<const char*>(bracket) - chunk;
-        if (std::memcmp(chunk + at + 1, tag.text + 1, tag.length - 1) == 0)
+        if (patternAt(chunk, dataLength, at, step))
             return at;
         point = at + 1;
     }
@@ -70,7 +108,7 @@ HeaderTest testHeader(const char* chunk, std::size_t dataLength, std::size_t gam
     HeaderTest result;
     std::size_t point = gameStart;
     for (std::size_t step = 0; step < 7; ++step) {
-        const std::size_t at = findTag(chunk, dataLength, point, Tags[step]);
+        const std::size_t at = findTag(chunk, dataLength, point, step);
         if (at == NoTag) {
             result.outcome = HeaderTest::Outcome::TagMissing;
             result.missingCode = Tags[step].missingCode;

@@ -3,10 +3,12 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
-std::size_t findGameMarkerPortable(const char* data, std::size_t from, std::size_t length)
+namespace {
+
+std::size_t findPortable(const char* data, std::size_t from, std::size_t length)
 {
     if (length < GameMarkerLength)
         return NoPosition;
@@ -25,23 +27,16 @@ std::size_t findGameMarkerPortable(const char* data, std::size_t from, std::size
 
 #if defined(__SSE2__)
 
-namespace {
-
-// Candidates in data[at, at + 16): '[' there and 'v' two bytes on. Outside the
-// markers themselves the pair is rare in PGN, so the 8-byte check runs seldom.
-inline unsigned candidates16(const char* at, __m128i bracket, __m128i vee)
-{
-    const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2));
-    return static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_and_si128(_mm_cmpeq_epi8(head, bracket), _mm_cmpeq_epi8(third, vee))));
-}
+// The vector searches take as candidates the positions with '[' there and 'v'
+// two bytes on. Outside the markers themselves the pair is rare in PGN, so the
+// full 8-byte check runs about once per game.
 
 // First confirmed marker among the candidate bits of a block starting at `base`.
-inline std::size_t confirm(const char* data, std::size_t base, unsigned mask, std::size_t lastStart)
+inline std::size_t confirm(const char* data, std::size_t base, unsigned long long mask,
+                           std::size_t lastStart)
 {
     while (mask != 0) {
-        const std::size_t at = base + static_cast<std::size_t>(__builtin_ctz(mask));
+        const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(mask));
         if (at > lastStart)
             return NoPosition;
         if (std::memcmp(data + at, GameMarker, GameMarkerLength) == 0)
@@ -51,9 +46,15 @@ inline std::size_t confirm(const char* data, std::size_t base, unsigned mask, st
     return NoPosition;
 }
 
-}  // namespace
+inline unsigned candidates16(const char* at, __m128i bracket, __m128i vee)
+{
+    const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2));
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(head, bracket), _mm_cmpeq_epi8(third, vee))));
+}
 
-std::size_t findGameMarker(const char* data, std::size_t from, std::size_t length)
+std::size_t findSse2(const char* data, std::size_t from, std::size_t length)
 {
     if (length < GameMarkerLength || from > length - GameMarkerLength)
         return NoPosition;
@@ -61,37 +62,102 @@ std::size_t findGameMarker(const char* data, std::size_t from, std::size_t lengt
     const __m128i bracket = _mm_set1_epi8('[');
     const __m128i vee = _mm_set1_epi8('v');
 
-    // A block of 64 starting bytes reads data[at, at + 66).
+    // A block of 64 starting positions reads data[at, at + 66).
     std::size_t at = from;
-    while (at + 66 <= length) {
-        const unsigned m0 = candidates16(data + at, bracket, vee);
-        const unsigned m1 = candidates16(data + at + 16, bracket, vee);
-        const unsigned m2 = candidates16(data + at + 32, bracket, vee);
-        const unsigned m3 = candidates16(data + at + 48, bracket, vee);
-        if ((m0 | m1 | m2 | m3) != 0) {
-            const unsigned masks[4] = {m0, m1, m2, m3};
-            for (std::size_t k = 0; k < 4; ++k) {
-                const std::size_t found = confirm(data, at + 16 * k, masks[k], lastStart);
-                if (found != NoPosition)
-                    return found;
-            }
+    for (; at + 66 <= length; at += 64) {
+        const unsigned long long mask =
+            static_cast<unsigned long long>(candidates16(data + at, bracket, vee)) |
+            static_cast<unsigned long long>(candidates16(data + at + 16, bracket, vee)) << 16 |
+            static_cast<unsigned long long>(candidates16(data + at + 32, bracket, vee)) << 32 |
+            static_cast<unsigned long long>(candidates16(data + at + 48, bracket, vee)) << 48;
+        if (mask != 0) {
+            const std::size_t found = confirm(data, at, mask, lastStart);
+            if (found != NoPosition)
+                return found;
         }
-        at += 64;
     }
-    while (at + 18 <= length) {
+    for (; at + 18 <= length; at += 16) {
         const std::size_t found = confirm(data, at, candidates16(data + at, bracket, vee), lastStart);
         if (found != NoPosition)
             return found;
-        at += 16;
     }
-    return findGameMarkerPortable(data, at, length);
+    return findPortable(data, at, length);
 }
 
+#if defined(__GNUC__)
+#define TARNEL_HAS_AVX2_VARIANT 1
+
+__attribute__((target("avx2"))) inline unsigned candidates32(const char* at, __m256i bracket, __m256i vee)
+{
+    const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i third = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2));
+    return static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_cmpeq_epi8(head, bracket), _mm256_cmpeq_epi8(third, vee))));
+}
+
+__attribute__((target("avx2"))) std::size_t findAvx2(const char* data, std::size_t from, std::size_t length)
+{
+    if (length < GameMarkerLength || from > length - GameMarkerLength)
+        return NoPosition;
+    const std::size_t lastStart = length - GameMarkerLength;
+    const __m256i bracket = _mm256_set1_epi8('[');
+    const __m256i vee = _mm256_set1_epi8('v');
+
+    std::size_t at = from;
+    for (; at + 66 <= length; at += 64) {
+        const unsigned long long mask =
+            static_cast<unsigned long long>(candidates32(data + at, bracket, vee)) |
+            static_cast<unsigned long long>(candidates32(data + at + 32, bracket, vee)) << 32;
+        if (mask != 0) {
+            const std::size_t found = confirm(data, at, mask, lastStart);
+            if (found != NoPosition)
+                return found;
+        }
+    }
+    return findSse2(data, at, length);
+}
+
+bool hasAvx2()
+{
+    return __builtin_cpu_supports("avx2");
+}
+#endif
+
+#endif
+
+using FindFunction = std::size_t (*)(const char*, std::size_t, std::size_t);
+
+FindFunction bestVariant()
+{
+#if defined(TARNEL_HAS_AVX2_VARIANT)
+    if (hasAvx2())
+        return findAvx2;
+#endif
+#if defined(__SSE2__)
+    return findSse2;
 #else
+    return findPortable;
+#endif
+}
+
+const FindFunction BestFind = bestVariant();
+
+}  // namespace
 
 std::size_t findGameMarker(const char* data, std::size_t from, std::size_t length)
 {
-    return findGameMarkerPortable(data, from, length);
+    return BestFind(data, from, length);
 }
 
+std::vector<MarkerSearchVariant> markerSearchVariants()
+{
+    std::vector<MarkerSearchVariant> variants = {{"memchr", findPortable}};
+#if defined(__SSE2__)
+    variants.push_back({"SSE2", findSse2});
 #endif
+#if defined(TARNEL_HAS_AVX2_VARIANT)
+    if (hasAvx2())
+        variants.push_back({"AVX2", findAvx2});
+#endif
+    return variants;
+}

@@ -29,7 +29,9 @@ void expectBothAgree(std::string_view text)
     const auto block = exactCopy(text);
     for (std::size_t from = 0; from <= text.size() + 1; ++from) {
         ASSERT_EQ(findGameMarker(block.get(), from, text.size()), expected(text, from)) << "from " << from;
-        ASSERT_EQ(findGameMarkerPortable(block.get(), from, text.size()), expected(text, from)) << "from " << from;
+        for (const MarkerSearchVariant& variant : markerSearchVariants())
+            ASSERT_EQ(variant.find(block.get(), from, text.size()), expected(text, from))
+                << variant.name << " from " << from;
     }
 }
 
@@ -37,7 +39,7 @@ void expectBothAgree(std::string_view text)
 // and markers cut by the end of the data.
 TEST(MarkerSearch, MarkerAtEveryPositionAndCutByTheEnd)
 {
-    for (std::size_t size : {0u, 7u, 8u, 17u, 66u, 130u}) {
+    for (std::size_t size : {0u, 7u, 8u, 17u, 66u, 130u, 200u}) {
         for (std::size_t at = 0; at < size + 8; ++at) {
             std::string text(size, 'x');
             const std::string marked = (text + std::string(8, 'x')).replace(at, 8, GameMarker).substr(0, size);
@@ -56,7 +58,7 @@ TEST(MarkerSearch, RandomTextsRichInNearMisses)
                                        "[ECO \"", std::string_view("\0", 1), "1. e4 e5 ", "x"};
     for (int round = 0; round < 300; ++round) {
         std::string text;
-        const int count = static_cast<int>(random() % 40);
+        const int count = static_cast<int>(random() % 80);
         for (int i = 0; i < count; ++i)
             text += pieces[random() % std::size(pieces)];
         SCOPED_TRACE(round);

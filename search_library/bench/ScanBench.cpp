@@ -1,0 +1,119 @@
+// Throughput of Najdi_ on a large warm database against a plain read of the
+// same file, and the cost of collecting 301 games by resumed calls.
+//
+//   tarnel_scan_bench [--db FILE | --copies N]
+//
+// Without --db it builds a database of N copies (default 50, about 520 MB) of
+// the shared real games with make_book.py in a temporary folder.
+#include "BenchDatabase.h"
+#include "Najdi.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int Runs = 3;
+constexpr std::size_t ReadBytes = 1000000;
+
+double bestSeconds(const std::function<void()>& work)
+{
+    double best = 1e30;
+    for (int run = 0; run < Runs; ++run) {
+        const auto begin = Clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - begin).count());
+    }
+    return best;
+}
+
+// The physical limit: read() of 1,000,000 bytes at a time into one buffer.
+std::size_t plainRead(const std::filesystem::path& file)
+{
+    static std::vector<char> buffer(ReadBytes);
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) {
+        std::perror("open");
+        std::exit(1);
+    }
+    std::size_t total = 0;
+    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;)
+        total += static_cast<std::size_t>(got);
+    ::close(fd);
+    return total;
+}
+
+std::int32_t najdi(std::int32_t start, std::int32_t* next, const char* white, std::int32_t whiteOn)
+{
+    const std::int32_t length = static_cast<std::int32_t>(std::strlen(white));
+    return Najdi_(start, next, "", 0, 0, "", 0, 0, "", 0, 0, white, length, whiteOn, "", 0, 0,
+                  "", 0, 0, "", 0, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::filesystem::path given;
+    int copies = 50;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--db") == 0)
+            given = argv[i + 1];
+        else if (std::strcmp(argv[i], "--copies") == 0)
+            copies = std::atoi(argv[i + 1]);
+    }
+    const std::filesystem::path shared = TARNEL_SHARED_DIR;
+    std::printf("preparing the database...\n");
+    BenchDatabase bench = given.empty()
+                              ? BenchDatabase::build(shared / "tools" / "make_book.py",
+                                                     shared / "data" / "sources", copies)
+                              : BenchDatabase::use(given);
+    const std::size_t size = plainRead(bench.file());  // also warms the page cache
+    plainRead(bench.file());
+    const double megabytes = static_cast<double>(size) / 1e6;
+    std::printf("database: %.1f MB, warm; best of %d runs\n", megabytes, Runs);
+
+    std::int32_t result = 0, next = 0;
+    const double scan = bestSeconds([&] { result = najdi(0, &next, "No Such Player Zq", 1); });
+    if (result != -30) {
+        std::fprintf(stderr, "the full scan gave %d, expected -30\n", result);
+        return 1;
+    }
+    const double read = bestSeconds([&] { plainRead(bench.file()); });
+    std::printf("(a) Najdi_ full scan, White matching no game: %8.1f ms %8.0f MB/s\n",
+                scan * 1e3, megabytes / scan);
+    std::printf("(b) plain read() of 1,000,000 bytes a call:   %8.1f ms %8.0f MB/s\n",
+                read * 1e3, megabytes / read);
+    std::printf("    ratio (b time / a time): %.2f\n", read / scan);
+
+    int collected = 0;
+    const double collect = bestSeconds([&] {
+        collected = 0;
+        for (std::int32_t start = 0; collected < 301; start = next) {
+            if (najdi(start, &next, "", 0) < 0)
+                break;
+            ++collected;
+            if (next <= 0)
+                break;
+        }
+    });
+    std::printf("(c) %d closely packed games by resumed calls: %.2f ms total, %.1f us a call\n",
+                collected, collect * 1e3, collect * 1e6 / collected);
+
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory (maxrss): %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return 0;
+}

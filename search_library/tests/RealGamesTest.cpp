@@ -11,15 +11,18 @@
 namespace {
 
 const char* const RealBook = TARNEL_SHARED_DIR "/data/book_real.pgn";
+const char* const ShippedBook = TARNEL_TREE_DIR "/dataTarnel/book_x_xx.pgn";
 
 class NajdiRealGames : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { use(RealBook); }
+
+    void use(const char* file)
     {
-        std::ifstream in(RealBook, std::ios::binary);
-        ASSERT_TRUE(in) << RealBook;
+        std::ifstream in(file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
         book.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        sandbox.linkDatabase(RealBook);
+        sandbox.linkDatabase(file);
     }
 
     DatabaseSandbox sandbox;
@@ -31,6 +34,16 @@ TEST_F(NajdiRealGames, AllCriteriaOffVisitsEveryGame)
     const std::vector<std::int32_t> markers = markerOffsets(book);
     ASSERT_GT(markers.size(), 15000u);
     EXPECT_EQ(resultsOf(sweep(Query())), markers);
+}
+
+// The database the build ships: every game reachable, no header fault.
+TEST_F(NajdiRealGames, ShippedDatabaseVisitsEveryGame)
+{
+    use(ShippedBook);
+    const std::vector<std::int32_t> markers = markerOffsets(book);
+    ASSERT_GT(markers.size(), 1000u);
+    EXPECT_EQ(resultsOf(sweep(Query())), markers);
+    EXPECT_EQ(sweep(Query().white("Carlsen")), referenceSweep(book, Query().white("Carlsen")));
 }
 
 TEST_F(NajdiRealGames, CriteriaFindWhatThePlainModelFinds)

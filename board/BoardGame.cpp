@@ -1,0 +1,73 @@
+#include "BoardGame.h"
+
+#include "MoveGenerator.h"
+#include "MoveResolver.h"
+
+namespace {
+
+const char* colourName(Colour colour) { return colour == Colour::White ? "White" : "Black"; }
+
+std::string pieceLetter(PieceKind kind)
+{
+    static const char* const letters[] = {"", "", "N", "B", "R", "Q", "K"};
+    return letters[int(kind)];
+}
+
+// "Ng1-f3", "e7-e8=Q"
+std::string describe(const Position& before, const Move& move)
+{
+    std::string text = pieceLetter(before.at(move.from).kind) + squareName(move.from) + "-" + squareName(move.to);
+    if (move.promotion != PieceKind::None)
+        text += "=" + pieceLetter(move.promotion);
+    return text;
+}
+
+} // namespace
+
+BoardGame::BoardGame() { reset(); }
+
+void BoardGame::handle(std::uint32_t message, std::int64_t wParam, std::int64_t)
+{
+    if (message == kResetMessage && wParam == kResetParam)
+        reset();
+    else if (message == kMoveMessage)
+        move(wParam);
+    else
+        status_ = "Ignored message " + std::to_string(message) + " (" + std::to_string(wParam) + ")";
+}
+
+void BoardGame::reset()
+{
+    position_ = Position::starting();
+    lastMove_.reset();
+    status_ = "New game";
+}
+
+void BoardGame::move(std::int64_t code)
+{
+    const Resolution resolution = resolveMoveCode(position_, code);
+    const std::string refused = "Move code " + std::to_string(code) + " refused: ";
+    switch (resolution.outcome) {
+    case Resolution::Outcome::InvalidCode: status_ = refused + "not a move code"; return;
+    case Resolution::Outcome::WrongSide:
+        status_ = refused + "it is " + colourName(position_.sideToMove()) + "'s move";
+        return;
+    case Resolution::Outcome::NoLegalMove: status_ = refused + "no legal move fits it"; return;
+    case Resolution::Outcome::Ambiguous:
+        status_ = refused + std::to_string(resolution.candidates) + " legal moves fit it";
+        return;
+    case Resolution::Outcome::Resolved: break;
+    }
+
+    status_ = std::string(colourName(position_.sideToMove())) + " played " + describe(position_, resolution.move);
+    position_.apply(resolution.move);
+    lastMove_ = resolution.move;
+    const bool check = position_.inCheck(position_.sideToMove());
+    const bool noMoves = legalMoves(position_).empty();
+    if (check && noMoves)
+        status_ += ", checkmate";
+    else if (check)
+        status_ += ", check";
+    else if (noMoves)
+        status_ += ", stalemate";
+}

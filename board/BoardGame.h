@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Move.h"
+#include "Position.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the board program does with the messages posted to it: the reset
+// message sets up the starting position, the move message makes the move its
+// code means. A code that means no legal move, or more than one, leaves the
+// position as it was; the status says why.
+class BoardGame
+{
+public:
+    static constexpr std::uint32_t kResetMessage = 1085; // WM_USER + 61
+    static constexpr std::int64_t kResetParam = 1026;    // WM_USER + 2
+    static constexpr std::uint32_t kMoveMessage = 1094;  // WM_USER + 70
+
+    BoardGame();
+
+    void handle(std::uint32_t message, std::int64_t wParam, std::int64_t lParam);
+
+    const Position& position() const { return position_; }
+    /// The last move made since the last reset, if any.
+    const std::optional<Move>& lastMove() const { return lastMove_; }
+    /// One line for the user: the last move made or refused, check and mate.
+    const std::string& status() const { return status_; }
+
+private:
+    void reset();
+    void move(std::int64_t code);
+
+    Position position_;
+    std::optional<Move> lastMove_;
+    std::string status_;
+};

@@ -1,0 +1,31 @@
+#include "MoveResolver.h"
+
+#include "MoveCodeFields.h"
+#include "MoveGenerator.h"
+
+Resolution resolveMoveCode(const Position& position, std::int64_t code)
+{
+    Resolution result;
+    const auto fields = MoveCodeFields::decode(code);
+    if (!fields)
+        return result;
+    // A code of the side not to move would make the same side move twice.
+    if (Colour(fields->colour) != position.sideToMove()) {
+        result.outcome = Resolution::Outcome::WrongSide;
+        return result;
+    }
+    const Square destination = squareAt(fields->destFile, fields->destRank);
+    for (const Move& move : legalMoves(position)) {
+        if (move.to != destination || position.at(move.from).kind != PieceKind(fields->piece))
+            continue;
+        if (fields->from != MoveCodeFields::kNoOrigin
+            && (fields->rankFlag ? rankOf(move.from) : fileOf(move.from)) != fields->from)
+            continue;
+        result.move = move;
+        ++result.candidates;
+    }
+    result.outcome = result.candidates == 1 ? Resolution::Outcome::Resolved
+        : result.candidates == 0            ? Resolution::Outcome::NoLegalMove
+                                            : Resolution::Outcome::Ambiguous;
+    return result;
+}

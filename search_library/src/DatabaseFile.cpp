@@ -12,7 +12,9 @@ DatabaseFile::~DatabaseFile()
 
 bool DatabaseFile::open(const char* path)
 {
-    descriptor_ = ::open(path, O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO in place of the database must not block the call (its
+    // positioned read then fails); it changes nothing for a regular file.
+    descriptor_ = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor_ < 0)
         return false;
     ::posix_fadvise(descriptor_, 0, 0, POSIX_FADV_SEQUENTIAL);  // a hint; failure is harmless

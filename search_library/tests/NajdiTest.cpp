@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,6 +58,17 @@ TEST_F(NajdiSmall, MissingDatabase)
 {
     sandbox.removeDatabase();
     EXPECT_EQ(callNajdi(0), (Found{-208, Found::Unwritten}));
+}
+
+// Neither may hang the call: a read that fails is reported as such.
+TEST_F(NajdiSmall, DatabaseThatIsNotAFile)
+{
+    sandbox.removeDatabase();
+    ASSERT_EQ(::mkfifo(sandbox.databasePath().c_str(), 0600), 0);
+    EXPECT_EQ(callNajdi(0), (Found{-210, Found::Unwritten})) << "a FIFO";
+    sandbox.removeDatabase();
+    std::filesystem::create_directory(sandbox.databasePath());
+    EXPECT_EQ(callNajdi(0), (Found{-210, Found::Unwritten})) << "a folder";
 }
 
 TEST_F(NajdiSmall, FindsGamesInOrderAndResumesAtNextOffset)

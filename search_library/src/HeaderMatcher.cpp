@@ -24,8 +24,6 @@ constexpr TagPattern Tags[7] = {
 // A tag's pattern must begin within this many positions of the search point.
 constexpr std::size_t Window = 60;
 
-// Lowest position in [point, point + Window) where the whole pattern stands
-// inside chunk[0, dataLength), or NoTag.
 constexpr std::size_t NoTag = static_cast<std::size_t>(-1);
 
 // A pattern's first (up to) 8 bytes and a mask of them, as loaded from memory,
@@ -65,6 +63,8 @@ inline bool patternAt(const char* chunk, std::size_t dataLength, std::size_t at,
     return std::memcmp(chunk + at, tag.text, tag.length) == 0;
 }
 
+// Lowest position in [point, point + Window) where step's whole pattern stands
+// inside chunk[0, dataLength), or NoTag.
 std::size_t findTag(const char* chunk, std::size_t dataLength, std::size_t point, std::size_t step)
 {
     const TagPattern& tag = Tags[step];

@@ -72,7 +72,12 @@ SanDecoding decodeSan(int BilyCerny, const QString& Retez)
     QChar origin; // the origin character as written; null when none
 
     if (MoveText.toUpper().contains(u'O')) {
-        const QString upper = MoveText.toUpper();
+        // Castling may give check or mate (O-O+, O-O-O#): one trailing sign is
+        // taken off and ticks chkSach, so that such a move is not lost.
+        QString upper = MoveText.toUpper();
+        const bool sign = upper.endsWith(u'+') || upper.endsWith(u'#');
+        if (sign)
+            upper.chop(1);
         if (upper == u"O-O")
             DestText = BilyCerny == 0 ? QStringLiteral("g1") : QStringLiteral("g8");
         else if (upper == u"O-O-O")
@@ -82,6 +87,8 @@ SanDecoding decodeSan(int BilyCerny, const QString& Retez)
         code.piece = 6;
         code.From = 4;
         origin = u'e';
+        if (sign)
+            out.chkSach = true;
     } else {
         bool check = false;
         if (MoveText.contains(u'+')) {

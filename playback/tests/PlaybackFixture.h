@@ -33,7 +33,12 @@ struct PlaybackFixture : ::testing::Test
     FakeMoveDisplay display;
     FakeWindowSystem windows;
     WindowSystem::Handle boardWindow = windows.addWindow("Chess", "Sarvolent  ", QRect(30, 20, 400, 400));
-    Playback playback{dialogs, display, windows, Playback::TarnelEndNotice};
+    Playback playback;
+
+    explicit PlaybackFixture(int endNoticeText = Playback::TarnelEndNotice)
+        : playback(dialogs, display, windows, endNoticeText)
+    {
+    }
 
     /// Codes of the moves posted to the board so far.
     std::vector<int> postedCodes() const

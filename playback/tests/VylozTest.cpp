@@ -40,8 +40,11 @@ const Case cases[] = {
     {0, "Nid7", 2590, {}, "d7", "--", "N", Unticked},     // origin i travels as none
     {0, "N9d7", 18974, {}, "d7", "--", "N", Unticked},    // ... with the rank flag for 9
     {1, "K9h8", 31295, {}, "h8", "--", "K", Unticked},    // the largest code
-    {0, "O-O+", NoPost, {133, 132}, U, U, U, Unset},
-    {0, "O-O-O#", NoPost, {133, 132}, U, U, U, Unset},
+    {0, "O-O+", 6448, {}, "g1", "e", "K", Ticked},    // castling with check is a move
+    {1, "O-O-O#", 14615, {}, "c8", "e", "K", Ticked},
+    {0, "O-O+#", NoPost, {133, 132}, U, U, U, Unset},
+    {0, "O-O++", NoPost, {133, 132}, U, U, U, Unset},
+    {0, "+O-O", NoPost, {133, 132}, U, U, U, Unset},
     {0, "Oxe4", NoPost, {133, 132}, U, U, U, Unset},
     {0, "0-0", NoPost, {144, 132}, U, U, U, Unticked},
     {0, "Qh5+#", NoPost, {134, 132}, U, U, U, Unset},

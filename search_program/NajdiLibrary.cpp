@@ -3,27 +3,8 @@
 #include <QDir>
 #include <QLibrary>
 
-namespace {
-
-using NajdiFunction = std::int32_t (*)(std::int32_t, std::int32_t*,                    //
-                                       const char*, std::int32_t, std::int32_t,        // site
-                                       const char*, std::int32_t, std::int32_t,        // year
-                                       const char*, std::int32_t, std::int32_t,        // round
-                                       const char*, std::int32_t, std::int32_t,        // white
-                                       const char*, std::int32_t, std::int32_t,        // black
-                                       const char*, std::int32_t, std::int32_t,        // result
-                                       const char*, std::int32_t, std::int32_t);       // ECO
-
-} // namespace
-
-GameFinder loadNajdi(QString* shownPath)
+GameFinder finderFor(NajdiFunction najdi)
 {
-    static QLibrary library(QStringLiteral("../Release/Tarnel"));
-    if (shownPath)
-        *shownPath = QDir::toNativeSeparators(QStringLiteral("../Release/")) + QStringLiteral("libTarnel.so");
-    const auto najdi = reinterpret_cast<NajdiFunction>(library.resolve("Najdi_"));
-    if (!najdi)
-        return {};
     return [najdi](std::int32_t start, std::int32_t* next, const Criteria& c) {
         // QByteArray data is NUL-terminated; the length passed is in bytes, which is
         // what the library compares (a character of a UTF-8 name may take several).
@@ -34,4 +15,13 @@ GameFinder loadNajdi(QString* shownPath)
                      text(3), length(3), on(3), text(4), length(4), on(4), text(5), length(5), on(5), text(6),
                      length(6), on(6));
     };
+}
+
+GameFinder loadNajdi(QString* shownPath)
+{
+    static QLibrary library(QStringLiteral("../Release/Tarnel"));
+    if (shownPath)
+        *shownPath = QDir::toNativeSeparators(QStringLiteral("../Release/")) + QStringLiteral("libTarnel.so");
+    const auto najdi = reinterpret_cast<NajdiFunction>(library.resolve("Najdi_"));
+    return najdi ? finderFor(najdi) : GameFinder();
 }

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "GameFinder.h"
+#include "Najdi.h"
 
 #include <QString>
+
+/// Calls this Najdi_ with the seven criteria as the library takes them.
+GameFinder finderFor(NajdiFunction najdi);
 
 /// Loads the search library from ../Release relative to the current directory
 /// (at the first search; it stays loaded) and binds Najdi_ by name. Gives an

@@ -1,7 +1,9 @@
 // The Tarnel program: finds games in the database and plays them on the board program.
 #include "QtDialogs.h"
+#include "TarnelInfo.h"
 #include "Texts.h"
 #include "X11WindowSystem.h"
+#include "frmAbout.h"
 #include "frmTarnel.h"
 
 #include <QApplication>
@@ -9,9 +11,11 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QtDialogs dialogs(LoadText(101));
+    const ProgramInfo info = tarnelProgramInfo();
+    QApplication::setWindowIcon(info.icon);
+    QtDialogs dialogs(info.title);
     X11WindowSystem windows;
-    frmTarnel window({dialogs, windows, QCoreApplication::applicationDirPath(), {}, {}});
+    frmTarnel window({dialogs, windows, QCoreApplication::applicationDirPath(), {}, [&info] { frmAbout::open(info); }});
     if (!window.start())
         return 0;
     dialogs.setParent(&window);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "ProgramInfo.h"
+
+/// The Tarnel program's title, version information and icon.
+ProgramInfo tarnelProgramInfo();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CountBox.h"
 #include "FakeWindowSystem.h"
 #include "NajdiLibrary.h"
 #include "RecordingDialogs.h"

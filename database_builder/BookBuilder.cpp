@@ -1,0 +1,275 @@
+#include "BookBuilder.h"
+
+#include "BookFile.h"
+#include "GameReader.h"
+#include "GameRenderer.h"
+#include "HeaderCheck.h"
+#include "LineReader.h"
+#include "MoveText.h"
+#include "Transcoder.h"
+#include "Utf8FileCheck.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace book {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMessagesPerFile = 10;
+constexpr std::uint64_t kProgressStep = 8 << 20;   // bytes between progress reports
+constexpr std::size_t kBinaryProbe = 64 << 10;     // bytes looked at for NUL bytes
+
+bool hasPgnEnding(const fs::path& path)
+{
+    std::string ending = path.extension().string();
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return ending == ".pgn";
+}
+
+const char* skipText(GameSkip why, bool lastInFile)
+{
+    switch (why) {
+    case GameSkip::NoTag: return "text without any tag, not a game";
+    case GameSkip::NoEnd:
+        return lastInFile ? "the last game has no end (file cut off?)"
+                          : "no result at the end of the move text, or a comment left open";
+    case GameSkip::TooLong: return "longer than the search can read (999,992 bytes)";
+    case GameSkip::LineTooLong: return "holds a line longer than 1 MiB";
+    }
+    return "";
+}
+
+struct FileCloser {
+    int fd;
+    ~FileCloser() { close(fd); }
+};
+
+}  // namespace
+
+// One input file: its games into the book, its messages, its counts.
+class BookBuilder::FileRun {
+public:
+    enum class Outcome { Done, Full, WriteFailed };
+
+    FileRun(BookBuilder& builder, const std::string& path, BookFile& book, GameRenderer& renderer,
+            std::string& rendered)
+        : b_(builder), path_(path), book_(book), renderer_(renderer), rendered_(rendered),
+          transcoder_(builder.options_.outputEncoding)
+    {
+    }
+
+    Outcome run(int fd, std::uint64_t bytesBefore)
+    {
+        LineReader lines(fd);
+        const std::string_view head = lines.head(kBinaryProbe);
+        if (head.size() >= 2 && (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF"))
+            return skipFile(FileSkip::Utf16, "UTF-16 text; save it as UTF-8 first");
+        if (head.find('\0') != std::string_view::npos)
+            return skipFile(FileSkip::Binary, "not a text file (NUL bytes)");
+
+        if (b_.options_.inputEncoding) {
+            transcoder_.setInput(*b_.options_.inputEncoding);
+        } else {
+            transcoder_.setInputResolver([this, fd] {
+                if (isUtf8File(fd))
+                    return Encoding::Utf8;
+                ++b_.stats_.filesReadAsLatin;
+                b_.say() << path_ << ": not valid UTF-8, read as cp1252 (Latin-1)\n";
+                return Encoding::Cp1252;
+            });
+        }
+
+        GameReader reader(b_.options_.lineEnd);
+        std::uint64_t nextReport = kProgressStep;
+        const GameReader::Outcome read = reader.readAll(lines, [&](PgnGame& game) {
+            if (b_.progress_ && lines.bytesConsumed() >= nextReport) {
+                nextReport = lines.bytesConsumed() + kProgressStep;
+                b_.progress_->update(bytesBefore + lines.bytesConsumed(), b_.bytesTotal_, b_.stats_.gamesWritten);
+            }
+            return addGame(game);
+        });
+        b_.stats_.bytesRead += lines.bytesConsumed();
+        if (suppressed_ > 0)
+            b_.say() << path_ << ": " << suppressed_ << " more games skipped (counted in the report)\n";
+        if (read == GameReader::Outcome::Failed) {
+            errno = lines.error();
+            ++b_.stats_.skipped(FileSkip::ReadError);
+            b_.say() << path_ << ": read error after line " << lines.lineNumber() << ": " << std::strerror(errno)
+                     << "; the games before it were kept\n";
+        }
+        return outcome_;
+    }
+
+private:
+    Outcome skipFile(FileSkip why, const char* text)
+    {
+        ++b_.stats_.skipped(why);
+        b_.say() << path_ << ": " << text << ", skipped\n";
+        return Outcome::Done;
+    }
+
+    bool skipGame(const PgnGame& game, GameSkip why)
+    {
+        ++b_.stats_.skipped(why);
+        if (++messages_ <= kMessagesPerFile)
+            b_.say() << path_ << ':' << game.firstLine << ": game skipped: " << skipText(why, game.lastInFile)
+                     << '\n';
+        else
+            ++suppressed_;
+        return true;
+    }
+
+    bool addGame(PgnGame& game)
+    {
+        if (game.tags.empty() && !game.lineTooLong && !game.tooLong)
+            return skipGame(game, GameSkip::NoTag);
+        ++b_.stats_.gamesRead;
+        if (game.lineTooLong)
+            return skipGame(game, GameSkip::LineTooLong);
+        if (game.tooLong)
+            return skipGame(game, GameSkip::TooLong);
+        const std::string_view termination = terminationOf(game.moves);
+        if (termination.empty() || endsInsideComment(game.moves, false))
+            return skipGame(game, GameSkip::NoEnd);
+
+        renderer_.render(game, termination, transcoder_, rendered_, b_.stats_);
+        if (rendered_.size() > kMaxGameBytes)
+            return skipGame(game, GameSkip::TooLong);
+        if (const int code = missingTagCode(rendered_)) {   // cannot happen: the layout is ours
+            b_.say() << path_ << ':' << game.firstLine << ": internal error: tag " << tagPatternOf(code)
+                     << " misplaced; game skipped\n";
+            return true;
+        }
+        switch (book_.add(rendered_)) {
+        case BookFile::Add::Written:
+            ++b_.stats_.gamesWritten;
+            return true;
+        case BookFile::Add::Full:
+            b_.stats_.stoppedAtLimit = true;
+            b_.say() << path_ << ':' << game.firstLine << ": the database is full at " << book_.size()
+                     << " bytes (the search reads at most " << kMaxBookBytes
+                     << "); stopped before this game, it and all after it are left out\n";
+            outcome_ = Outcome::Full;
+            return false;
+        case BookFile::Add::Failed:
+            outcome_ = Outcome::WriteFailed;
+            return false;
+        }
+        return false;
+    }
+
+    BookBuilder& b_;
+    const std::string& path_;
+    BookFile& book_;
+    GameRenderer& renderer_;
+    std::string& rendered_;
+    Transcoder transcoder_;
+    Outcome outcome_ = Outcome::Done;
+    std::size_t messages_ = 0;
+    std::uint64_t suppressed_ = 0;
+};
+
+BookBuilder::BookBuilder(BuildOptions options, std::ostream& messages, ProgressSink* progress)
+    : options_(std::move(options)), messages_(messages), progress_(progress)
+{
+}
+
+std::ostream& BookBuilder::say()
+{
+    if (progress_)
+        progress_->finish();     // a message takes the bar's line
+    return messages_;
+}
+
+std::vector<std::string> BookBuilder::expandInputs()
+{
+    std::vector<std::string> files;
+    for (const std::string& input : options_.inputs) {
+        std::error_code error;
+        if (!fs::is_directory(input, error)) {
+            files.push_back(input);        // an unreadable one is reported when opened
+            continue;
+        }
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(input, error))
+            if (hasPgnEnding(entry.path()))
+                found.push_back(entry.path().string());
+        if (error)
+            say() << input << ": cannot list the folder: " << error.message() << '\n';
+        std::sort(found.begin(), found.end());   // the same database on every run
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    for (const std::string& file : files) {
+        struct stat info;
+        if (stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            bytesTotal_ += static_cast<std::uint64_t>(info.st_size);
+    }
+    return files;
+}
+
+bool BookBuilder::run()
+{
+    const std::vector<std::string> files = expandInputs();
+    struct stat target;
+    const bool targetExists = stat(options_.output.c_str(), &target) == 0;
+
+    BookFile book(options_.output, std::min(options_.limitBytes, kMaxBookBytes));
+    if (!book.open()) {
+        say() << book.error() << '\n';
+        return false;
+    }
+    GameRenderer renderer(options_.lineEnd, options_.allTags);
+    std::string rendered;
+    FileRun::Outcome outcome = FileRun::Outcome::Done;
+    for (const std::string& path : files) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            ++stats_.skipped(FileSkip::Unreadable);
+            say() << path << ": cannot read: " << std::strerror(errno) << ", skipped\n";
+            continue;
+        }
+        FileCloser closer{fd};
+        struct stat info;
+        if (targetExists && fstat(fd, &info) == 0 && info.st_dev == target.st_dev && info.st_ino == target.st_ino) {
+            ++stats_.skipped(FileSkip::IsOutput);
+            say() << path << ": is the database being built, skipped\n";
+            continue;
+        }
+        ++stats_.filesRead;
+        const std::uint64_t before = stats_.bytesRead;
+        outcome = FileRun(*this, path, book, renderer, rendered).run(fd, before);
+        if (progress_)
+            progress_->update(stats_.bytesRead, bytesTotal_, stats_.gamesWritten);
+        if (outcome != FileRun::Outcome::Done)
+            break;
+    }
+    if (progress_)
+        progress_->finish();
+    if (outcome == FileRun::Outcome::WriteFailed) {
+        say() << book.error() << "; " << options_.output << " left unchanged\n";
+        return false;
+    }
+    if (stats_.gamesWritten == 0) {
+        say() << "no game to write; " << options_.output << " left unchanged\n";
+        return false;
+    }
+    if (!book.commit()) {
+        say() << book.error() << "; " << options_.output << " left unchanged\n";
+        return false;
+    }
+    stats_.bytesWritten = book.size();
+    return true;
+}
+
+}  // namespace book

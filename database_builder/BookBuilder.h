@@ -1,0 +1,50 @@
+#pragma once
+// Builds one database from PGN files and folders, streaming game by game.
+
+#include "BookLayout.h"
+#include "BuildStats.h"
+#include "ProgressSink.h"
+#include "TextEncoding.h"
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace book {
+
+struct BuildOptions {
+    std::vector<std::string> inputs;          // files, or folders (their *.pgn files)
+    std::string output;
+    std::string lineEnd = "\r\n";
+    Encoding outputEncoding = Encoding::Utf8;
+    std::optional<Encoding> inputEncoding;    // none: UTF-8 when valid, else cp1252
+    bool allTags = false;                     // keep every tag, not only SetUp and FEN
+    std::uint64_t limitBytes = kMaxBookBytes;
+};
+
+class BookBuilder {
+public:
+    // Messages about files and games go to `messages`; `progress` may be null.
+    BookBuilder(BuildOptions options, std::ostream& messages, ProgressSink* progress = nullptr);
+
+    // True when the database was written. On false the target is unchanged.
+    bool run();
+
+    const BuildStats& stats() const { return stats_; }
+
+private:
+    class FileRun;
+
+    std::vector<std::string> expandInputs();
+    std::ostream& say();
+
+    BuildOptions options_;
+    std::ostream& messages_;
+    ProgressSink* progress_;
+    BuildStats stats_;
+    std::uint64_t bytesTotal_ = 0;
+};
+
+}  // namespace book

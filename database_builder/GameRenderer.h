@@ -1,0 +1,39 @@
+#pragma once
+// Lays out one game the way the search reads it: the eight roster tags in
+// order, one per line, each value short enough to keep the next tag inside
+// its window; SetUp and FEN (or all other tags) after them; a blank line, the
+// move text as it stood, and a blank line.
+
+#include "BuildStats.h"
+#include "PgnGame.h"
+#include "Transcoder.h"
+
+#include <string>
+#include <string_view>
+
+namespace book {
+
+// Length to which `value` is cut so that it holds at most `limit` bytes and
+// ends neither inside a UTF-8 character (when `utf8`) nor inside a
+// backslash escape.
+std::size_t fittedLength(std::string_view value, std::size_t limit, bool utf8);
+
+class GameRenderer {
+public:
+    GameRenderer(std::string lineEnd, bool allTags) : lineEnd_(std::move(lineEnd)), allTags_(allTags) {}
+
+    // Writes `game` into `out` (replacing its contents). `termination` is the
+    // game's end token, the Result when the header has none.
+    void render(const PgnGame& game, std::string_view termination, Transcoder& transcoder, std::string& out,
+                BuildStats& stats);
+
+private:
+    void appendTag(std::string& out, std::string_view name, std::string_view value, Transcoder& transcoder,
+                   std::size_t limit, bool& shortened, BuildStats& stats);
+
+    std::string lineEnd_;
+    bool allTags_;
+    std::string value_;     // scratch, reused from game to game
+};
+
+}  // namespace book

@@ -1,0 +1,111 @@
+#include "TagLine.h"
+
+namespace book {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool isNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '+' || c == '#' || c == '=' || c == ':' || c == '-';
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Reads `[Name` and the blanks and quote after it; leaves `pos` on the value.
+bool readTagStart(std::string_view s, std::size_t& pos, std::string_view& name)
+{
+    if (pos >= s.size() || s[pos] != '[')
+        return false;
+    ++pos;
+    while (pos < s.size() && isBlank(s[pos]))
+        ++pos;
+    const std::size_t nameStart = pos;
+    while (pos < s.size() && isNameChar(s[pos]))
+        ++pos;
+    if (pos == nameStart || pos >= s.size() || !isBlank(s[pos]))
+        return false;
+    name = s.substr(nameStart, pos - nameStart);
+    while (pos < s.size() && isBlank(s[pos]))
+        ++pos;
+    if (pos >= s.size() || s[pos] != '"')
+        return false;
+    ++pos;
+    return true;
+}
+
+bool parseStrict(std::string_view s, std::vector<Tag>& tags)
+{
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        std::string_view name;
+        if (!readTagStart(s, pos, name))
+            return false;
+        const std::size_t valueStart = pos;
+        while (pos < s.size() && s[pos] != '"')
+            pos += s[pos] == '\\' ? 2 : 1;
+        if (pos >= s.size())
+            return false;
+        tags.push_back({std::string(name), std::string(s.substr(valueStart, pos - valueStart))});
+        ++pos;
+        while (pos < s.size() && isBlank(s[pos]))
+            ++pos;
+        if (pos >= s.size() || s[pos] != ']')
+            return false;
+        ++pos;
+        while (pos < s.size() && isBlank(s[pos]))
+            ++pos;
+    }
+    return true;
+}
+
+// [Name "a "quoted" word"]: the value runs to the last quote before the bracket.
+bool parseLoose(std::string_view s, std::vector<Tag>& tags)
+{
+    std::size_t pos = 0;
+    std::string_view name;
+    if (!readTagStart(s, pos, name) || s.back() != ']')
+        return false;
+    std::string_view rest = trimmed(s.substr(pos, s.size() - 1 - pos));
+    if (rest.empty() || rest.back() != '"')
+        return false;
+    rest.remove_suffix(1);
+    std::string value;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '\\' && i + 1 < rest.size()) {
+            value += rest[i];
+            value += rest[++i];
+        } else {
+            if (rest[i] == '"' || rest[i] == '\\')
+                value += '\\';
+            value += rest[i];
+        }
+    }
+    tags.push_back({std::string(name), std::move(value)});
+    return true;
+}
+
+}  // namespace
+
+bool parseTagLine(std::string_view line, std::vector<Tag>& tags)
+{
+    const std::string_view s = trimmed(line);
+    if (s.empty() || s.front() != '[')
+        return false;
+    const std::size_t before = tags.size();
+    if (parseStrict(s, tags))
+        return true;
+    tags.resize(before);
+    return parseLoose(s, tags);
+}
+
+}  // namespace book

@@ -1,0 +1,22 @@
+#pragma once
+// Reads the tag pairs of one PGN header line: [Name "value"], possibly
+// several on a line.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace book {
+
+struct Tag {
+    std::string name;
+    std::string value;   // as written between the quotes, escapes kept
+};
+
+// Appends the line's tags to `tags` and returns true when the whole line
+// (blanks around it aside) is tag pairs. A single pair whose value holds
+// stray unescaped quotes is accepted too, the quotes escaped. Otherwise
+// returns false and leaves `tags` as it was.
+bool parseTagLine(std::string_view line, std::vector<Tag>& tags);
+
+}  // namespace book

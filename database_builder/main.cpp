@@ -1,0 +1,44 @@
+// tarnel-book: builds the game database the search reads, or checks one.
+
+#include "BookBuilder.h"
+#include "BookCheck.h"
+#include "BuildReport.h"
+#include "CheckReport.h"
+#include "CommandLine.h"
+#include "ProgressBar.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    using namespace book;
+    const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (line.mode == CommandLine::Mode::Help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (!line.error.empty()) {
+        std::cerr << "tarnel-book: " << line.error << "\n\n" << kUsage;
+        return 2;
+    }
+    if (line.mode == CommandLine::Mode::Check) {
+        const CheckResult result = checkBook(line.checkPath);
+        printCheckReport(std::cout, line.checkPath, result);
+        return result.readError.empty() ? (result.ok() ? 0 : 1) : 2;
+    }
+
+    std::unique_ptr<ProgressBar> progress;
+    if (!line.quiet && isatty(STDERR_FILENO))
+        progress = std::make_unique<ProgressBar>(stderr);
+    const auto start = std::chrono::steady_clock::now();
+    BookBuilder builder(line.build, std::cerr, progress.get());
+    const bool written = builder.run();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    printBuildReport(std::cerr, builder.stats(), line.build.output, written, seconds);
+    return written ? 0 : 1;
+}

@@ -15,18 +15,39 @@ X11Probe::~X11Probe()
         XCloseDisplay(display_);
 }
 
-bool X11Probe::windowManagerRuns()
+namespace {
+
+// The one window id in a window's _NET_SUPPORTING_WM_CHECK, or 0.
+unsigned long checkWindowOf(Display* display, unsigned long window, Atom check)
 {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(display_, DefaultRootWindow(display_), atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
-                       XA_WINDOW, &type, &format, &count, &after, &data);
-    const bool found = data && count == 1;
+    XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
+    const unsigned long found = data && count == 1 ? *reinterpret_cast<unsigned long*>(data) : 0;
     if (data)
         XFree(data);
     return found;
+}
+
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+} // namespace
+
+// A window manager that ended leaves the root's property behind; its check
+// window, which names itself, is gone with it.
+bool X11Probe::windowManagerRuns()
+{
+    const Atom check = atom("_NET_SUPPORTING_WM_CHECK");
+    const unsigned long window = checkWindowOf(display_, DefaultRootWindow(display_), check);
+    if (window == 0)
+        return false;
+    const auto previous = XSetErrorHandler(&ignoreErrors);
+    const bool alive = checkWindowOf(display_, window, check) == window;
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    return alive;
 }
 
 bool X11Probe::managed(Window window)

@@ -61,6 +61,24 @@ protected:
 
 const QByteArray kBoardClass = "Chess";
 
+// An X server without -noreset resets when its last client leaves, and drops
+// the connections that arrive meanwhile; one connection held for the whole
+// run keeps it from resetting between tests.
+class ServerKeeper : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY"))
+            keeper_ = std::make_unique<X11Probe>();
+    }
+    void TearDown() override { keeper_.reset(); }
+
+private:
+    std::unique_ptr<X11Probe> keeper_;
+};
+[[maybe_unused]] auto* const serverKeeper = ::testing::AddGlobalTestEnvironment(new ServerKeeper);
+
 } // namespace
 
 TEST_F(X11Test, BoardWindowIsFoundByWholeClassAndTitleWithoutRegardToCase)

@@ -157,6 +157,24 @@ TEST_F(X11Test, ThousandPostedMessagesArriveCompleteAndInOrder)
     std::filesystem::remove(record);
 }
 
+// The board window a program found may have closed since; using its handle
+// must not end the program (Xlib's default error handler would).
+TEST_F(X11Test, AWindowThatHasClosedIsHarmless)
+{
+    WindowSystem::Handle handle = 0;
+    {
+        ChildProcess board({BOARD_PROGRAM});
+        handle = waitForWindow(kBoardClass, "Sarvolent  ");
+        ASSERT_NE(handle, 0u);
+    }
+    ASSERT_TRUE(waitFor([&] { return windows.findWindow(kBoardClass, "Sarvolent  ") == 0; }));
+    windows.postMessage(handle, 1094, 1571, 0);
+    windows.showNormal(handle);
+    windows.move(handle, 10, 10);
+    EXPECT_FALSE(windows.isMinimized(handle));
+    EXPECT_EQ(windows.outerRect(handle), QRect());
+}
+
 TEST_F(X11Test, NothingIsFoundOrDoneWithoutADisplay)
 {
     const std::string display = std::getenv("DISPLAY");

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 int main(int argc, char** argv)
@@ -13,7 +14,7 @@ int main(int argc, char** argv)
         return 2;
     QWidget window;
     window.setWindowTitle(QString::fromLocal8Bit(argv[2]));
-    window.setGeometry(atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]));
+    window.setGeometry(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
     window.winId(); // creates the X window, so that its class can be set before it is mapped
 
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {

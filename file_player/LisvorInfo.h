@@ -1,0 +1,6 @@
+#pragma once
+
+#include "ProgramInfo.h"
+
+/// The Lisvor program's title, version information and icon.
+ProgramInfo lisvorProgramInfo();

@@ -18,6 +18,9 @@ frmPamet::frmPamet(Handlers handlers)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(LoadText(182));
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     setFixedSize(Twips::toPixels(4320, this), Twips::toPixels(1320, this));
 
     txtJmeno->setObjectName(QStringLiteral("txtJmeno"));

@@ -22,12 +22,11 @@ protected:
     void SetUp() override
     {
         savedDir_ = QDir::currentPath();
-        savedTmp_ = qgetenv("TMPDIR");
+        savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
         ASSERT_TRUE(root.isValid());
         QDir(root.path()).mkpath(QStringLiteral("Tarnel"));
         QDir(root.path()).mkpath(QStringLiteral("dataTarnel"));
-        QDir(root.path()).mkpath(QStringLiteral("tmp"));
-        qputenv("TMPDIR", root.filePath(QStringLiteral("tmp")).toLocal8Bit()); // the single-copy lock
+        qputenv("XDG_RUNTIME_DIR", root.path().toLocal8Bit()); // where the single-copy lock lives
         board = windows.addWindow("Chess", "Sarvolent  ");
     }
 
@@ -35,10 +34,10 @@ protected:
     {
         window.reset();
         QDir::setCurrent(savedDir_);
-        if (savedTmp_.isEmpty())
-            qunsetenv("TMPDIR");
+        if (savedRuntime_.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
         else
-            qputenv("TMPDIR", savedTmp_);
+            qputenv("XDG_RUNTIME_DIR", savedRuntime_);
     }
 
     QString programDir() const { return root.filePath(QStringLiteral("Tarnel")); }
@@ -115,5 +114,5 @@ protected:
 
 private:
     QString savedDir_;
-    QByteArray savedTmp_;
+    QByteArray savedRuntime_;
 };

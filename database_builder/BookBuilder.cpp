@@ -203,7 +203,7 @@ std::vector<std::string> BookBuilder::expandInputs()
         }
         std::vector<std::string> found;
         for (const fs::directory_entry& entry : fs::directory_iterator(input, error))
-            if (hasPgnEnding(entry.path()))
+            if (hasPgnEnding(entry.path()) && entry.is_regular_file(error))
                 found.push_back(entry.path().string());
         if (error)
             say() << input << ": cannot list the folder: " << error.message() << '\n';

@@ -84,7 +84,7 @@ LineReader::Status LineReader::next(std::string_view& line)
                 --length;
             ++lineNumber_;
             line = std::string_view(start, length);
-            if (skipping_) {
+            if (skipping_ || length > kMaxLine) {
                 skipping_ = false;
                 return Status::TooLong;
             }

@@ -1,0 +1,95 @@
+// Real PGN files of every encoding and line-end style become databases the
+// real search reads whole: one offset per source game, no error.
+
+#include "BookBuilder.h"
+#include "BookCheck.h"
+#include "SearchTree.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+const std::string kSources = TARNEL_SHARED_DIR "/data/sources/";
+
+struct Source {
+    const char* file;
+    std::size_t games;
+};
+
+// Game counts as published with the files.
+const Source kSourceFiles[] = {
+    {"gnuchess_book_1.02_sample.pgn", 9765},  // UTF-8, LF, eight tags only
+    {"twic0920.pgn", 2245},                   // UTF-8 (NBSP), LF, Elo tags before ECO
+    {"carlsen.pgn", 1782},                    // ASCII, CR LF
+    {"vanreek_world_matches.pgn", 580},       // CR LF, comments, variations, FEN
+    {"vanreek_dortmund.pgn", 347},            // Latin-1, CR LF
+    {"bilbao2010_shirov_carlsen.pgn", 1},
+    {"capablanca.pgn", 597},
+    {"london1851.pgn", 251},
+    {"tata_steel_masters2022.pgn", 91},       // LF; a forfeit without moves or ECO
+    {"world_championship1886.pgn", 20},
+    {"tarrasch7games.pgn", 7},
+    {"kasparov_deep_blue1997.pgn", 6},
+    {"nepomniachtchi_ding2023_game1.pgn", 1}, // no ECO tag
+    {"anastasian_lewis2016.pgn", 1},
+    {"molinari_bordais1979.pgn", 1},
+    {"pychess_mate_in_2.pgn", 166},           // Latin-1, LF, FEN, no ECO
+};
+
+std::size_t build(book::BuildOptions options, const std::vector<std::string>& inputs, const std::string& output)
+{
+    options.inputs = inputs;
+    options.output = output;
+    std::ostringstream messages;
+    book::BookBuilder builder(options, messages);
+    EXPECT_TRUE(builder.run()) << messages.str();
+    return builder.stats().gamesWritten;
+}
+
+void expectSearchReadsAll(const SearchTree& tree, std::size_t games, const std::string& what)
+{
+    const book::CheckResult check = book::checkBook(tree.databasePath());
+    EXPECT_TRUE(check.ok()) << what;
+    EXPECT_EQ(check.games, games) << what;
+    const SearchRun run = tree.collectAll();
+    EXPECT_EQ(run.error, 0) << what;
+    ASSERT_EQ(run.offsets.size(), games) << what;
+    EXPECT_EQ(run.offsets.front(), 0) << what;
+}
+
+TEST(RealSources, EveryFileBecomesADatabaseTheSearchReadsWhole)
+{
+    for (const Source& source : kSourceFiles) {
+        SearchTree tree;
+        EXPECT_EQ(build({}, {kSources + source.file}, tree.databasePath()), source.games) << source.file;
+        expectSearchReadsAll(tree, source.games, source.file);
+    }
+}
+
+TEST(RealSources, TheWholeFolderWithLfLineEndsInLatin1)
+{
+    std::size_t total = 0;
+    for (const Source& source : kSourceFiles)
+        total += source.games;
+    SearchTree tree;
+    book::BuildOptions options;
+    options.lineEnd = "\n";
+    options.outputEncoding = book::Encoding::Latin1;
+    EXPECT_EQ(build(options, {kSources}, tree.databasePath()), total);
+    expectSearchReadsAll(tree, total, "whole folder");
+}
+
+TEST(RealSources, LatinNamesAreFoundWithTheProgramsUtf8Criteria)
+{
+    // The Dortmund file is Latin-1; a user types the name, the program
+    // passes it in UTF-8.
+    SearchTree tree;
+    build({}, {kSources + "vanreek_dortmund.pgn"}, tree.databasePath());
+    const SearchRun run = tree.collectBlack("Van N\xC3\xBCss");
+    EXPECT_EQ(run.error, 0);
+    EXPECT_EQ(run.offsets.size(), 4u);
+}
+
+}  // namespace

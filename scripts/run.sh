@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds, and starts the board program and the Tarnel program on the
-# sample database.
+# sample database. The board program ends when the Tarnel program does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,7 +10,8 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "a virtual one first, e.g.:  Xvfb :5 & DISPLAY=:5 bash scripts/run.sh" >&2
   exit 1
 fi
-tree=build/tree
-(cd "$tree/board" && ./board &)
-sleep 1
-cd "$tree/Tarnel" && exec ./Tarnel
+tree=$PWD/build/tree
+(cd "$tree/board" && exec ./board) &
+board_pid=$!
+trap 'kill $board_pid 2>/dev/null || true' EXIT
+cd "$tree/Tarnel" && ./Tarnel

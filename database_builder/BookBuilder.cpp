@@ -62,10 +62,8 @@ class BookBuilder::FileRun {
 public:
     enum class Outcome { Done, Full, WriteFailed };
 
-    FileRun(BookBuilder& builder, const std::string& path, BookFile& book, GameRenderer& renderer,
-            std::string& rendered)
-        : b_(builder), path_(path), book_(book), renderer_(renderer), rendered_(rendered),
-          transcoder_(builder.options_.outputEncoding)
+    FileRun(BookBuilder& builder, const std::string& path, BookFile& book, GameRenderer& renderer)
+        : b_(builder), path_(path), book_(book), renderer_(renderer), transcoder_(builder.options_.outputEncoding)
     {
     }
 
@@ -90,7 +88,7 @@ public:
             });
         }
 
-        GameReader reader(b_.options_.lineEnd);
+        GameReader reader(b_.options_.lineEnd, b_.options_.allTags);
         std::uint64_t nextReport = kProgressStep;
         const GameReader::Outcome read = reader.readAll(lines, [&](PgnGame& game) {
             if (b_.progress_ && lines.bytesConsumed() >= nextReport) {
@@ -132,7 +130,7 @@ private:
 
     bool addGame(PgnGame& game)
     {
-        if (game.tags.empty() && !game.lineTooLong && !game.tooLong)
+        if (game.tagCount == 0 && !game.lineTooLong && !game.tooLong)
             return skipGame(game, GameSkip::NoTag);
         ++b_.stats_.gamesRead;
         if (game.lineTooLong)
@@ -143,15 +141,21 @@ private:
         if (termination.empty() || endsInsideComment(game.moves, false))
             return skipGame(game, GameSkip::NoEnd);
 
-        renderer_.render(game, termination, transcoder_, rendered_, b_.stats_);
-        if (rendered_.size() > kMaxGameBytes)
+        std::string& out = book_.pending();
+        const std::size_t start = out.size();
+        renderer_.render(game, termination, transcoder_, out, b_.stats_);
+        const std::string_view rendered = std::string_view(out).substr(start);
+        if (rendered.size() > kMaxGameBytes) {
+            book_.dropGame(start);
             return skipGame(game, GameSkip::TooLong);
-        if (const int code = missingTagCode(rendered_)) {   // cannot happen: the layout is ours
+        }
+        if (const int code = missingTagCode(rendered)) {   // cannot happen: the layout is ours
+            book_.dropGame(start);
             b_.say() << path_ << ':' << game.firstLine << ": internal error: tag " << tagPatternOf(code)
                      << " misplaced; game skipped\n";
             return true;
         }
-        switch (book_.add(rendered_)) {
+        switch (book_.keepGame(start)) {
         case BookFile::Add::Written:
             ++b_.stats_.gamesWritten;
             return true;
@@ -173,7 +177,6 @@ private:
     const std::string& path_;
     BookFile& book_;
     GameRenderer& renderer_;
-    std::string& rendered_;
     Transcoder transcoder_;
     Outcome outcome_ = Outcome::Done;
     std::size_t messages_ = 0;
@@ -229,8 +232,7 @@ bool BookBuilder::run()
         say() << book.error() << '\n';
         return false;
     }
-    GameRenderer renderer(options_.lineEnd, options_.allTags);
-    std::string rendered;
+    GameRenderer renderer(options_.lineEnd);
     FileRun::Outcome outcome = FileRun::Outcome::Done;
     for (const std::string& path : files) {
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -248,7 +250,7 @@ bool BookBuilder::run()
         }
         ++stats_.filesRead;
         const std::uint64_t before = stats_.bytesRead;
-        outcome = FileRun(*this, path, book, renderer, rendered).run(fd, before);
+        outcome = FileRun(*this, path, book, renderer).run(fd, before);
         if (progress_)
             progress_->update(stats_.bytesRead, bytesTotal_, stats_.gamesWritten);
         if (outcome != FileRun::Outcome::Done)

@@ -11,7 +11,7 @@
 namespace book {
 
 namespace {
-constexpr std::size_t kBufferBytes = 4 << 20;
+constexpr std::size_t kFlushBytes = 4 << 20;   // write in pieces of about this size
 }
 
 BookFile::BookFile(std::string target, std::uint64_t limit) : target_(std::move(target)), limit_(limit) {}
@@ -43,47 +43,37 @@ bool BookFile::open()
     const mode_t mask = umask(0);
     umask(mask);
     fchmod(fd_, 0666 & ~mask);
-    buffer_.resize(kBufferBytes);
+    buffer_.reserve(kFlushBytes + (1 << 20));   // one game more than a piece
     return true;
 }
 
-bool BookFile::writeAll(const char* data, std::size_t size)
+bool BookFile::flush()
 {
     std::size_t done = 0;
-    while (done < size) {
-        const ssize_t wrote = write(fd_, data + done, size - done);
+    while (done < buffer_.size()) {
+        const ssize_t wrote = write(fd_, buffer_.data() + done, buffer_.size() - done);
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote < 0)
             return fail("cannot write " + temporary_);
         done += static_cast<std::size_t>(wrote);
     }
+    buffer_.clear();
     return true;
 }
 
-bool BookFile::flush()
+BookFile::Add BookFile::keepGame(std::size_t gameStart)
 {
-    const std::size_t pending = buffered_;
-    buffered_ = 0;
-    return writeAll(buffer_.data(), pending);
-}
-
-BookFile::Add BookFile::add(std::string_view game)
-{
+    const std::size_t gameBytes = buffer_.size() - gameStart;
     if (fd_ < 0)
         return Add::Failed;
-    if (size_ + game.size() > limit_)
+    if (size_ + gameBytes > limit_) {
+        dropGame(gameStart);
         return Add::Full;
-    if (buffered_ + game.size() > buffer_.size() && !flush())
-        return Add::Failed;
-    if (game.size() > buffer_.size()) {
-        if (!writeAll(game.data(), game.size()))
-            return Add::Failed;
-    } else {
-        std::memcpy(buffer_.data() + buffered_, game.data(), game.size());
-        buffered_ += game.size();
     }
-    size_ += game.size();
+    size_ += gameBytes;
+    if (buffer_.size() >= kFlushBytes && !flush())
+        return Add::Failed;
     return Add::Written;
 }
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace book {
 
@@ -21,9 +20,14 @@ public:
     BookFile& operator=(const BookFile&) = delete;
 
     bool open();                       // creates the temporary file
-    // Full when the game would make the file pass the limit; nothing is
-    // written then.
-    Add add(std::string_view game);
+
+    // Bytes not yet written. A game is appended here, then kept or dropped;
+    // `gameStart` is where it begins.
+    std::string& pending() { return buffer_; }
+    // Full when the game would make the file pass the limit: it is dropped then.
+    Add keepGame(std::size_t gameStart);
+    void dropGame(std::size_t gameStart) { buffer_.resize(gameStart); }
+
     bool commit();                     // flushes, closes, renames onto the target
     void abandon();                    // closes and removes the temporary file
 
@@ -32,7 +36,6 @@ public:
 
 private:
     bool flush();
-    bool writeAll(const char* data, std::size_t size);
     bool fail(const std::string& what);
 
     std::string target_;
@@ -40,8 +43,7 @@ private:
     std::uint64_t limit_;
     std::uint64_t size_ = 0;
     int fd_ = -1;
-    std::vector<char> buffer_;
-    std::size_t buffered_ = 0;
+    std::string buffer_;
     std::string error_;
 };
 

@@ -7,14 +7,6 @@ namespace book {
 
 namespace {
 
-bool isRosterName(std::string_view name)
-{
-    for (std::string_view roster : kRosterNames)
-        if (name == roster)
-            return true;
-    return false;
-}
-
 std::string_view withoutLeadingBlanks(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -38,27 +30,32 @@ void GameReader::startGame(std::uint64_t line)
         game_.firstLine = line;
 }
 
-bool GameReader::repeatsRosterTag(const std::vector<Tag>& tags) const
+bool GameReader::repeatsRosterTag() const
 {
-    for (const Tag& tag : tags) {
-        if (!isRosterName(tag.name))
-            continue;
-        for (const Tag& held : game_.tags)
-            if (held.name == tag.name)
-                return true;
+    for (const TagView& tag : lineTags_) {
+        const int index = rosterIndexOf(tag.name);
+        if (index >= 0 && game_.hasRoster[static_cast<std::size_t>(index)])
+            return true;
     }
     return false;
 }
 
-void GameReader::addTags(std::vector<Tag>& tags)
+void GameReader::addTags()
 {
-    for (Tag& tag : tags) {
-        tagBytes_ += tag.name.size() + tag.value.size();
-        if (tagBytes_ > kMaxGameBytes) {   // a header no game can have
-            game_.tooLong = true;
-            return;
+    for (const TagView& tag : lineTags_) {
+        ++game_.tagCount;
+        const int index = rosterIndexOf(tag.name);
+        if (index >= 0) {
+            game_.roster[static_cast<std::size_t>(index)] = tag.value;
+            game_.hasRoster[static_cast<std::size_t>(index)] = true;
+        } else if (allTags_ || tag.name == "SetUp" || tag.name == "FEN") {   // the moves depend on these two
+            tagBytes_ += tag.name.size() + tag.value.size();
+            if (tagBytes_ > kMaxGameBytes) {   // a header no game can have
+                game_.tooLong = true;
+                return;
+            }
+            game_.otherTags.push_back({std::string(tag.name), std::string(tag.value)});
         }
-        game_.tags.push_back(std::move(tag));
     }
 }
 
@@ -111,17 +108,17 @@ GameReader::Outcome GameReader::readAll(LineReader& lines, const std::function<b
         const std::string_view text = withoutLeadingBlanks(line);
         if (!text.empty() && text.front() == '[') {
             lineTags_.clear();
-            if (parseTagLine(text, lineTags_)) {
+            if (parseTagLine(text, lineTags_, tagScratch_)) {
                 bool newGame;
                 if (inMoves_)
                     newGame = lineTags_.front().name == "Event" || !commentOpen();
                 else
-                    newGame = repeatsRosterTag(lineTags_);
+                    newGame = repeatsRosterTag();
                 if (newGame || !inMoves_) {
                     if (newGame && !finishGame())
                         return Outcome::Stopped;
                     startGame(lines.lineNumber());
-                    addTags(lineTags_);
+                    addTags();
                     continue;
                 }
             }

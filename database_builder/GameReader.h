@@ -10,6 +10,7 @@
 
 #include "LineReader.h"
 #include "PgnGame.h"
+#include "TagLine.h"
 
 #include <functional>
 #include <string>
@@ -20,8 +21,12 @@ class GameReader {
 public:
     enum class Outcome { Finished, Stopped, Failed };
 
-    // `lineEnd` joins the lines of the move text.
-    explicit GameReader(std::string lineEnd) : lineEnd_(std::move(lineEnd)) {}
+    // `lineEnd` joins the lines of the move text. Of the tags other than the
+    // eight roster tags only SetUp and FEN are kept, or all with `allTags`.
+    explicit GameReader(std::string lineEnd, bool allTags = false)
+        : lineEnd_(std::move(lineEnd)), allTags_(allTags)
+    {
+    }
 
     // Calls `onGame` for each game as it completes; `onGame` returns false to
     // stop reading. Failed means a read error (see LineReader::error).
@@ -30,13 +35,15 @@ public:
 private:
     bool commentOpen();
     void startGame(std::uint64_t line);
-    void addTags(std::vector<Tag>& tags);
+    void addTags();
     void addMoveLine(std::string_view line);
-    bool repeatsRosterTag(const std::vector<Tag>& tags) const;
+    bool repeatsRosterTag() const;
 
     std::string lineEnd_;
+    bool allTags_;
     PgnGame game_;
-    std::vector<Tag> lineTags_;
+    std::vector<TagView> lineTags_;
+    std::string tagScratch_;
     bool inMoves_ = false;
     std::size_t tagBytes_ = 0;
     std::size_t scanned_ = 0;     // move text looked at for comments so far

@@ -11,11 +11,6 @@ bool isBlank(std::string_view value)
     return value.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-bool keptWithoutAsking(std::string_view name)
-{
-    return name == "SetUp" || name == "FEN";   // the moves depend on them
-}
-
 }  // namespace
 
 std::size_t fittedLength(std::string_view value, std::size_t limit, bool utf8)
@@ -56,18 +51,9 @@ void GameRenderer::appendTag(std::string& out, std::string_view name, std::strin
 void GameRenderer::render(const PgnGame& game, std::string_view termination, Transcoder& transcoder,
                           std::string& out, BuildStats& stats)
 {
-    out.clear();
     for (std::size_t i = 0; i < kRosterSize; ++i) {
-        std::string_view value;
-        bool found = false;
-        for (const Tag& tag : game.tags) {
-            if (tag.name == kRosterNames[i] && !isBlank(tag.value)) {
-                value = tag.value;
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
+        std::string_view value = game.roster[i];
+        if (!game.hasRoster[i] || isBlank(value)) {
             value = i == kResultIndex && !termination.empty() ? termination : kRosterUnknown[i];
             ++stats.filled[i];
         }
@@ -75,12 +61,7 @@ void GameRenderer::render(const PgnGame& game, std::string_view termination, Tra
         appendTag(out, kRosterNames[i], value, transcoder, maxValueBytes(i, lineEnd_.size()), shortened, stats);
         stats.shortened[i] += shortened;
     }
-    for (const Tag& tag : game.tags) {
-        bool isRoster = false;
-        for (std::string_view roster : kRosterNames)
-            isRoster = isRoster || tag.name == roster;
-        if (isRoster || !(allTags_ || keptWithoutAsking(tag.name)))
-            continue;
+    for (const Tag& tag : game.otherTags) {
         bool shortened = false;
         appendTag(out, tag.name, tag.value, transcoder, std::string_view::npos, shortened, stats);
     }

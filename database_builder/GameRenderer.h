@@ -1,8 +1,8 @@
 #pragma once
 // Lays out one game the way the search reads it: the eight roster tags in
 // order, one per line, each value short enough to keep the next tag inside
-// its window; SetUp and FEN (or all other tags) after them; a blank line, the
-// move text as it stood, and a blank line.
+// its window; the other tags kept by the reader after them; a blank line,
+// the move text as it stood, and a blank line.
 
 #include "BuildStats.h"
 #include "PgnGame.h"
@@ -20,10 +20,10 @@ std::size_t fittedLength(std::string_view value, std::size_t limit, bool utf8);
 
 class GameRenderer {
 public:
-    GameRenderer(std::string lineEnd, bool allTags) : lineEnd_(std::move(lineEnd)), allTags_(allTags) {}
+    explicit GameRenderer(std::string lineEnd) : lineEnd_(std::move(lineEnd)) {}
 
-    // Writes `game` into `out` (replacing its contents). `termination` is the
-    // game's end token, the Result when the header has none.
+    // Appends `game` to `out`. `termination` is the game's end token, the
+    // Result when the header has none.
     void render(const PgnGame& game, std::string_view termination, Transcoder& transcoder, std::string& out,
                 BuildStats& stats);
 
@@ -32,7 +32,6 @@ private:
                    std::size_t limit, bool& shortened, BuildStats& stats);
 
     std::string lineEnd_;
-    bool allTags_;
     std::string value_;     // scratch, reused from game to game
 };
 

@@ -1,30 +1,53 @@
 #pragma once
 // One game as read from a PGN file, before it is laid out for the database.
 
-#include "TagLine.h"
+#include "BookLayout.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace book {
 
+struct Tag {
+    std::string name;
+    std::string value;   // as written between the quotes, escapes kept
+};
+
 struct PgnGame {
-    std::vector<Tag> tags;       // in the order read
+    std::array<std::string, kRosterSize> roster;   // values of the eight tags, in kRosterNames order
+    std::array<bool, kRosterSize> hasRoster{};
+    std::vector<Tag> otherTags;  // the other tags that are kept, in the order read
+    std::size_t tagCount = 0;    // every tag read, kept or not
     std::string moves;           // input bytes, lines joined by the output line end
     std::uint64_t firstLine = 0; // 1-based line of its first tag or move text
     bool lineTooLong = false;    // held a line the reader could not take whole
     bool tooLong = false;        // longer than the search can read; text was dropped
     bool lastInFile = false;
 
-    bool empty() const { return tags.empty() && moves.empty() && !lineTooLong && !tooLong; }
+    bool empty() const { return tagCount == 0 && moves.empty() && !lineTooLong && !tooLong; }
     void clear()
     {
-        tags.clear();            // keeps capacity: memory stays flat
+        // Strings keep their capacity: memory stays flat from game to game.
+        for (std::string& value : roster)
+            value.clear();
+        hasRoster.fill(false);
+        otherTags.clear();
+        tagCount = 0;
         moves.clear();
         firstLine = 0;
         lineTooLong = tooLong = lastInFile = false;
     }
 };
+
+// Index of a roster tag name in kRosterNames, or -1.
+inline int rosterIndexOf(std::string_view name)
+{
+    for (std::size_t i = 0; i < kRosterSize; ++i)
+        if (name.size() == kRosterNames[i].size() && name == kRosterNames[i])
+            return static_cast<int>(i);
+    return -1;
+}
 
 }  // namespace book

@@ -1,5 +1,7 @@
 #include "TagLine.h"
 
+#include <string>
+
 namespace book {
 
 namespace {
@@ -43,7 +45,7 @@ bool readTagStart(std::string_view s, std::size_t& pos, std::string_view& name)
     return true;
 }
 
-bool parseStrict(std::string_view s, std::vector<Tag>& tags)
+bool parseStrict(std::string_view s, std::vector<TagView>& tags)
 {
     std::size_t pos = 0;
     while (pos < s.size()) {
@@ -51,11 +53,19 @@ bool parseStrict(std::string_view s, std::vector<Tag>& tags)
         if (!readTagStart(s, pos, name))
             return false;
         const std::size_t valueStart = pos;
-        while (pos < s.size() && s[pos] != '"')
-            pos += s[pos] == '\\' ? 2 : 1;
-        if (pos >= s.size())
-            return false;
-        tags.push_back({std::string(name), std::string(s.substr(valueStart, pos - valueStart))});
+        for (;;) {   // to the first quote not escaped by a backslash
+            const std::size_t quote = s.find('"', pos);
+            if (quote == std::string_view::npos)
+                return false;
+            std::size_t backslashes = 0;
+            while (quote - backslashes > valueStart && s[quote - 1 - backslashes] == '\\')
+                ++backslashes;
+            pos = quote;
+            if (backslashes % 2 == 0)
+                break;
+            ++pos;
+        }
+        tags.push_back({name, s.substr(valueStart, pos - valueStart)});
         ++pos;
         while (pos < s.size() && isBlank(s[pos]))
             ++pos;
@@ -69,7 +79,7 @@ bool parseStrict(std::string_view s, std::vector<Tag>& tags)
 }
 
 // [Name "a "quoted" word"]: the value runs to the last quote before the bracket.
-bool parseLoose(std::string_view s, std::vector<Tag>& tags)
+bool parseLoose(std::string_view s, std::vector<TagView>& tags, std::string& value)
 {
     std::size_t pos = 0;
     std::string_view name;
@@ -79,7 +89,7 @@ bool parseLoose(std::string_view s, std::vector<Tag>& tags)
     if (rest.empty() || rest.back() != '"')
         return false;
     rest.remove_suffix(1);
-    std::string value;
+    value.clear();
     for (std::size_t i = 0; i < rest.size(); ++i) {
         if (rest[i] == '\\' && i + 1 < rest.size()) {
             value += rest[i];
@@ -90,13 +100,13 @@ bool parseLoose(std::string_view s, std::vector<Tag>& tags)
             value += rest[i];
         }
     }
-    tags.push_back({std::string(name), std::move(value)});
+    tags.push_back({name, value});
     return true;
 }
 
 }  // namespace
 
-bool parseTagLine(std::string_view line, std::vector<Tag>& tags)
+bool parseTagLine(std::string_view line, std::vector<TagView>& tags, std::string& scratch)
 {
     const std::string_view s = trimmed(line);
     if (s.empty() || s.front() != '[')
@@ -105,7 +115,7 @@ bool parseTagLine(std::string_view line, std::vector<Tag>& tags)
     if (parseStrict(s, tags))
         return true;
     tags.resize(before);
-    return parseLoose(s, tags);
+    return parseLoose(s, tags, scratch);
 }
 
 }  // namespace book

@@ -8,15 +8,16 @@
 
 namespace book {
 
-struct Tag {
-    std::string name;
-    std::string value;   // as written between the quotes, escapes kept
+struct TagView {
+    std::string_view name;
+    std::string_view value;   // as written between the quotes, escapes kept
 };
 
 // Appends the line's tags to `tags` and returns true when the whole line
 // (blanks around it aside) is tag pairs. A single pair whose value holds
-// stray unescaped quotes is accepted too, the quotes escaped. Otherwise
-// returns false and leaves `tags` as it was.
-bool parseTagLine(std::string_view line, std::vector<Tag>& tags);
+// stray unescaped quotes is accepted too, the quotes escaped in `scratch`.
+// Otherwise returns false and leaves `tags` as it was. The views point into
+// `line` or `scratch`.
+bool parseTagLine(std::string_view line, std::vector<TagView>& tags, std::string& scratch);
 
 }  // namespace book

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace book {
 
 namespace {
@@ -109,9 +113,18 @@ std::size_t decodeUtf8(std::string_view text, std::uint32_t& codePoint)
 
 std::size_t findNonAsciiOrNul(std::string_view text)
 {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the sign bits mark bytes >= 0x80.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        if (_mm_movemask_epi8(_mm_or_si128(block, _mm_cmpeq_epi8(block, zero))) != 0)
+            break;
+    }
+#endif
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    std::size_t i = 0;
     // Eight bytes at a time: a high bit set, or a zero byte, stops the run.
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word;

@@ -47,10 +47,9 @@ TEST(GameSplit, EveryLineEndStyleGivesTheSameGames)
         for (std::string_view bom : {"", "\xEF\xBB\xBF"}) {
             const auto games = readGames(std::string(bom) + join(kTwoGames, eol));
             ASSERT_EQ(games.size(), 2u);
-            ASSERT_EQ(games[0].tags.size(), 3u);
-            EXPECT_EQ(games[0].tags[0].name, "Event");
-            EXPECT_EQ(games[0].tags[0].value, "A");
-            EXPECT_EQ(games[0].tags[2].value, "Reti");
+            EXPECT_EQ(games[0].tagCount, 3u);
+            EXPECT_EQ(games[0].roster[0], "A");
+            EXPECT_EQ(games[0].roster[5], "Reti");
             EXPECT_EQ(games[0].moves, "1. e4 e5\n2. Nf3 1-0");
             EXPECT_EQ(games[1].firstLine, 7u);
             EXPECT_EQ(games[1].moves, "1. d4 *");
@@ -65,9 +64,9 @@ TEST(GameSplit, AGameWithoutMoveTextIsNotMergedWithTheNext)
                                        "[White \"Y\"]", "", "1. e4 1-0"},
                                       "\n"));
     ASSERT_EQ(games.size(), 2u);
-    EXPECT_EQ(games[0].tags[1].value, "X");
+    EXPECT_EQ(games[0].roster[4], "X");
     EXPECT_TRUE(games[0].moves.empty());
-    EXPECT_EQ(games[1].tags[1].value, "Y");
+    EXPECT_EQ(games[1].roster[4], "Y");
 }
 
 TEST(GameSplit, CommentsKeepTheirBracketLinesButCannotSwallowTheNextGame)
@@ -77,7 +76,7 @@ TEST(GameSplit, CommentsKeepTheirBracketLinesButCannotSwallowTheNextGame)
                                        "", "[Event \"C\"]", "", "1. c4 *"},
                                       "\n"));
     ASSERT_EQ(games.size(), 3u);
-    EXPECT_EQ(games[0].tags.size(), 1u);
+    EXPECT_EQ(games[0].tagCount, 1u);
     EXPECT_EQ(games[0].moves, "1. e4 {a quote:\n[Site \"Hastings\"]\n[%clk 0:03:00]} e5 1-0");
     EXPECT_EQ(games[1].moves, "1. d4 {never closed");
     EXPECT_EQ(games[2].moves, "1. c4 *");
@@ -86,14 +85,18 @@ TEST(GameSplit, CommentsKeepTheirBracketLinesButCannotSwallowTheNextGame)
 TEST(GameSplit, TagValuesAreReadAsWritten)
 {
     const auto games = readGames(join({"  [Event \"Say \\\"hi\\\"\"]  ", "[Site \"The \"Old\" Club\"]",
-                                       "[Round\t\"1\"] [White \"\"]", "", "*"},
+                                       "[Round\t\"1\"] [White \"\"]",
+                                       "[Annotator \"X\"][FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]", "", "*"},
                                       "\n"));
     ASSERT_EQ(games.size(), 1u);
-    ASSERT_EQ(games[0].tags.size(), 4u);
-    EXPECT_EQ(games[0].tags[0].value, "Say \\\"hi\\\"");
-    EXPECT_EQ(games[0].tags[1].value, "The \\\"Old\\\" Club");   // stray quotes escaped
-    EXPECT_EQ(games[0].tags[2].value, "1");
-    EXPECT_EQ(games[0].tags[3].value, "");
+    EXPECT_EQ(games[0].tagCount, 6u);
+    EXPECT_EQ(games[0].roster[0], "Say \\\"hi\\\"");
+    EXPECT_EQ(games[0].roster[1], "The \\\"Old\\\" Club");   // stray quotes escaped
+    EXPECT_EQ(games[0].roster[3], "1");
+    EXPECT_TRUE(games[0].hasRoster[4]);
+    EXPECT_EQ(games[0].roster[4], "");
+    ASSERT_EQ(games[0].otherTags.size(), 1u);                     // FEN kept, Annotator not
+    EXPECT_EQ(games[0].otherTags[0].value, "8/8/8/8/8/8/8/K1k5 w - - 0 1");
 }
 
 TEST(GameSplit, ALineOfMegabytesMarksItsGameAndSparesTheNext)

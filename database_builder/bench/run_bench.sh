@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Benchmark of tarnel-book on a collection of about 1 GB of real games: the
+# shared source files (Latin-1 ones turned into UTF-8) concatenated over and
+# over into one UTF-8 file, in a temporary folder that is removed afterwards.
+# Prints a plain copy of the same file beside the build, both warm.
+#
+#   bash database_builder/bench/run_bench.sh SHARED_DATA_SOURCES TARNEL_BOOK [MB]
+set -euo pipefail
+sources=${1:?folder of the source PGN files}
+tool=${2:?the tarnel-book program}
+megabytes=${3:-1000}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+one="$work/one.pgn"
+for f in "$sources"/*.pgn; do
+  if iconv -f utf-8 -t utf-8 "$f" >/dev/null 2>&1; then cat "$f"; else iconv -f cp1252 -t utf-8 "$f"; fi
+done >"$one"
+input="$work/collection.pgn"
+: >"$input"
+while [ "$(stat -c %s "$input")" -lt $((megabytes * 1000000)) ]; do cat "$one" >>"$input"; done
+echo "input: $(stat -c %s "$input") bytes"
+
+cat "$input" >/dev/null                       # warm the page cache
+measure() {
+  local label=$1; shift
+  /usr/bin/time -f "$label: %e s wall, %U s user, %S s system, max RSS %M KB" "$@"
+}
+measure "cp         " cp "$input" "$work/copy.pgn"
+rm -f "$work/copy.pgn"
+measure "tarnel-book" "$tool" -q -o "$work/book.pgn" "$input"
+"$tool" --check "$work/book.pgn"

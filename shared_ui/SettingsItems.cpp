@@ -71,7 +71,8 @@ std::optional<int> SettingsItemReader::nextNumber()
         ++first;
     double value = 0;
     const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || first == last)
+    // from_chars also reads "nan" and "inf", which are no numbers here.
+    if (error != std::errc() || end != last || first == last || !std::isfinite(value))
         return std::nullopt;
     value = std::nearbyint(value);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())

@@ -92,6 +92,9 @@ TEST(SettingsFile, ReadingOutcomes)
     reading = readTarnelSettings(writeFile(dir, TenPlaces + "\"\"\r\nfive,\"a\"\r\n-1,\"nic\"\r\n"));
     EXPECT_EQ(reading.outcome, TarnelSettingsReading::Incorrect);
 
+    for (const char* notANumber : {"nan\r\n", "inf\r\n", "\r\n", "1x\r\n"})
+        EXPECT_EQ(readTarnelSettings(writeFile(dir, notANumber)).placesRead, 0) << notANumber;
+
     // Rounded to the nearest whole number; too large for 32 bits is not a number.
     reading = readTarnelSettings(writeFile(dir, "12.6\r\n99999999999\r\n"));
     EXPECT_EQ(reading.settings.places[0], 13);

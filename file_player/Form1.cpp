@@ -6,6 +6,7 @@
 #include "LisvorSettings.h"
 #include "SingleInstance.h"
 #include "Texts.h"
+#include "RecordedPlace.h"
 #include "Twips.h"
 #include "WindowSystem.h"
 #include "frmAbout.h"
@@ -99,6 +100,7 @@ void Form1::createControls()
 
     // The design size never changes.
     setFixedSize(Twips::toPixels(ClientWidth, this), Twips::toPixels(ClientHeight, this));
+    new RecordedPlace(this, MainTop, MainLeft);
 
     connect(comNovy, &QPushButton::clicked, this, &Form1::runNew);
     connect(Command1, &QPushButton::clicked, this, [this] { playback_->moveFromFile(LastFile); });
@@ -216,27 +218,4 @@ void Form1::chooseFile()
     LastFile = QDir::toNativeSeparators(chosen);
     lblSoubor->setText(QFileInfo(chosen).fileName());
     Command1->setEnabled(true);
-}
-
-// ---- placement --------------------------------------------------------------
-
-void Form1::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        applyRecordedMainPlace();
-}
-
-void Form1::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    // Restored from minimized or maximized: back to the recorded place.
-    if (event->type() == QEvent::WindowStateChange && windowState() == Qt::WindowNoState)
-        applyRecordedMainPlace();
-}
-
-void Form1::applyRecordedMainPlace()
-{
-    if (windowState() == Qt::WindowNoState)
-        Twips::moveOuter(this, MainTop, MainLeft);
 }

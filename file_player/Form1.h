@@ -62,8 +62,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void createControls();
@@ -71,7 +69,6 @@ private:
     void readSettings();
     void writeSettings();
     void chooseFile();
-    void applyRecordedMainPlace();
 
     // MoveDisplay
     void setTxtNa(int colour, const QString& text) override { txtNa[colour]->setText(text); }

@@ -7,6 +7,7 @@
 #include "SingleInstance.h"
 #include "TarnelSettings.h"
 #include "Texts.h"
+#include "RecordedPlace.h"
 #include "Twips.h"
 #include "WindowSystem.h"
 #include "Ansi.h"
@@ -151,6 +152,7 @@ void frmTarnel::createControls()
 
     // The design size never changes.
     setFixedSize(Twips::toPixels(ClientWidth, this), Twips::toPixels(ClientHeight, this));
+    new RecordedPlace(this, MainTop, MainLeft);
 
     connect(comNovy, &QPushButton::clicked, this, &frmTarnel::runNew);
     connect(Command1, &QPushButton::clicked, this, &frmTarnel::moveClick);
@@ -247,28 +249,6 @@ void frmTarnel::closeEvent(QCloseEvent* event)
 }
 
 // ---- placement -------------------------------------------------------------
-
-void frmTarnel::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        applyRecordedMainPlace();
-}
-
-void frmTarnel::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    // Restored from minimized: back to the recorded place.
-    if (event->type() == QEvent::WindowStateChange && windowState() == Qt::WindowNoState)
-        applyRecordedMainPlace();
-}
-
-void frmTarnel::applyRecordedMainPlace()
-{
-    if (windowState() != Qt::WindowNoState)
-        return;
-    Twips::moveOuter(this, MainTop, MainLeft);
-}
 
 void frmTarnel::comPametClick()
 {

@@ -100,8 +100,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -117,7 +115,6 @@ private:
     void deleteFromMemory();
     void readSettings();
     void writeSettings();
-    void applyRecordedMainPlace();
     void showCountMessage();
     frmText* ensureTextWindow();
 

@@ -2,7 +2,7 @@
 # Benchmark of tarnel-book on a collection of about 1 GB of real games: the
 # shared source files (Latin-1 ones turned into UTF-8) concatenated over and
 # over into one UTF-8 file, in a temporary folder that is removed afterwards.
-# Prints a plain copy of the same file beside the build, both warm.
+# Prints a plain copy of the same file beside the build, all warm.
 #
 #   bash database_builder/bench/run_bench.sh SHARED_DATA_SOURCES TARNEL_BOOK [MB]
 set -euo pipefail
@@ -26,7 +26,15 @@ measure() {
   local label=$1; shift
   /usr/bin/time -f "$label: %e s wall, %U s user, %S s system, max RSS %M KB" "$@"
 }
-measure "cp         " cp "$input" "$work/copy.pgn"
-rm -f "$work/copy.pgn"
-measure "tarnel-book" "$tool" -q -o "$work/book.pgn" "$input"
-"$tool" --check "$work/book.pgn"
+# Two rounds: the first also pays for the page cache taking up the output.
+for round in 1 2; do
+  echo "round $round"
+  measure "cp         " cp "$input" "$work/copy.pgn"
+  rm -f "$work/copy.pgn"
+  # dd reads and writes through user space, as the builder does (cp may copy inside the kernel).
+  measure "dd bs=1M   " dd if="$input" of="$work/copy.pgn" bs=1M status=none
+  rm -f "$work/copy.pgn"
+  measure "tarnel-book" "$tool" -q -o "$work/book.pgn" "$input" 2>&1 | grep -E 'MB/s|max RSS'
+  measure "--check    " "$tool" --check "$work/book.pgn" | grep -E 'max RSS|games|OK|code'
+  rm -f "$work/book.pgn"
+done

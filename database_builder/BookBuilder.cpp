@@ -60,7 +60,7 @@ struct FileCloser {
 // One input file: its games into the book, its messages, its counts.
 class BookBuilder::FileRun {
 public:
-    enum class Outcome { Done, Full, WriteFailed };
+    enum class Outcome { Done, Full, WriteFailed, Cancelled };
 
     FileRun(BookBuilder& builder, const std::string& path, BookFile& book, GameRenderer& renderer)
         : b_(builder), path_(path), book_(book), renderer_(renderer), transcoder_(builder.options_.outputEncoding)
@@ -130,6 +130,10 @@ private:
 
     bool addGame(PgnGame& game)
     {
+        if (b_.options_.cancel && *b_.options_.cancel) {
+            outcome_ = Outcome::Cancelled;
+            return false;
+        }
         if (game.tagCount == 0 && !game.lineTooLong && !game.tooLong)
             return skipGame(game, GameSkip::NoTag);
         ++b_.stats_.gamesRead;
@@ -258,6 +262,10 @@ bool BookBuilder::run()
     }
     if (progress_)
         progress_->finish();
+    if (outcome == FileRun::Outcome::Cancelled) {
+        say() << "interrupted; " << options_.output << " left unchanged\n";
+        return false;
+    }
     if (outcome == FileRun::Outcome::WriteFailed) {
         say() << book.error() << "; " << options_.output << " left unchanged\n";
         return false;

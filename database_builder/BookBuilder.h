@@ -6,6 +6,7 @@
 #include "ProgressSink.h"
 #include "TextEncoding.h"
 
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -22,6 +23,9 @@ struct BuildOptions {
     std::optional<Encoding> inputEncoding;    // none: UTF-8 when valid, else cp1252
     bool allTags = false;                     // keep every tag, not only SetUp and FEN
     std::uint64_t limitBytes = kMaxBookBytes;
+    // When set and it turns non-zero (from a signal handler), the build stops
+    // and the target is left as it was.
+    const volatile std::sig_atomic_t* cancel = nullptr;
 };
 
 class BookBuilder {

@@ -8,11 +8,23 @@
 #include "ProgressBar.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 
 #include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int)
+{
+    interrupted = 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -32,11 +44,17 @@ int main(int argc, char** argv)
         return result.readError.empty() ? (result.ok() ? 0 : 1) : 2;
     }
 
+    // Ctrl-C ends the build cleanly: no partial file is left beside the target.
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    BuildOptions options = line.build;
+    options.cancel = &interrupted;
+
     std::unique_ptr<ProgressBar> progress;
     if (!line.quiet && isatty(STDERR_FILENO))
         progress = std::make_unique<ProgressBar>(stderr);
     const auto start = std::chrono::steady_clock::now();
-    BookBuilder builder(line.build, std::cerr, progress.get());
+    BookBuilder builder(options, std::cerr, progress.get());
     const bool written = builder.run();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     printBuildReport(std::cerr, builder.stats(), line.build.output, written, seconds);

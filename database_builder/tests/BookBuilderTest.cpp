@@ -142,16 +142,30 @@ TEST(BookBuilder, AMissingInputIsReportedAndTheOthersAreBuilt)
 
 TEST(BookBuilder, AFailedBuildLeavesTheTargetAsItWas)
 {
-    TempFolder folder;
-    const std::string target = folder.write("book.pgn", "the old database");
-    const Build result = build({folder.write("notes.pgn", "no games here\n")}, target);
-    EXPECT_FALSE(result.written);
-    EXPECT_EQ(readWholeFile(target), "the old database");
-    // Nothing of the attempt is left beside it.
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        ++files;
-    EXPECT_EQ(files, 2u);
+    const volatile std::sig_atomic_t interrupted = 1;
+    struct Failure {
+        const char* what;
+        std::string input;
+        const volatile std::sig_atomic_t* cancel;
+    };
+    const Failure cases[] = {
+        {"no games at all", "no games here\n", nullptr},
+        {"interrupted", kGood, &interrupted},
+    };
+    for (const Failure& c : cases) {
+        TempFolder folder;
+        const std::string target = folder.write("book.pgn", "the old database");
+        BuildOptions options;
+        options.cancel = c.cancel;
+        const Build result = build({folder.write("in.pgn", c.input)}, target, options);
+        EXPECT_FALSE(result.written) << c.what;
+        EXPECT_EQ(readWholeFile(target), "the old database") << c.what;
+        // Nothing of the attempt is left beside it.
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            ++files;
+        EXPECT_EQ(files, 2u) << c.what;
+    }
 }
 
 TEST(BookBuilder, StopsBeforeTheGameThatWouldPassTheSizeLimit)

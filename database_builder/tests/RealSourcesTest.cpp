@@ -92,4 +92,15 @@ TEST(RealSources, LatinNamesAreFoundWithTheProgramsUtf8Criteria)
     EXPECT_EQ(run.offsets.size(), 4u);
 }
 
+TEST(RealSources, ReproducesTheSharedReferenceBookByteForByte)
+{
+    // The reference book was made from the same sources in cp1252 with CR LF.
+    TempFolder folder;
+    const std::string output = (folder.path() / "book.pgn").string();
+    book::BuildOptions options;
+    options.outputEncoding = book::Encoding::Cp1252;
+    build(options, {kSources}, output);
+    EXPECT_TRUE(readWholeFile(output) == readWholeFile(TARNEL_SHARED_DIR "/data/book_real.pgn"));
+}
+
 }  // namespace

@@ -33,10 +33,7 @@ Form1::Form1(LisvorEnvironment environment)
     : dialogs_(environment.dialogs), windows_(environment.windows), programDir_(environment.programDir)
 {
     setObjectName(QStringLiteral("Form1"));
-    // The design places and sizes were made for a small dialog font.
-    QFont small = font();
-    small.setPointSizeF(8);
-    setFont(small);
+    Twips::useDesignFont(this);
     createControls();
     playback_ = std::make_unique<Playback>(dialogs_, static_cast<MoveDisplay&>(*this), windows_, Playback::LisvorEndNotice);
     playback_->board.recordMainWindowPlace = [this] {

@@ -18,9 +18,7 @@ frmPamet::frmPamet(Handlers handlers)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(LoadText(182));
-    QFont small = font();
-    small.setPointSizeF(8);
-    setFont(small);
+    Twips::useDesignFont(this);
     setFixedSize(Twips::toPixels(4320, this), Twips::toPixels(1320, this));
 
     txtJmeno->setObjectName(QStringLiteral("txtJmeno"));
@@ -37,6 +35,7 @@ frmPamet::frmPamet(Handlers handlers)
 
     txtJmeno->setToolTip(LoadText(226));
     comAbout->setText(LoadText(222));
+    Twips::wrapCaption(comAbout);
     comUloz->setText(LoadText(185));
     comUloz->setToolTip(LoadText(186));
     comPrejmenuj->setText(LoadText(183));

@@ -48,10 +48,7 @@ frmTarnel::frmTarnel(TarnelEnvironment environment)
     setObjectName(QStringLiteral("frmTarnel"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    // The design places and sizes were made for a small dialog font.
-    QFont small = font();
-    small.setPointSizeF(8);
-    setFont(small);
+    Twips::useDesignFont(this);
     createControls();
     if (environment.finder)
         search_.setFinder(std::move(environment.finder));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -13,6 +15,32 @@ inline double dpi(const QWidget* widget) { return widget->logicalDpiX(); }
 
 inline int toPixels(int twips, const QWidget* widget) { return int(std::lround(twips * dpi(widget) / 1440.0)); }
 inline int fromPixels(int pixels, const QWidget* widget) { return int(std::lround(pixels * 1440.0 / dpi(widget))); }
+
+/// The design places and sizes were made for a small dialog font: windows laid
+/// out in twips use it.
+inline void useDesignFont(QWidget* window)
+{
+    QFont font = window->font();
+    font.setPointSizeF(8);
+    window->setFont(font);
+}
+
+/// Breaks a button's caption onto two lines at the blank nearest its middle when
+/// one line is wider than the button (as the design's tall buttons expect).
+inline void wrapCaption(QAbstractButton* button)
+{
+    QString caption = button->text();
+    const QFontMetrics metrics(button->font());
+    if (metrics.horizontalAdvance(QString(caption).remove(u'&')) <= button->width() - 8)
+        return;
+    const qsizetype middle = caption.size() / 2;
+    const qsizetype before = caption.lastIndexOf(u' ', middle), after = caption.indexOf(u' ', middle);
+    const qsizetype at = before < 0 ? after : after < 0 ? before : (middle - before <= after - middle ? before : after);
+    if (at > 0) {
+        caption[at] = u'\n';
+        button->setText(caption);
+    }
+}
 
 /// Places a control at its design place and size in twips.
 inline void place(QWidget* control, int left, int top, int width, int height)

@@ -27,6 +27,7 @@ frmAbout::frmAbout(const ProgramInfo& info, QWidget* parent)
     setModal(false);
     setWindowTitle(LoadText(223));
     setWindowIcon(info.icon);
+    Twips::useDesignFont(this);
     setFixedSize(Twips::toPixels(4590, this), Twips::toPixels(5130, this));
 
     const struct { QLabel* label; int top, height; } labels[] = {

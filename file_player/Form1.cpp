@@ -7,6 +7,7 @@
 #include "SingleInstance.h"
 #include "Texts.h"
 #include "RecordedPlace.h"
+#include "RepeatingAccessKey.h"
 #include "Twips.h"
 #include "WindowSystem.h"
 #include "frmAbout.h"
@@ -73,6 +74,7 @@ void Form1::createControls()
     label(3, 120, 0, 1095);
     comAbout = button("comAbout", 1200, 0, 1455, 255);
     lblSoubor = new QLabel(this);
+    lblSoubor->setTextFormat(Qt::PlainText); // a file name is never markup
     lblSoubor->setObjectName(QStringLiteral("lblSoubor"));
     Twips::place(lblSoubor, 120, 240, 2535, 255);
     comNovy = button("comNovy", 1800, 480, 735, 375);
@@ -101,6 +103,7 @@ void Form1::createControls()
 
     connect(comNovy, &QPushButton::clicked, this, &Form1::runNew);
     connect(Command1, &QPushButton::clicked, this, [this] { playback_->moveFromFile(LastFile); });
+    new RepeatingAccessKey(Command1);
     connect(comAbout, &QPushButton::clicked, this, [] { frmAbout::open(lisvorProgramInfo()); });
 }
 

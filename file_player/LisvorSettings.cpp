@@ -46,5 +46,6 @@ bool writeLisvorSettings(const QString& path, const LisvorSettings& settings)
     out.text(settings.LastFile).endLine();
 
     QSaveFile file(path);
+    file.setDirectWriteFallback(true); // a folder we may not create files in still takes the file
     return file.open(QIODevice::WriteOnly) && file.write(out.data()) == out.data().size() && file.commit();
 }

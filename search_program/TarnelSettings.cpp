@@ -74,5 +74,6 @@ bool writeTarnelSettings(const QString& path, const TarnelSettings& settings)
     out.number(-1).text(QStringLiteral("nic")).endLine();
 
     QSaveFile file(path);
+    file.setDirectWriteFallback(true); // a folder we may not create files in still takes the file
     return file.open(QIODevice::WriteOnly) && file.write(out.data()) == out.data().size() && file.commit();
 }

@@ -8,6 +8,7 @@
 #include "TarnelSettings.h"
 #include "Texts.h"
 #include "RecordedPlace.h"
+#include "RepeatingAccessKey.h"
 #include "Twips.h"
 #include "WindowSystem.h"
 #include "Ansi.h"
@@ -153,6 +154,7 @@ void frmTarnel::createControls()
 
     connect(comNovy, &QPushButton::clicked, this, &frmTarnel::runNew);
     connect(Command1, &QPushButton::clicked, this, &frmTarnel::moveClick);
+    new RepeatingAccessKey(Command1);
     connect(comPamet, &QPushButton::clicked, this, &frmTarnel::comPametClick);
     connect(comZobraz, &QPushButton::clicked, this, &frmTarnel::displayText);
     connect(comHledej, &QPushButton::clicked, this, [this] { search_.run(); });

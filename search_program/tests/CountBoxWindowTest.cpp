@@ -93,3 +93,15 @@ TEST_F(FoundGamesTest, MovePlaysTheChosenGameOnTheBoard)
     window->Command1->click();
     EXPECT_EQ(dialogs.messages(), QStringList{LoadText(158)});
 }
+
+TEST_F(FoundGamesTest, EveryRepeatedAltMPlaysTheNextHalfMove)
+{
+    window->txtPosledniNalez->setText(QStringLiteral(" 1"));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // A held key repeats faster than a button's animated click lasts.
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(window.get(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(moveCodes(), (std::vector<std::int64_t>{1571, 9764}));
+}

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <cmath>
@@ -251,7 +252,7 @@ void frmTarnel::closeEvent(QCloseEvent* event)
 
 void frmTarnel::comPametClick()
 {
-    if (!memoryWindow_)
+    if (!MemoryFormLoaded)
         loadMemoryWindow();
     memoryWindow_->show();
     memoryWindow_->setWindowState(memoryWindow_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
@@ -340,7 +341,7 @@ void frmTarnel::displayText()
     window->Text1->setPlainText(prepareGameText(text));
     if (TextTop >= -99 && TextLeft >= -99 && TextHeight > 0 && TextWidth > 0
         && window->windowState() == Qt::WindowNoState) {
-        Twips::resizeOuter(window, TextHeight, TextWidth);
+        Twips::resizeOuter(window, TextHeight, TextWidth, Twips::frameExtra(this));
         Twips::moveOuter(window, TextTop, TextLeft);
     }
     activateWindow();
@@ -356,19 +357,37 @@ void frmTarnel::bringUpTextWindow()
 
 bool frmTarnel::eventFilter(QObject* watched, QEvent* event)
 {
+    // Qt hands a disabled control's mouse events to its filters too.
+    if (!static_cast<QWidget*>(watched)->isEnabled())
+        return false;
     if (watched == txtPosledniNalez) {
-        if (event->type() == QEvent::FocusOut)
+        if (event->type() == QEvent::FocusOut && leavesCountBox(static_cast<QFocusEvent*>(event)))
             checkCountBox();
         else if (event->type() == QEvent::MouseButtonDblClick) {
             stepBack();
             return true;
         }
-    } else if (watched == comZobraz
+    } else if (watched == comZobraz && !releasing_
                && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)) {
-        // After the release has clicked the button.
-        QMetaObject::invokeMethod(this, [this] { bringUpTextWindow(); }, Qt::QueuedConnection);
+        // The release clicks the button first (a refused Display text shows its
+        // message and waits for it); then the text window comes up.
+        releasing_ = true;
+        QCoreApplication::sendEvent(comZobraz, event);
+        releasing_ = false;
+        if (!ending_)
+            bringUpTextWindow();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool frmTarnel::leavesCountBox(const QFocusEvent* event) const
+{
+    // The focus goes to another control, not merely to a message box or another
+    // program's window while the box keeps its place as the window's focus.
+    if (ending_)
+        return false;
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
 }
 
 // ---- New and Move -----------------------------------------------------------
@@ -457,7 +476,7 @@ void frmTarnel::chooseMemoryItem(int index)
 
 void frmTarnel::combo1Click()
 {
-    if (!memoryWindow_)
+    if (!MemoryFormLoaded)
         loadMemoryWindow(); // its load runs this handling too
     frmPamet* window = memoryWindow_;
     if (Combo1->currentIndex() < 0) {
@@ -500,6 +519,7 @@ void frmTarnel::loadMemoryWindow()
         }
         MemoryFormLoaded = false;
     };
+    // A closed window may still wait for its deletion; a fresh one takes its place.
     memoryWindow_ = new frmPamet(std::move(handlers));
     MemoryFormLoaded = true;
     combo1Click();
@@ -615,7 +635,8 @@ void frmTarnel::readSettings()
     if (TextTop > -100 || TextLeft > -100 || TextHeight > 0 || TextWidth > 0) {
         frmText* window = ensureTextWindow();
         const QRect outer = Twips::outerRect(window);
-        Twips::resizeOuter(window, TextHeight > 0 ? TextHeight : outer.height(), TextWidth > 0 ? TextWidth : outer.width());
+        Twips::resizeOuter(window, TextHeight > 0 ? TextHeight : outer.height(), TextWidth > 0 ? TextWidth : outer.width(),
+                           Twips::frameExtra(this));
         Twips::moveOuter(window, TextTop, TextLeft);
     }
     if (memoryWindow_)

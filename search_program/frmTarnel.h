@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -108,6 +109,7 @@ private:
     void checkCountBox();
     void stepBack();
     void bringUpTextWindow();
+    bool leavesCountBox(const QFocusEvent* event) const;
     void comPametClick();
     void loadMemoryWindow();
     void saveToMemory();
@@ -152,4 +154,5 @@ private:
     QPointer<frmText> textWindow_;
     QPointer<frmPamet> memoryWindow_;
     bool ending_ = false;
+    bool releasing_ = false; // a release of comZobraz is being handled
 };

@@ -67,10 +67,14 @@ inline void moveOuter(QWidget* window, int top, int left)
     window->move(x, y);
 }
 
-/// Gives the window this outer height and width (twips).
-inline void resizeOuter(QWidget* window, int height, int width)
+/// Gives the window this outer height and width (twips). A window not yet
+/// mapped has no frame to measure; frameGuess (another window's) stands in.
+inline void resizeOuter(QWidget* window, int height, int width, QSize frameGuess = {})
 {
-    window->resize(QSize(toPixels(width, window), toPixels(height, window)) - frameExtra(window));
+    QSize frame = frameExtra(window);
+    if (frame.isNull())
+        frame = frameGuess;
+    window->resize(QSize(toPixels(width, window), toPixels(height, window)) - frame);
 }
 
 } // namespace Twips

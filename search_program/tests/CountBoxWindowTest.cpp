@@ -6,9 +6,9 @@
 
 namespace {
 
-void leave(QWidget* box)
+void leave(QWidget* box, Qt::FocusReason reason = Qt::TabFocusReason)
 {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QFocusEvent out(QEvent::FocusOut, reason);
     QApplication::sendEvent(box, &out);
 }
 
@@ -43,6 +43,20 @@ TEST_F(FoundGamesTest, LeavingTheCountBoxChecksIt)
         EXPECT_EQ(dialogs.messages(), c.message ? QStringList{LoadText(169) + " 3" + LoadText(201)} : QStringList())
             << c.typed;
     }
+}
+
+TEST_F(FoundGamesTest, OnlyLeavingForAnotherControlChecksTheBox)
+{
+    // A message box or another program taking the focus is no leaving, and a
+    // disabled box (during a search, after an error) takes no double-click.
+    window->txtPosledniNalez->setText(QStringLiteral("7"));
+    leave(window->txtPosledniNalez, Qt::ActiveWindowFocusReason);
+    window->txtPosledniNalez->setEnabled(false);
+    const int resetsBefore = resets();
+    QTest::mouseDClick(window->txtPosledniNalez, Qt::LeftButton);
+    EXPECT_EQ(window->txtPosledniNalez->text(), QStringLiteral("7"));
+    EXPECT_EQ(resets(), resetsBefore);
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(FoundGamesTest, DoubleClickStepsBackResetsAndShowsTheText)

@@ -4,6 +4,10 @@
 
 int main(int argc, char** argv)
 {
+    // Without an X display the tests that need one skip themselves; the
+    // application must still start.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

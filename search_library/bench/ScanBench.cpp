@@ -5,7 +5,7 @@
 //
 // Without --db it builds a database of N copies (default 50, about 520 MB) of
 // the shared real games with make_book.py in a temporary folder.
-#include "BenchDatabase.h"
+#include "DatabaseSandbox.h"
 #include "Najdi.h"
 
 #include <fcntl.h>
@@ -23,6 +23,19 @@
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// Writes `copies` copies of the games in `sources` to `database` with make_book.py.
+void buildDatabase(const fs::path& database, const fs::path& makeBook, const fs::path& sources, int copies)
+{
+    const std::string command = "python3 '" + makeBook.string() + "' --repeat " + std::to_string(copies) +
+                                " --vary -o '" + database.string() + "' '" + sources.string() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0 || !fs::is_regular_file(database)) {
+        std::fprintf(stderr, "make_book.py failed: %s\n", command.c_str());
+        std::exit(1);
+    }
+}
 
 using Clock = std::chrono::steady_clock;
 constexpr int Runs = 3;
@@ -76,12 +89,19 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path shared = TARNEL_SHARED_DIR;
     std::printf("preparing the database...\n");
-    BenchDatabase bench = given.empty()
-                              ? BenchDatabase::build(shared / "tools" / "make_book.py",
-                                                     shared / "data" / "sources", copies)
-                              : BenchDatabase::use(given);
-    const std::size_t size = plainRead(bench.file());  // also warms the page cache
-    plainRead(bench.file());
+    const fs::path database = given.empty() ? fs::path() : fs::absolute(given); // before the sandbox moves the current directory
+    if (!given.empty() && !fs::is_regular_file(database)) {
+        std::fprintf(stderr, "no database at %s\n", database.c_str());
+        return 1;
+    }
+    const DatabaseSandbox sandbox;
+    if (given.empty())
+        buildDatabase(sandbox.databasePath(), shared / "tools" / "make_book.py",
+                      shared / "data" / "sources", copies);
+    else
+        sandbox.linkDatabase(database);
+    const std::size_t size = plainRead(sandbox.databasePath());  // also warms the page cache
+    plainRead(sandbox.databasePath());
     const double megabytes = static_cast<double>(size) / 1e6;
     std::printf("database: %.1f MB, warm; best of %d runs\n", megabytes, Runs);
 
@@ -91,7 +111,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the full scan gave %d, expected -30\n", result);
         return 1;
     }
-    const double read = bestSeconds([&] { plainRead(bench.file()); });
+    const double read = bestSeconds([&] { plainRead(sandbox.databasePath()); });
     std::printf("(a) Najdi_ full scan, White matching no game: %8.1f ms %8.0f MB/s\n",
                 scan * 1e3, megabytes / scan);
     std::printf("(b) plain read() of 1,000,000 bytes a call:   %8.1f ms %8.0f MB/s\n",

@@ -1,62 +1,41 @@
 #pragma once
 
 #include "CountBox.h"
-#include "FakeWindowSystem.h"
 #include "NajdiLibrary.h"
+#include "ProgramSandbox.h"
 #include "RecordingDialogs.h"
 #include "Texts.h"
 #include "frmTarnel.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <memory>
 
 // A Tarnel program in a temporary tree (Tarnel/, dataTarnel/), with recorded
 // message boxes, a fake window system holding a board window, and the real
 // search library linked in.
-class TarnelFixture : public ::testing::Test
+class TarnelFixture : public ProgramSandbox
 {
 protected:
     void SetUp() override
     {
-        savedDir_ = QDir::currentPath();
-        savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-        ASSERT_TRUE(root.isValid());
+        ProgramSandbox::SetUp();
         QDir(root.path()).mkpath(QStringLiteral("Tarnel"));
         QDir(root.path()).mkpath(QStringLiteral("dataTarnel"));
-        qputenv("XDG_RUNTIME_DIR", root.path().toLocal8Bit()); // where the single-copy lock lives
-        board = windows.addWindow("Chess", "Sarvolent  ");
     }
 
     void TearDown() override
     {
         window.reset();
-        QDir::setCurrent(savedDir_);
-        if (savedRuntime_.isEmpty())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", savedRuntime_);
+        ProgramSandbox::TearDown();
     }
 
     QString programDir() const { return root.filePath(QStringLiteral("Tarnel")); }
     QString appDir() const { return programDir() + QDir::separator(); }
     QString settingsPath() const { return appDir() + QStringLiteral("pamet.pam"); }
 
-    static void write(const QString& path, const QByteArray& content)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
     void writeDatabase(const QByteArray& content) { write(root.filePath(QStringLiteral("dataTarnel/book_x_xx.pgn")), content); }
     void writeSettings(const QByteArray& content) { write(settingsPath(), content); }
-    QByteArray readSettings() const
-    {
-        QFile file(settingsPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray readSettings() const { return read(settingsPath()); }
 
 public:
     /// One game in the layout the search needs.
@@ -88,31 +67,7 @@ protected:
         window->comHledej->click();
     }
 
-    int resets() const
-    {
-        int n = 0;
-        for (const auto& post : windows.posts())
-            n += post.message == 1085 && post.wParam == 1026;
-        return n;
-    }
-
-    std::vector<std::int64_t> moveCodes() const
-    {
-        std::vector<std::int64_t> codes;
-        for (const auto& post : windows.posts())
-            if (post.message == 1094)
-                codes.push_back(post.wParam);
-        return codes;
-    }
-
-    QTemporaryDir root;
     RecordingDialogs dialogs;
-    FakeWindowSystem windows;
-    WindowSystem::Handle board = 0;
     GameFinder finder = finderFor(&Najdi_);
     std::unique_ptr<frmTarnel> window;
-
-private:
-    QString savedDir_;
-    QByteArray savedRuntime_;
 };

@@ -3,7 +3,6 @@
 #include "SettingsItems.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -45,7 +44,5 @@ bool writeLisvorSettings(const QString& path, const LisvorSettings& settings)
         out.number(value).endLine();
     out.text(settings.LastFile).endLine();
 
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true); // a folder we may not create files in still takes the file
-    return file.open(QIODevice::WriteOnly) && file.write(out.data()) == out.data().size() && file.commit();
+    return out.save(path);
 }

@@ -3,7 +3,6 @@
 #include "SettingsItems.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -73,7 +72,5 @@ bool writeTarnelSettings(const QString& path, const TarnelSettings& settings)
             out.number(offset).text(name).endLine();
     out.number(-1).text(QStringLiteral("nic")).endLine();
 
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true); // a folder we may not create files in still takes the file
-    return file.open(QIODevice::WriteOnly) && file.write(out.data()) == out.data().size() && file.commit();
+    return out.save(path);
 }

@@ -2,6 +2,8 @@
 
 #include "Ansi.h"
 
+#include <QSaveFile>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -108,4 +110,11 @@ SettingsItemWriter& SettingsItemWriter::endLine()
     data_ += "\r\n";
     lineStarted_ = false;
     return *this;
+}
+
+bool SettingsItemWriter::save(const QString& path) const
+{
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    return file.open(QIODevice::WriteOnly) && file.write(data_) == data_.size() && file.commit();
 }

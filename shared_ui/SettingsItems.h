@@ -37,6 +37,9 @@ public:
     SettingsItemWriter& endLine();
 
     const QByteArray& data() const { return data_; }
+    /// Writes the file whole. The old file is replaced only once the new one is
+    /// complete (in place where the folder takes no new file). False on failure.
+    bool save(const QString& path) const;
 
 private:
     void separate();

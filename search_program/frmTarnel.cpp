@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QShortcutEvent>
 #include <QPlainTextEdit>
 #include <cmath>
 
@@ -367,6 +368,10 @@ bool frmTarnel::eventFilter(QObject* watched, QEvent* event)
             stepBack();
             return true;
         }
+    } else if (watched == comZobraz && event->type() == QEvent::Shortcut
+               && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        // Alt+D gives the button the focus, so the key's release brings the text window up.
+        comZobraz->setFocus(Qt::ShortcutFocusReason);
     } else if (watched == comZobraz && !releasing_
                && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)) {
         // The release clicks the button first (a refused Display text shows its

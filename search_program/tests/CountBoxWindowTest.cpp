@@ -119,3 +119,19 @@ TEST_F(FoundGamesTest, EveryRepeatedAltMPlaysTheNextHalfMove)
         QTest::keyClick(window.get(), Qt::Key_M, Qt::AltModifier);
     EXPECT_EQ(moveCodes(), (std::vector<std::int64_t>{1571, 9764}));
 }
+
+TEST_F(FoundGamesTest, AltDShowsTheTextAndRestoresAMinimizedTextWindow)
+{
+    window->txtPosledniNalez->setText(QStringLiteral(" 2"));
+    window->comZobraz->click();
+    ASSERT_TRUE(window->textWindow());
+    window->textWindow()->showMinimized();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    QTest::keyPress(window.get(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(window->comZobraz->hasFocus());
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier); // to the focused control
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->textWindow()->isMinimized(); }, 2000));
+}

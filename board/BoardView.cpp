@@ -27,7 +27,7 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent), position_(Position::sta
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void BoardView::show(const Position& position, const std::optional<Move>& lastMove)
+void BoardView::setPosition(const Position& position, const std::optional<Move>& lastMove)
 {
     position_ = position;
     lastMove_ = lastMove;

@@ -14,7 +14,7 @@ class BoardView : public QWidget
 public:
     explicit BoardView(QWidget* parent = nullptr);
 
-    void show(const Position& position, const std::optional<Move>& lastMove);
+    void setPosition(const Position& position, const std::optional<Move>& lastMove);
     QSize sizeHint() const override { return {480, 480}; }
 
 protected:

@@ -24,3 +24,7 @@ constexpr int rankOf(Square square) { return square / 8; }
 constexpr Square squareAt(int file, int rank) { return rank * 8 + file; }
 constexpr bool onBoard(int file, int rank) { return file >= 0 && file < 8 && rank >= 0 && rank < 8; }
 constexpr Colour opponent(Colour colour) { return colour == Colour::White ? Colour::Black : Colour::White; }
+
+// Files and ranks a knight and a king step by.
+constexpr int kKnightSteps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+constexpr int kKingSteps[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};

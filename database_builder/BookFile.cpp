@@ -83,11 +83,12 @@ bool BookFile::commit()
         return false;
     if (!flush())
         return false;
-    if (close(fd_) != 0) {
-        fd_ = -1;
-        return fail("cannot write " + temporary_);
-    }
+    // On disk before the rename, so a crash cannot leave a renamed, empty database.
+    const bool synced = fsync(fd_) == 0;
+    const bool closed = close(fd_) == 0;
     fd_ = -1;
+    if (!synced || !closed)
+        return fail("cannot write " + temporary_);
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0)
         return fail("cannot replace " + target_);
     temporary_.clear();

@@ -47,16 +47,6 @@ std::optional<Encoding> parseEncoding(std::string_view name)
     return std::nullopt;
 }
 
-const char* encodingName(Encoding encoding)
-{
-    switch (encoding) {
-    case Encoding::Utf8: return "UTF-8";
-    case Encoding::Latin1: return "Latin-1";
-    case Encoding::Cp1252: return "cp1252";
-    }
-    return "?";
-}
-
 std::uint32_t cp1252ToUnicode(unsigned char byte)
 {
     if (byte < 0x80 || byte > 0x9F)

@@ -12,7 +12,6 @@ enum class Encoding { Utf8, Latin1, Cp1252 };
 
 // Accepts the usual spellings: utf8/utf-8, latin1/iso-8859-1, cp1252/windows-1252.
 std::optional<Encoding> parseEncoding(std::string_view name);
-const char* encodingName(Encoding encoding);
 
 // Code point of a byte >= 0x80 read as cp1252; the five bytes cp1252 leaves
 // undefined read as Latin-1 (their C1 code points).

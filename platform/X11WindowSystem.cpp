@@ -136,9 +136,10 @@ std::optional<QString> classOf(Display* display, Window window)
 
 QString titleOf(Display* display, Window window)
 {
-    const Property netName(display, window, existingAtom(display, "_NET_WM_NAME"),
-                           existingAtom(display, "UTF8_STRING"));
-    if (netName.exists())
+    const Atom utf8 = existingAtom(display, "UTF8_STRING");
+    const Property netName(display, window, existingAtom(display, "_NET_WM_NAME"), utf8);
+    // A property of another type comes back empty but present; WM_NAME then counts.
+    if (netName.exists() && netName.type() == utf8)
         return QString::fromUtf8(netName.bytes());
 
     XTextProperty text{};

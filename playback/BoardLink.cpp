@@ -25,9 +25,12 @@ void BoardLink::postMove(MoveCode code)
 void BoardLink::ZjistiPolohy()
 {
     if (!windows_.isMinimized(BoardWindow)) {
+        // A window that closed since the lookup has no rectangle: keep the last place.
         const QRect rect = windows_.outerRect(BoardWindow);
-        BoardTop = rect.top();
-        BoardLeft = rect.left();
+        if (!rect.isNull()) {
+            BoardTop = rect.top();
+            BoardLeft = rect.left();
+        }
     }
     if (recordMainWindowPlace)
         recordMainWindowPlace();

@@ -12,7 +12,7 @@ struct GameTextLoad
     bool endNotice = false;      ///< the failure message is followed by the end notice
 };
 
-constexpr int DatabaseWindowChars = 1800;
+constexpr int DatabaseWindowBytes = 1800; ///< read at a found game, one character each
 constexpr qint64 GameFileLimitBytes = 65535; ///< files of this size or more are refused
 
 /// The database relative to the program's directory, with the platform's separator.

@@ -16,6 +16,7 @@ one="$work/one.pgn"
 for f in "$sources"/*.pgn; do
   if iconv -f utf-8 -t utf-8 "$f" >/dev/null 2>&1; then cat "$f"; else iconv -f cp1252 -t utf-8 "$f"; fi
 done >"$one"
+[ -s "$one" ] || { echo "no games in $sources" >&2; exit 1; }
 input="$work/collection.pgn"
 : >"$input"
 while [ "$(stat -c %s "$input")" -lt $((megabytes * 1000000)) ]; do cat "$one" >>"$input"; done

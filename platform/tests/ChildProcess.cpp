@@ -28,5 +28,12 @@ ChildProcess::~ChildProcess()
     if (pid_ <= 0)
         return;
     kill(pid_, SIGTERM);
+    // A child that ignores the request must not hang the tests.
+    for (int i = 0; i < 50; ++i) {
+        if (waitpid(pid_, nullptr, WNOHANG) != 0)
+            return;
+        usleep(100 * 1000);
+    }
+    kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
 }

@@ -138,3 +138,13 @@ TEST_F(PlaybackFixture, AMoveRecordsTheBoardPlaceUnlessMinimizedAndAlwaysTheMain
     playback.Vyloz(1, "Nf9"); // rejected: nothing posted, nothing recorded
     EXPECT_EQ(mainPlaceRecorded, 3);
 }
+
+TEST_F(PlaybackFixture, ABoardWindowClosedSinceTheLookupKeepsItsLastPlace)
+{
+    playback.Vyloz(0, "e4");
+    ASSERT_EQ(playback.board.BoardTop, 20);
+    windows.removeWindow(boardWindow);
+    playback.board.ZjistiPolohy(); // the handle of the last lookup is stale now
+    EXPECT_EQ(playback.board.BoardTop, 20);
+    EXPECT_EQ(playback.board.BoardLeft, 30);
+}

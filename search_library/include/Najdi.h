@@ -25,7 +25,8 @@ extern "C" {
    with *NextOffset set to the offset of the game after it (-1 after the last);
    -30 when no game matches (*NextOffset = -1); -208 to -219 for failures, which
    leave *NextOffset unchanged. Each criterion is (text, length in bytes, on);
-   text is 8-bit, need not end with NUL, and is cut to 19 bytes. */
+   text is 8-bit, need not end with NUL, and is cut to 19 bytes. Calls share
+   one chunk buffer: they must not overlap. */
 TARNEL_API int32_t Najdi_(int32_t StartOffset, int32_t* NextOffset,
                           const char* SiteText, int32_t SiteLength, int32_t SiteOn,
                           const char* YearText, int32_t YearLength, int32_t YearOn,

@@ -44,7 +44,7 @@ const char* skipText(GameSkip why, bool lastInFile)
     case GameSkip::NoEnd:
         return lastInFile ? "the last game has no end (file cut off?)"
                           : "no result at the end of the move text, or a comment left open";
-    case GameSkip::TooLong: return "longer than the search can read (999,992 bytes)";
+    case GameSkip::TooLong: return "longer than one search chunk holds (999,992 bytes)";
     case GameSkip::LineTooLong: return "holds a line longer than 1 MiB";
     }
     return "";

@@ -26,8 +26,7 @@ void CheckFault::add(std::uint64_t offset)
 
 bool CheckResult::ok() const
 {
-    return readError.empty() && startCode == 0 && missingTags.empty() && tooLongGames.count == 0 &&
-           nulBytes.count == 0 && !tooBig;
+    return readError.empty() && startCode == 0 && missingTags.empty() && !tooBig;
 }
 
 CheckResult checkBook(const std::string& path)

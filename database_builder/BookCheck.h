@@ -22,8 +22,10 @@ struct CheckResult {
     std::uint64_t longestGame = 0;              // bytes, from its marker to the next
     int startCode = 0;                          // -211 or -219 for the first game, else 0
     std::map<int, CheckFault> missingTags;      // search code (-212..-218) -> games
-    CheckFault tooLongGames;                    // the search's chunk cannot hold them
-    CheckFault nulBytes;                        // end the search's text scan
+    // Not faults for our search, which reads on past a chunk and past NUL bytes;
+    // noted for other readers of the layout, which may stop there.
+    CheckFault tooLongGames;                    // longer than one chunk can hold
+    CheckFault nulBytes;                        // a NUL-terminated scan would stop at them
     bool tooBig = false;                        // past the 32-bit offsets
 
     bool ok() const;

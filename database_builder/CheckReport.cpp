@@ -39,9 +39,10 @@ void printCheckReport(std::ostream& out, const std::string& path, const CheckRes
         printFault(out, "code " + std::to_string(code) + ": " + std::string(tagPatternOf(code)) +
                             " not inside its 60-byte window", fault);
     if (r.tooLongGames.count)
-        printFault(out, "longer than the search's chunk can hold (999,992 bytes)", r.tooLongGames);
+        printFault(out, "note: longer than one 1,000,000-byte chunk can hold (readers that need a whole game in a chunk stop here; ours does not)",
+                   r.tooLongGames);
     if (r.nulBytes.count)
-        printFault(out, "NUL bytes (they end the search's text scan)", r.nulBytes, "byte");
+        printFault(out, "note: NUL bytes (a NUL-terminated scan stops here; ours does not)", r.nulBytes, "byte");
     if (r.tooBig)
         out << "  larger than " << kMaxBookBytes << " bytes: later games cannot be reached\n";
     if (r.ok())

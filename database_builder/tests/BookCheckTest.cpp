@@ -55,7 +55,7 @@ TEST(BookCheck, ReportsWhatTheSearchStopsAtWithItsCode)
     }
 }
 
-TEST(BookCheck, FindsGamesTooLongForTheChunkAndNulBytes)
+TEST(BookCheck, NotesGamesTooLongForTheChunkAndNulBytesWhichOurSearchReads)
 {
     TempFolder folder;
     const std::string g = game();
@@ -63,7 +63,7 @@ TEST(BookCheck, FindsGamesTooLongForTheChunkAndNulBytes)
     longGame.insert(longGame.size() - 4, 1000000, ' ');      // blanks in the move text
     const std::string path = folder.write("book.pgn", g + longGame + g + std::string("{\0}", 3) + "\r\n" + g);
     const book::CheckResult result = book::checkBook(path);
-    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.games, 4u);
     EXPECT_EQ(result.tooLongGames.firstOffsets, std::vector<std::uint64_t>{g.size()});
     EXPECT_EQ(result.nulBytes.count, 1u);

@@ -55,7 +55,7 @@ void printBuildReport(std::ostream& out, const BuildStats& s, const std::string&
 
     static const char* const kGameSkips[kGameSkipKinds] = {
         "text without any tag skipped", "games skipped: no end (cut off?)",
-        "games skipped: longer than the search can read", "games skipped: a line longer than 1 MiB"};
+        "games skipped: longer than one search chunk holds", "games skipped: a line longer than 1 MiB"};
     for (std::size_t i = 0; i < kGameSkipKinds; ++i)
         printLine(out, kGameSkips[i], s.gamesSkipped[i]);
     static const char* const kFileSkips[kFileSkipKinds] = {

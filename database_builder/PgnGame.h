@@ -23,7 +23,7 @@ struct PgnGame {
     std::string moves;           // input bytes, lines joined by the output line end
     std::uint64_t firstLine = 0; // 1-based line of its first tag or move text
     bool lineTooLong = false;    // held a line the reader could not take whole
-    bool tooLong = false;        // longer than the search can read; text was dropped
+    bool tooLong = false;        // longer than one search chunk holds; text was dropped
     bool lastInFile = false;
 
     bool empty() const { return tagCount == 0 && moves.empty() && !lineTooLong && !tooLong; }

@@ -2,6 +2,7 @@
 
 #include "Move.h"
 #include "Position.h"
+#include "PostedMessage.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,9 +15,9 @@
 class BoardGame
 {
 public:
-    static constexpr std::uint32_t kResetMessage = 1085; // WM_USER + 61
-    static constexpr std::int64_t kResetParam = 1026;    // WM_USER + 2
-    static constexpr std::uint32_t kMoveMessage = 1094;  // WM_USER + 70
+    static constexpr std::uint32_t kResetMessage = kBoardResetMessage;
+    static constexpr std::int64_t kResetParam = kBoardResetParam;
+    static constexpr std::uint32_t kMoveMessage = kBoardMoveMessage;
 
     BoardGame();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MoveCode.h"
+#include "PostedMessage.h"
 #include "WindowSystem.h"
 
 #include <cstdint>
@@ -11,9 +12,9 @@
 class BoardLink
 {
 public:
-    static constexpr std::uint32_t BoardResetMessage = 1085; // WM_USER + 61
-    static constexpr std::int64_t BoardResetParam = 1026;    // WM_USER + 2
-    static constexpr std::uint32_t BoardMoveMessage = 1094;  // WM_USER + 70
+    static constexpr std::uint32_t BoardResetMessage = kBoardResetMessage;
+    static constexpr std::int64_t BoardResetParam = kBoardResetParam;
+    static constexpr std::uint32_t BoardMoveMessage = kBoardMoveMessage;
     static constexpr std::int32_t NotRecorded = -100;        ///< a place of -100 or less is not recorded
 
     explicit BoardLink(WindowSystem& windows) : windows_(windows) {}

@@ -1,0 +1,44 @@
+#pragma once
+// One pass over a PGN file as published, reporting every game that meets a
+// query. Any tag order and extra tags, CR LF or LF, UTF-8 (byte-order mark
+// allowed) or Latin-1/cp1252 text, any size.
+
+#include "GameRecord.h"
+#include "Query.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace pgnscan {
+
+enum class Encoding {
+    Utf8,
+    Latin1   // read as cp1252: Latin-1 with the printable characters of 0x80-0x9F
+};
+
+struct ScanOptions {
+    // Called every few MB and once at the end, on the scanning thread.
+    std::function<void(std::uint64_t bytesDone, std::uint64_t bytesTotal)> progress;
+    // Set from any thread to stop the scan within a few milliseconds.
+    const std::atomic<bool>* cancel = nullptr;
+    // Count the matches only: the callback is not called and no values are read.
+    bool countOnly = false;
+};
+
+struct ScanResult {
+    std::uint64_t gamesSeen = 0;
+    std::uint64_t matches = 0;
+    bool cancelled = false;
+    Encoding encoding = Encoding::Utf8;
+    // One line for the user naming the file when it is missing, a folder,
+    // unreadable, UTF-16 or not text, or a read fails; empty otherwise.
+    std::string error;
+};
+
+// Calls `onMatch` for each matching game, in file order, on the calling thread.
+ScanResult scanFile(const std::string& path, const Query& query,
+                    const std::function<void(const GameRecord&)>& onMatch, const ScanOptions& options = {});
+
+}  // namespace pgnscan

@@ -1,24 +1,25 @@
 #include "BoardGame.h"
 
-#include "MoveGenerator.h"
 #include "MoveResolver.h"
+
+using namespace chess;
 
 namespace {
 
 const char* colourName(Colour colour) { return colour == Colour::White ? "White" : "Black"; }
 
-std::string pieceLetter(PieceKind kind)
+std::string letterOf(PieceKind kind)
 {
-    static const char* const letters[] = {"", "", "N", "B", "R", "Q", "K"};
-    return letters[int(kind)];
+    const char letter = pieceLetter(kind);
+    return letter ? std::string(1, letter) : std::string();
 }
 
 // "Ng1-f3", "e7-e8=Q"
 std::string describe(const Position& before, const Move& move)
 {
-    std::string text = pieceLetter(before.at(move.from).kind) + squareName(move.from) + "-" + squareName(move.to);
+    std::string text = letterOf(before.at(move.from).kind) + squareName(move.from) + "-" + squareName(move.to);
     if (move.promotion != PieceKind::None)
-        text += "=" + pieceLetter(move.promotion);
+        text += "=" + letterOf(move.promotion);
     return text;
 }
 
@@ -60,10 +61,10 @@ void BoardGame::move(std::int64_t code)
     }
 
     status_ = std::string(colourName(position_.sideToMove())) + " played " + describe(position_, resolution.move);
-    position_.apply(resolution.move);
+    position_.play(resolution.move);
     lastMove_ = resolution.move;
-    const bool check = position_.inCheck(position_.sideToMove());
-    const bool noMoves = legalMoves(position_).empty();
+    const bool check = position_.inCheck();
+    const bool noMoves = !position_.hasLegalMove();
     if (check && noMoves)
         status_ += ", checkmate";
     else if (check)

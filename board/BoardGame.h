@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Move.h"
-#include "Position.h"
+#include "chess/Position.h"
 #include "PostedMessage.h"
 
 #include <cstdint>
@@ -23,9 +22,9 @@ public:
 
     void handle(std::uint32_t message, std::int64_t wParam, std::int64_t lParam);
 
-    const Position& position() const { return position_; }
+    const chess::Position& position() const { return position_; }
     /// The last move made since the last reset, if any.
-    const std::optional<Move>& lastMove() const { return lastMove_; }
+    const std::optional<chess::Move>& lastMove() const { return lastMove_; }
     /// One line for the user: the last move made or refused, check and mate.
     const std::string& status() const { return status_; }
 
@@ -33,7 +32,7 @@ private:
     void reset();
     void move(std::int64_t code);
 
-    Position position_;
-    std::optional<Move> lastMove_;
+    chess::Position position_;
+    std::optional<chess::Move> lastMove_;
     std::string status_;
 };

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
+using namespace chess;
+
 namespace {
 
 const QColor kLight(240, 217, 181);

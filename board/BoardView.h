@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Move.h"
-#include "Position.h"
+#include "chess/Position.h"
 
 #include <QWidget>
 #include <optional>
@@ -14,13 +13,13 @@ class BoardView : public QWidget
 public:
     explicit BoardView(QWidget* parent = nullptr);
 
-    void setPosition(const Position& position, const std::optional<Move>& lastMove);
+    void setPosition(const chess::Position& position, const std::optional<chess::Move>& lastMove);
     QSize sizeHint() const override { return {480, 480}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Position position_;
-    std::optional<Move> lastMove_;
+    chess::Position position_;
+    std::optional<chess::Move> lastMove_;
 };

@@ -30,6 +30,6 @@ void BoardWindow::receive(quint32 message, qint64 wParam, qint64 lParam)
 void BoardWindow::refresh()
 {
     view_->setPosition(game_.position(), game_.lastMove());
-    sideToMove_->setText(game_.position().sideToMove() == Colour::White ? tr("White to move") : tr("Black to move"));
+    sideToMove_->setText(game_.position().sideToMove() == chess::Colour::White ? tr("White to move") : tr("Black to move"));
     status_->setText(QString::fromStdString(game_.status()));
 }

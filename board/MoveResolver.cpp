@@ -1,7 +1,8 @@
 #include "MoveResolver.h"
 
 #include "MoveCodeFields.h"
-#include "MoveGenerator.h"
+
+using namespace chess;
 
 Resolution resolveMoveCode(const Position& position, std::int64_t code)
 {
@@ -15,7 +16,10 @@ Resolution resolveMoveCode(const Position& position, std::int64_t code)
         return result;
     }
     const Square destination = squareAt(fields->destFile, fields->destRank);
-    for (const Move& move : legalMoves(position)) {
+    for (const Move& move : position.legalMoves()) {
+        // The code does not name a promotion piece: the board makes a queen.
+        if (move.promotion != PieceKind::None && move.promotion != PieceKind::Queen)
+            continue;
         if (move.to != destination || position.at(move.from).kind != PieceKind(fields->piece))
             continue;
         if (fields->from != MoveCodeFields::kNoOrigin

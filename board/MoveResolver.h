@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Move.h"
-#include "Position.h"
+#include "chess/Position.h"
 
 #include <cstdint>
 
@@ -13,8 +12,8 @@ struct Resolution
     enum class Outcome { Resolved, InvalidCode, WrongSide, NoLegalMove, Ambiguous };
 
     Outcome outcome = Outcome::InvalidCode;
-    Move move;          ///< the move, when resolved
+    chess::Move move;          ///< the move, when resolved
     int candidates = 0; ///< legal moves that fit the code
 };
 
-Resolution resolveMoveCode(const Position& position, std::int64_t code);
+Resolution resolveMoveCode(const chess::Position& position, std::int64_t code);

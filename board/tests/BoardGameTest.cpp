@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace chess;
+
 namespace {
 
 constexpr std::uint32_t kReset = BoardGame::kResetMessage;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace chess;
+
 namespace {
 
 std::int64_t code(bool rankFlag, int colour, int piece, int from, const char* destination)
@@ -87,7 +89,7 @@ TEST(MoveResolver, SpecialMovesMoveTheOtherPieces)
         Position position = *Position::fromFen(c.fen);
         const Resolution resolution = resolveMoveCode(position, c.code);
         ASSERT_EQ(resolution.outcome, Resolution::Outcome::Resolved) << c.fen;
-        position.apply(resolution.move);
+        position.play(resolution.move);
         EXPECT_EQ(position.placement(), c.placement) << c.fen;
     }
 }

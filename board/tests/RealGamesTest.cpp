@@ -1,11 +1,12 @@
 // Move codes of real games, encoded from their SAN, must each resolve to
 // exactly one legal move, and the board must follow the games to their end.
-#include "MoveGenerator.h"
 #include "MoveResolver.h"
 #include "PgnGames.h"
 #include "SanEncoder.h"
 
 #include <gtest/gtest.h>
+
+using namespace chess;
 
 namespace {
 
@@ -41,10 +42,10 @@ Replay replay(const PgnGame& game)
         Move move = resolution.move;
         if (move.promotion != PieceKind::None && encoded->promotion != PieceKind::None)
             move.promotion = encoded->promotion; // the game's own choice, so that it can go on
-        result.position.apply(move);
+        result.position.play(move);
         ++result.movesPlayed;
         const bool check = result.position.inCheck(result.position.sideToMove());
-        const bool mate = check && legalMoves(result.position).empty();
+        const bool mate = check && !result.position.hasLegalMove();
         if ((encoded->check && !check) || (encoded->mate && !mate)) {
             result.fault = san + ": no such check or mate";
             return result;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+using namespace chess;
+
 namespace {
 
 std::int64_t pack(bool rankFlag, Colour colour, int piece, int from, int destFile, int destRank)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChessTypes.h"
+#include "chess/Types.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,11 +10,11 @@
 struct EncodedMove
 {
     std::int64_t code = 0;
-    PieceKind promotion = PieceKind::None; ///< the piece named after "="
+    chess::PieceKind promotion = chess::PieceKind::None; ///< the piece named after "="
     bool check = false;                    ///< "+" or "#"
     bool mate = false;                     ///< "#"
 };
 
 /// Nothing for a token that is not a move a program could post (a null move,
 /// a square named in full as origin, ...).
-std::optional<EncodedMove> encodeSan(std::string san, Colour colour);
+std::optional<EncodedMove> encodeSan(std::string san, chess::Colour colour);

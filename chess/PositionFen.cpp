@@ -1,0 +1,202 @@
+// Forsyth-Edwards notation in and out.
+#include "Position.h"
+
+#include <charconv>
+
+namespace chess {
+
+namespace {
+
+constexpr std::string_view kPieceLetters = " pnbrqk";
+
+char letterOf(Piece piece)
+{
+    const char letter = kPieceLetters[std::size_t(piece.kind)];
+    return piece.colour == Colour::White ? char(letter - 'a' + 'A') : letter;
+}
+
+const char* colourName(Colour colour) { return colour == Colour::White ? "White" : "Black"; }
+
+bool fail(std::string* error, std::string message)
+{
+    if (error)
+        *error = std::move(message);
+    return false;
+}
+
+// Splits off the next blank-separated field; empty at the end.
+std::string_view nextField(std::string_view& text)
+{
+    std::size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\r' || text[start] == '\n'))
+        ++start;
+    std::size_t end = start;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\r' && text[end] != '\n')
+        ++end;
+    const std::string_view field = text.substr(start, end - start);
+    text.remove_prefix(end);
+    return field;
+}
+
+bool readCounter(std::string_view field, int minimum, std::uint16_t& value)
+{
+    int number = 0;
+    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), number);
+    if (ec != std::errc() || end != field.data() + field.size() || number < minimum || number > 65535)
+        return false;
+    value = std::uint16_t(number);
+    return true;
+}
+
+} // namespace
+
+std::optional<Position> Position::fromFen(std::string_view text, std::string* error)
+{
+    Position position;
+    const std::string_view placement = nextField(text);
+    const std::string_view side = nextField(text);
+    const std::string_view castling = nextField(text);
+    const std::string_view enPassant = nextField(text);
+    const std::string_view halfmoves = nextField(text);
+    const std::string_view fullmoves = nextField(text);
+    if (placement.empty())
+        return fail(error, "empty FEN"), std::nullopt;
+
+    int file = 0;
+    int rank = 7;
+    int count[2] = {0, 0};
+    int pawns[2] = {0, 0};
+    int kings[2] = {0, 0};
+    for (char c : placement) {
+        if (c == '/') {
+            if (file != 8)
+                return fail(error, "rank " + std::to_string(rank + 1) + " has " + std::to_string(file) + " squares, not 8"), std::nullopt;
+            if (rank == 0)
+                return fail(error, "more than 8 ranks"), std::nullopt;
+            file = 0;
+            --rank;
+        } else if (c >= '1' && c <= '8') {
+            file += c - '0';
+            if (file > 8)
+                return fail(error, "rank " + std::to_string(rank + 1) + " has more than 8 squares"), std::nullopt;
+        } else {
+            const std::size_t kind = kPieceLetters.find(char(c | 0x20));
+            if (kind == std::string_view::npos || kind == 0 || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+                return fail(error, std::string("unknown piece letter '") + c + "'"), std::nullopt;
+            if (file >= 8)
+                return fail(error, "rank " + std::to_string(rank + 1) + " has more than 8 squares"), std::nullopt;
+            const Colour colour = (c >= 'a' && c <= 'z') ? Colour::Black : Colour::White;
+            const Piece piece{PieceKind(kind), colour};
+            if (piece.kind == PieceKind::Pawn && (rank == 0 || rank == 7))
+                return fail(error, std::string(colourName(colour)) + " pawn on the " + (rank == 0 ? "first" : "last")
+                                       + " rank (" + squareName(squareAt(file, rank)) + ")"),
+                       std::nullopt;
+            ++count[int(colour)];
+            pawns[int(colour)] += piece.kind == PieceKind::Pawn;
+            kings[int(colour)] += piece.kind == PieceKind::King;
+            position.put(squareAt(file++, rank), piece);
+        }
+    }
+    if (file != 8 || rank != 0)
+        return fail(error, "the placement has " + std::to_string(8 - rank) + " ranks, the last of "
+                               + std::to_string(file) + " squares; 8 ranks of 8 squares expected"),
+               std::nullopt;
+    for (Colour colour : {Colour::White, Colour::Black}) {
+        const std::string name = colourName(colour);
+        if (kings[int(colour)] != 1)
+            return fail(error, kings[int(colour)] ? name + " has more than one king" : name + " has no king"), std::nullopt;
+        if (count[int(colour)] > 16)
+            return fail(error, name + " has " + std::to_string(count[int(colour)]) + " pieces, more than 16"), std::nullopt;
+        if (pawns[int(colour)] > 8)
+            return fail(error, name + " has " + std::to_string(pawns[int(colour)]) + " pawns, more than 8"), std::nullopt;
+    }
+
+    if (side != "w" && side != "b")
+        return fail(error, side.empty() ? "no side to move" : "side to move '" + std::string(side) + "' is not w or b"), std::nullopt;
+    position.side_ = side == "w" ? 0 : 1;
+
+    if (!castling.empty() && castling != "-") {
+        for (char c : castling) {
+            const std::size_t index = std::string_view("KQkq").find(c);
+            if (index == std::string_view::npos)
+                return fail(error, "castling field '" + std::string(castling) + "' holds other letters than KQkq"), std::nullopt;
+            const Colour colour = index < 2 ? Colour::White : Colour::Black;
+            const bool kingSide = index % 2 == 0;
+            const Square home = colour == Colour::White ? 4 : 60;
+            const Square rook = kingSide ? home + 3 : home - 4;
+            if (!position.at(home).is(PieceKind::King, colour) || !position.at(rook).is(PieceKind::Rook, colour))
+                return fail(error, std::string("castling right ") + c + " without a " + (index < 2 ? "white" : "black")
+                                       + " king on " + squareName(home) + " and rook on " + squareName(rook)),
+                       std::nullopt;
+            position.castling_ |= castlingBit(colour, kingSide);
+        }
+    }
+
+    if (!enPassant.empty() && enPassant != "-") {
+        const int epRank = position.side_ == 0 ? 5 : 2;
+        if (enPassant.size() != 2 || !onBoard(enPassant[0] - 'a', enPassant[1] - '1'))
+            return fail(error, "en passant square '" + std::string(enPassant) + "' is not a square"), std::nullopt;
+        const Square square = squareAt(enPassant[0] - 'a', enPassant[1] - '1');
+        const int behind = position.side_ == 0 ? -8 : 8;
+        const Piece pawn{PieceKind::Pawn, opponent(position.sideToMove())};
+        if (rankOf(square) != epRank || !position.at(square).empty() || position.at(square + behind) != pawn)
+            return fail(error, "en passant square " + std::string(enPassant) + " does not follow a pawn's double step"), std::nullopt;
+        position.enPassant_ = std::int8_t(square);
+    }
+
+    if (!halfmoves.empty() && !readCounter(halfmoves, 0, position.halfmoveClock_))
+        return fail(error, "half-move clock '" + std::string(halfmoves) + "' is not a number"), std::nullopt;
+    if (!fullmoves.empty() && !readCounter(fullmoves, 0, position.fullmoveNumber_))
+        return fail(error, "move number '" + std::string(fullmoves) + "' is not a number"), std::nullopt;
+    if (position.fullmoveNumber_ == 0)
+        position.fullmoveNumber_ = 1;
+    if (!nextField(text).empty())
+        return fail(error, "text after the move number"), std::nullopt;
+
+    if (position.inCheck(opponent(position.sideToMove())))
+        return fail(error, std::string(colourName(opponent(position.sideToMove()))) + " is in check but not to move"),
+               std::nullopt;
+    return position;
+}
+
+std::string Position::placement() const
+{
+    std::string text;
+    text.reserve(72);
+    for (int rank = 7; rank >= 0; --rank) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            const Piece piece = at(squareAt(file, rank));
+            if (piece.empty()) {
+                ++empty;
+                continue;
+            }
+            if (empty)
+                text += char('0' + empty);
+            empty = 0;
+            text += letterOf(piece);
+        }
+        if (empty)
+            text += char('0' + empty);
+        if (rank)
+            text += '/';
+    }
+    return text;
+}
+
+std::string Position::fen() const
+{
+    std::string text = placement();
+    text += side_ == 0 ? " w " : " b ";
+    if (!castling_)
+        text += '-';
+    for (int bit = 0; bit < 4; ++bit)
+        if (castling_ & (1 << bit))
+            text += "KQkq"[bit];
+    text += ' ';
+    text += enPassant_ == kNoSquare ? std::string("-") : squareName(enPassant_);
+    text += ' ' + std::to_string(halfmoveClock_) + ' ' + std::to_string(fullmoveNumber_);
+    return text;
+}
+
+} // namespace chess

@@ -1,0 +1,126 @@
+// Move generation: every move that follows the pieces' rules, then the ones
+// that keep the own king safe.
+#include "Position.h"
+
+#include "Tables.h"
+
+namespace chess {
+
+using tables::kTables;
+
+template <typename Visit> bool Position::forEachPseudoMove(Visit&& visit) const
+{
+    const int us = side_;
+    const std::uint8_t own = std::uint8_t(us << 3);
+    const auto enemyOrEmpty = [&](Square to) { return !board_[to] || (board_[to] & 8) != own; };
+    const auto enemy = [&](Square to) { return board_[to] && (board_[to] & 8) != own; };
+    const int forward = us == 0 ? 8 : -8;
+    const int startRank = us == 0 ? 1 : 6;
+    const int lastRank = us == 0 ? 7 : 0;
+
+    // A pawn move to the last rank comes once per promotion piece.
+    const auto pawnMove = [&](Square from, Square to) {
+        if (rankOf(to) != lastRank)
+            return visit(Move{from, to, PieceKind::None});
+        for (PieceKind kind : {PieceKind::Queen, PieceKind::Rook, PieceKind::Bishop, PieceKind::Knight})
+            if (visit(Move{from, to, kind}))
+                return true;
+        return false;
+    };
+
+    for (Square from = 0; from < 64; ++from) {
+        const std::uint8_t code = board_[from];
+        if (!code || (code & 8) != own)
+            continue;
+        switch (PieceKind(code & 7)) {
+        case PieceKind::Pawn: {
+            const Square ahead = from + forward;
+            if (ahead < 0 || ahead > 63)
+                break;
+            if (!board_[ahead]) {
+                if (pawnMove(from, ahead))
+                    return true;
+                if (rankOf(from) == startRank && !board_[ahead + forward] && visit(Move{from, ahead + forward}))
+                    return true;
+            }
+            for (int side : {-1, 1}) {
+                const int file = fileOf(from) + side;
+                if (file < 0 || file > 7)
+                    continue;
+                const Square to = ahead + side;
+                if ((enemy(to) || (to == enPassant_ && !board_[to])) && pawnMove(from, to))
+                    return true;
+            }
+            break;
+        }
+        case PieceKind::Knight:
+            for (int i = 0; i < kTables.knightCount[from]; ++i)
+                if (enemyOrEmpty(kTables.knight[from][i]) && visit(Move{from, kTables.knight[from][i]}))
+                    return true;
+            break;
+        case PieceKind::Bishop:
+        case PieceKind::Rook:
+        case PieceKind::Queen: {
+            const int kind = code & 7;
+            const int first = kind == int(PieceKind::Bishop) ? 4 : 0;
+            const int last = kind == int(PieceKind::Rook) ? 4 : 8;
+            for (int d = first; d < last; ++d) {
+                for (int i = 0; i < kTables.rayLength[from][d]; ++i) {
+                    const Square to = kTables.ray[from][d][i];
+                    if (enemyOrEmpty(to) && visit(Move{from, to}))
+                        return true;
+                    if (board_[to])
+                        break;
+                }
+            }
+            break;
+        }
+        case PieceKind::King: {
+            for (int i = 0; i < kTables.kingCount[from]; ++i)
+                if (enemyOrEmpty(kTables.king[from][i]) && visit(Move{from, kTables.king[from][i]}))
+                    return true;
+            const Square home = us == 0 ? 4 : 60;
+            if (from != home || !(castling_ & (us == 0 ? 3 : 12)) || inCheck())
+                break;
+            const Colour them = opponent(Colour(us));
+            const std::uint8_t rook = codeOf(PieceKind::Rook, Colour(us));
+            // The square of arrival is checked with the other moves.
+            if (canCastle(Colour(us), true) && board_[home + 3] == rook && !board_[home + 1] && !board_[home + 2]
+                && !attacked(home + 1, them) && visit(Move{from, home + 2}))
+                return true;
+            if (canCastle(Colour(us), false) && board_[home - 4] == rook && !board_[home - 1] && !board_[home - 2]
+                && !board_[home - 3] && !attacked(home - 1, them) && visit(Move{from, home - 2}))
+                return true;
+            break;
+        }
+        case PieceKind::None: break;
+        }
+    }
+    return false;
+}
+
+std::vector<Move> Position::legalMoves() const
+{
+    std::vector<Move> moves;
+    moves.reserve(48);
+    forEachPseudoMove([&](const Move& move) {
+        if (keepsKingSafe(move))
+            moves.push_back(move);
+        return false;
+    });
+    return moves;
+}
+
+bool Position::hasLegalMove() const
+{
+    return forEachPseudoMove([&](const Move& move) { return keepsKingSafe(move); });
+}
+
+bool Position::isLegal(const Move& move) const
+{
+    if (move.isNull())
+        return false;
+    return forEachPseudoMove([&](const Move& candidate) { return candidate == move && keepsKingSafe(move); });
+}
+
+} // namespace chess

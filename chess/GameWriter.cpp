@@ -1,0 +1,7 @@
+#include "GameWriter.h"
+
+namespace chess {
+
+std::string writeGame(const Game&) { return {}; }
+
+} // namespace chess

@@ -1,0 +1,283 @@
+#include "San.h"
+
+#include "Tables.h"
+
+#include <array>
+
+namespace chess {
+
+using tables::kTables;
+
+namespace {
+
+// Squares a piece of the side to move could come from to reach `to` by the
+// pieces' rules (the king's safety aside). At most 10 pieces share a kind.
+struct Origins
+{
+    std::array<Square, 16> squares{};
+    int count = 0;
+    void add(Square square) { squares[std::size_t(count++)] = square; }
+};
+
+Origins originsOf(const Position& position, PieceKind kind, Square to)
+{
+    Origins origins;
+    const Colour us = position.sideToMove();
+    const std::uint8_t own = Position::codeOf(kind, us);
+    const std::uint8_t target = position.codeAt(to);
+    if (target && Position::pieceOfCode(target).colour == us)
+        return origins;
+    switch (kind) {
+    case PieceKind::Pawn: {
+        const int forward = us == Colour::White ? 8 : -8;
+        const Square behind = to - forward;
+        if (behind < 0 || behind > 63)
+            break;
+        if (!target) {
+            if (position.codeAt(behind) == own) {
+                origins.add(behind);
+            } else if (!position.codeAt(behind) && rankOf(to) == (us == Colour::White ? 3 : 4)
+                       && position.codeAt(behind - forward) == own) {
+                origins.add(behind - forward);
+            }
+        }
+        if (target || to == position.enPassant()) {
+            if (fileOf(to) > 0 && position.codeAt(behind - 1) == own)
+                origins.add(behind - 1);
+            if (fileOf(to) < 7 && position.codeAt(behind + 1) == own)
+                origins.add(behind + 1);
+        }
+        break;
+    }
+    case PieceKind::Knight:
+        for (int i = 0; i < kTables.knightCount[to]; ++i)
+            if (position.codeAt(kTables.knight[to][i]) == own)
+                origins.add(kTables.knight[to][i]);
+        break;
+    case PieceKind::King:
+        for (int i = 0; i < kTables.kingCount[to]; ++i)
+            if (position.codeAt(kTables.king[to][i]) == own)
+                origins.add(kTables.king[to][i]);
+        break;
+    case PieceKind::Bishop:
+    case PieceKind::Rook:
+    case PieceKind::Queen: {
+        const int first = kind == PieceKind::Bishop ? 4 : 0;
+        const int last = kind == PieceKind::Rook ? 4 : 8;
+        for (int d = first; d < last; ++d) {
+            for (int i = 0; i < kTables.rayLength[to][d]; ++i) {
+                const Square from = kTables.ray[to][d][i];
+                const std::uint8_t piece = position.codeAt(from);
+                if (!piece)
+                    continue;
+                if (piece == own)
+                    origins.add(from);
+                break;
+            }
+        }
+        break;
+    }
+    case PieceKind::None: break;
+    }
+    return origins;
+}
+
+const char* kindName(PieceKind kind)
+{
+    static const char* const names[] = {"", "pawn", "knight", "bishop", "rook", "queen", "king"};
+    return names[int(kind)];
+}
+
+PieceKind kindOfLetter(char letter)
+{
+    switch (letter) {
+    case 'N': return PieceKind::Knight;
+    case 'B': return PieceKind::Bishop;
+    case 'R': return PieceKind::Rook;
+    case 'Q': return PieceKind::Queen;
+    case 'K': return PieceKind::King;
+    default: return PieceKind::None;
+    }
+}
+
+bool isFile(char c) { return c >= 'a' && c <= 'h'; }
+bool isRank(char c) { return c >= '1' && c <= '8'; }
+
+std::optional<Move> fail(std::string* error, std::string message)
+{
+    if (error)
+        *error = std::move(message);
+    return std::nullopt;
+}
+
+std::string_view withoutMarks(std::string_view text)
+{
+    for (;;) {
+        while (!text.empty()
+               && (text.back() == '+' || text.back() == '#' || text.back() == '!' || text.back() == '?'))
+            text.remove_suffix(1);
+        if (text.size() > 4 && text.substr(text.size() - 4) == "e.p.")
+            text.remove_suffix(4);
+        else if (text.size() > 4 && text.substr(text.size() - 2) == "ep" && isRank(text[text.size() - 3]))
+            text.remove_suffix(2);
+        else
+            return text;
+    }
+}
+
+std::optional<Move> castle(const Position& position, bool kingSide, std::string_view text, std::string* error)
+{
+    const Square home = position.sideToMove() == Colour::White ? 4 : 60;
+    const Move move{home, kingSide ? home + 2 : home - 2};
+    if (position.at(home).is(PieceKind::King, position.sideToMove()) && position.isLegal(move))
+        return move;
+    std::string why = "illegal";
+    if (!position.canCastle(position.sideToMove(), kingSide))
+        why = "no castling right";
+    else if (position.inCheck())
+        why = "the king is in check";
+    return fail(error, std::string(text) + ": " + why);
+}
+
+} // namespace
+
+std::optional<Move> parseSan(const Position& position, std::string_view text, std::string* error)
+{
+    std::string_view s = withoutMarks(text);
+    if (s == "--" || s == "Z0")
+        return Move::null();
+    if (s == "O-O" || s == "0-0")
+        return castle(position, true, s, error);
+    if (s == "O-O-O" || s == "0-0-0")
+        return castle(position, false, s, error);
+    if (s.empty())
+        return fail(error, "'" + std::string(text) + "' is not a move");
+
+    PieceKind kind = PieceKind::Pawn;
+    if (kindOfLetter(s.front()) != PieceKind::None) {
+        kind = kindOfLetter(s.front());
+        s.remove_prefix(1);
+    } else if (!isFile(s.front())) {
+        return fail(error, "'" + std::string(text) + "' is not a move");
+    }
+
+    PieceKind promotion = PieceKind::None;
+    if (!s.empty() && kindOfLetter(s.back()) != PieceKind::None && s.back() != 'K') {
+        promotion = kindOfLetter(s.back());
+        s.remove_suffix(1);
+        if (!s.empty() && s.back() == '=')
+            s.remove_suffix(1);
+    } else if (s.size() >= 2 && s[s.size() - 2] == '=') {
+        return fail(error, "'" + std::string(text) + "': no such promotion piece");
+    }
+
+    // What is left: [origin file][origin rank][x or -]destination.
+    if (s.size() < 2 || !isFile(s[s.size() - 2]) || !isRank(s.back()))
+        return fail(error, "'" + std::string(text) + "' is not a move");
+    const Square to = squareAt(s[s.size() - 2] - 'a', s.back() - '1');
+    s.remove_suffix(2);
+    if (!s.empty() && (s.back() == 'x' || s.back() == '-' || s.back() == ':'))
+        s.remove_suffix(1);
+    int fromFile = -1;
+    int fromRank = -1;
+    if (!s.empty() && isFile(s.front())) {
+        fromFile = s.front() - 'a';
+        s.remove_prefix(1);
+    }
+    if (!s.empty() && isRank(s.front())) {
+        fromRank = s.front() - '1';
+        s.remove_prefix(1);
+    }
+    if (!s.empty())
+        return fail(error, "'" + std::string(text) + "' is not a move");
+
+    const Origins origins = originsOf(position, kind, to);
+    const int lastRank = position.sideToMove() == Colour::White ? 7 : 0;
+    const bool promotes = kind == PieceKind::Pawn && rankOf(to) == lastRank;
+    if (promotion != PieceKind::None && !promotes)
+        return fail(error, std::string(text) + ": only a pawn reaching the last rank promotes");
+    if (promotes && promotion == PieceKind::None)
+        return fail(error, std::string(text) + ": a pawn reaching the last rank must name its promotion piece");
+
+    Move found;
+    int fitting = 0;
+    int legal = 0;
+    std::string alternatives;
+    for (int i = 0; i < origins.count; ++i) {
+        const Square from = origins.squares[std::size_t(i)];
+        if ((fromFile >= 0 && fileOf(from) != fromFile) || (fromRank >= 0 && rankOf(from) != fromRank))
+            continue;
+        // A pawn written without its file moves straight ahead; with another file it captures.
+        if (kind == PieceKind::Pawn && (fromFile < 0 ? fileOf(from) != fileOf(to) : false))
+            continue;
+        ++fitting;
+        const Move move{from, to, promotion};
+        if (!position.keepsKingSafe(move))
+            continue;
+        if (legal++ > 0) {
+            if (error) {
+                if (alternatives.empty())
+                    alternatives = toSan(position, found);
+                alternatives += " or " + toSan(position, move);
+            }
+        }
+        found = move;
+    }
+    if (legal == 1)
+        return found;
+    if (legal > 1)
+        return fail(error, "ambiguous: " + alternatives);
+    if (fitting > 0)
+        return fail(error, std::string(text) + " leaves the king in check");
+    return fail(error, std::string("no ") + kindName(kind) + " can move to " + squareName(to));
+}
+
+std::string toSan(const Position& position, const Move& move)
+{
+    if (move.isNull())
+        return "--";
+    std::string san;
+    san.reserve(8);
+    const Piece piece = position.at(move.from);
+    const bool capture = !position.at(move.to).empty();
+    if (piece.kind == PieceKind::King && (move.to - move.from == 2 || move.from - move.to == 2)) {
+        san = move.to > move.from ? "O-O" : "O-O-O";
+    } else if (piece.kind == PieceKind::Pawn) {
+        if (fileOf(move.from) != fileOf(move.to)) {
+            san += char('a' + fileOf(move.from));
+            san += 'x';
+        }
+        san += squareName(move.to);
+        if (rankOf(move.to) == 0 || rankOf(move.to) == 7) {
+            san += '=';
+            san += pieceLetter(move.promotion == PieceKind::None ? PieceKind::Queen : move.promotion);
+        }
+    } else {
+        san += pieceLetter(piece.kind);
+        const Origins origins = originsOf(position, piece.kind, move.to);
+        bool other = false;
+        bool sameFile = false;
+        bool sameRank = false;
+        for (int i = 0; i < origins.count; ++i) {
+            const Square from = origins.squares[std::size_t(i)];
+            if (from == move.from || !position.keepsKingSafe(Move{from, move.to}))
+                continue;
+            other = true;
+            sameFile |= fileOf(from) == fileOf(move.from);
+            sameRank |= rankOf(from) == rankOf(move.from);
+        }
+        if (other && (!sameFile || sameRank))
+            san += char('a' + fileOf(move.from));
+        if (other && sameFile)
+            san += char('1' + rankOf(move.from));
+        if (capture)
+            san += 'x';
+        san += squareName(move.to);
+    }
+    const Position next = position.after(move);
+    if (next.inCheck())
+        san += next.hasLegalMove() ? '+' : '#';
+    return san;
+}
+
+} // namespace chess

@@ -42,6 +42,15 @@ void BoardGame::reset()
     position_ = Position::starting();
     lastMove_.reset();
     status_ = "New game";
+    changedByHand_ = false;
+}
+
+void BoardGame::playByHand(const Move& move)
+{
+    if (!position_.isLegal(move))
+        return;
+    changedByHand_ = true;
+    play(move);
 }
 
 void BoardGame::move(std::int64_t code)
@@ -59,10 +68,14 @@ void BoardGame::move(std::int64_t code)
         return;
     case Resolution::Outcome::Resolved: break;
     }
+    play(resolution.move);
+}
 
-    status_ = std::string(colourName(position_.sideToMove())) + " played " + describe(position_, resolution.move);
-    position_.play(resolution.move);
-    lastMove_ = resolution.move;
+void BoardGame::play(const Move& move)
+{
+    status_ = std::string(colourName(position_.sideToMove())) + " played " + describe(position_, move);
+    position_.play(move);
+    lastMove_ = move;
     const bool check = position_.inCheck();
     const bool noMoves = !position_.hasLegalMove();
     if (check && noMoves)

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    BoardWindow window(LoadText(options.isSet(altTitle) ? 151 : 150), recorder);
+    BoardWindow window(LoadText(options.isSet(altTitle) ? 151 : 150), LoadText(151), recorder);
     PostedMessageReceiver receiver;
     QObject::connect(&receiver, &PostedMessageReceiver::received, &window, &BoardWindow::receive);
     window.show();

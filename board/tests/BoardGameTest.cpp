@@ -56,3 +56,23 @@ TEST(BoardGame, EverySixteenBitValueMovesOrLeavesThePositionUnchanged)
     }
     EXPECT_GT(moved, 0);
 }
+
+// A move by hand counts only when legal, and marks the position as changed until the next reset.
+TEST(BoardGame, MovesByHandMarkThePositionUntilReset)
+{
+    BoardGame game = afterRuyLopez();
+    EXPECT_FALSE(game.changedByHand());
+    game.playByHand({squareAt(0, 6), squareAt(0, 3)}); // a7-a4: not a pawn's move
+    EXPECT_FALSE(game.changedByHand());
+    EXPECT_EQ(game.position().sideToMove(), Colour::Black);
+
+    game.playByHand({squareAt(0, 6), squareAt(0, 5)}); // a6
+    EXPECT_TRUE(game.changedByHand());
+    EXPECT_EQ(game.position().placement(), "r1bqkbnr/1ppp1ppp/p1n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R");
+    game.handle(kMove, 3587, 0); // Ba4: the messages go on from the position on the board
+    EXPECT_EQ(game.position().at(squareAt(0, 3)).kind, PieceKind::Bishop);
+    EXPECT_TRUE(game.changedByHand());
+
+    game.handle(kReset, BoardGame::kResetParam, 0);
+    EXPECT_FALSE(game.changedByHand());
+}

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace chess {
 
@@ -14,7 +15,8 @@ namespace chess {
 /// its error.
 Game readGame(std::string_view bytes, Encoding encoding = Encoding::Utf8);
 
-// Reads the games of a whole PGN text one at a time, in order.
+// Reads the games of a whole PGN text one at a time, in order. After a fault
+// it goes on at the next line that starts with "[Event ".
 class GameReader
 {
 public:
@@ -30,6 +32,9 @@ private:
     Encoding encoding_;
     std::size_t offset_ = 0;
     std::size_t gameOffset_ = 0;
+    std::size_t linesCounted_ = 0; ///< offset up to which lineCount_ counts line ends
+    int lineCount_ = 0;
+    std::vector<GameNode> spare_; ///< nodes of earlier games, kept for their storage
 };
 
 } // namespace chess

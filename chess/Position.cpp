@@ -42,9 +42,9 @@ void Position::play(const Move& move)
     if (side_ == 1)
         ++fullmoveNumber_;
     if (move.isNull()) {
+        // Passes the move and nothing else: the clock counts moves made.
         side_ ^= 1;
         enPassant_ = kNoSquare;
-        ++halfmoveClock_;
         return;
     }
     const std::uint8_t code = board_[move.from];

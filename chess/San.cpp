@@ -234,6 +234,11 @@ std::optional<Move> parseSan(const Position& position, std::string_view text, st
 
 std::string toSan(const Position& position, const Move& move)
 {
+    return toSan(position, move, position.after(move));
+}
+
+std::string toSan(const Position& position, const Move& move, const Position& next)
+{
     if (move.isNull())
         return "--";
     std::string san;
@@ -274,7 +279,6 @@ std::string toSan(const Position& position, const Move& move)
             san += 'x';
         san += squareName(move.to);
     }
-    const Position next = position.after(move);
     if (next.inCheck())
         san += next.hasLegalMove() ? '+' : '#';
     return san;

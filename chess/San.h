@@ -20,5 +20,7 @@ std::optional<Move> parseSan(const Position& position, std::string_view text, st
 /// The canonical SAN of a legal move (or "--" for the null move): the least
 /// disambiguation that tells it apart, "x" for captures, "+" or "#".
 std::string toSan(const Position& position, const Move& move);
+/// The same when the position after the move is at hand.
+std::string toSan(const Position& position, const Move& move, const Position& after);
 
 } // namespace chess

@@ -1,0 +1,366 @@
+#include "GameParser.h"
+
+#include "San.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace chess {
+
+namespace {
+
+bool isSpace(unsigned char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v'; }
+
+// Bytes that may make up a move, number, result or glyph token.
+bool isSymbolByte(unsigned char c)
+{
+    if (c <= 0x20 || c >= 0x7F)
+        return false;
+    switch (c) {
+    case '{': case '}': case '(': case ')': case '[': case ']': case ';': case '"': case '$': case '<': case '>':
+        return false;
+    default: return true;
+    }
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isResult(std::string_view token)
+{
+    return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
+}
+
+// "!" "?" "!!" "??" "!?" "?!" and the evaluation signs written as text.
+int nagOfGlyph(std::string_view glyph)
+{
+    static constexpr std::string_view glyphs[] = {"!", "?", "!!", "??", "!?", "?!"};
+    for (int i = 0; i < 6; ++i)
+        if (glyph == glyphs[i])
+            return i + 1;
+    static constexpr std::pair<std::string_view, int> signs[] = {
+        {"=", 10}, {"+=", 14}, {"=+", 15}, {"+/-", 16}, {"-/+", 17}, {"+-", 18}, {"-+", 19}};
+    for (const auto& [sign, nag] : signs)
+        if (glyph == sign)
+            return nag;
+    return 0;
+}
+
+} // namespace
+
+GameParser::GameParser(std::string_view text, std::size_t start, Encoding encoding, Game& game,
+                       std::vector<GameNode>& spare)
+    : text_(text), pos_(start), encoding_(encoding), game_(game), spare_(spare)
+{
+}
+
+std::size_t GameParser::run()
+{
+    levels_.clear();
+    levels_.push_back(Level{});
+    if (!readTags())
+        return pos_;
+    std::string fen;
+    for (const auto& [name, value] : game_.tags)
+        if (name == "FEN")
+            fen = value;
+    if (!fen.empty()) {
+        std::string why;
+        const auto start = Position::fromFen(fen, &why);
+        if (!start) {
+            fail(fenAt_, "FEN tag: " + why);
+            return pos_;
+        }
+        game_.nodes.front().position = *start;
+    }
+    readMoveText();
+    // A game of comments only keeps them on its start.
+    if (game_.nodes.size() == 1)
+        game_.nodes.front().commentAfter = std::move(levels_.front().before);
+    return pos_;
+}
+
+void GameParser::skipSpace()
+{
+    while (!atEnd() && isSpace(peek()))
+        ++pos_;
+}
+
+bool GameParser::readTags()
+{
+    for (;;) {
+        skipSpace();
+        if (atEnd() || peek() != '[')
+            return true;
+        if (!readTag())
+            return false;
+    }
+}
+
+bool GameParser::readTag()
+{
+    const std::size_t start = pos_++;
+    const auto malformed = [&] {
+        fail(start, "malformed tag");
+        return false;
+    };
+    while (!atEnd() && (peek() == ' ' || peek() == '\t'))
+        ++pos_;
+    const std::size_t nameStart = pos_;
+    while (!atEnd() && (std::isalnum(peek()) || peek() == '_'))
+        ++pos_;
+    const std::string_view name = text_.substr(nameStart, pos_ - nameStart);
+    while (!atEnd() && (peek() == ' ' || peek() == '\t'))
+        ++pos_;
+    if (name.empty() || atEnd() || peek() != '"')
+        return malformed();
+    ++pos_;
+    std::string value;
+    std::size_t runStart = pos_;
+    for (;;) {
+        if (atEnd() || peek() == '\n' || peek() == '\r')
+            return malformed();
+        if (peek() == '"')
+            break;
+        if (peek() == '\\' && pos_ + 1 < text_.size() && (text_[pos_ + 1] == '"' || text_[pos_ + 1] == '\\')) {
+            appendUtf8(value, text_.substr(runStart, pos_ - runStart), encoding_);
+            runStart = ++pos_; // the escaped byte starts the next run
+        }
+        ++pos_;
+    }
+    appendUtf8(value, text_.substr(runStart, pos_ - runStart), encoding_);
+    ++pos_;
+    while (!atEnd() && (peek() == ' ' || peek() == '\t'))
+        ++pos_;
+    if (atEnd() || peek() != ']')
+        return malformed();
+    ++pos_;
+    if (name == "FEN")
+        fenAt_ = start;
+    game_.tags.emplace_back(std::string(name), std::move(value));
+    return true;
+}
+
+void GameParser::readMoveText()
+{
+    bool lineStart = true;
+    while (!done_) {
+        // Blanks, and the '%' lines PGN leaves to other programs.
+        while (!atEnd() && isSpace(peek())) {
+            lineStart = peek() == '\n';
+            ++pos_;
+        }
+        if (atEnd())
+            break;
+        const std::size_t at = pos_;
+        const unsigned char c = peek();
+        if (c == '%' && (lineStart || at == 0)) {
+            while (!atEnd() && peek() != '\n')
+                ++pos_;
+            continue;
+        }
+        lineStart = false;
+        switch (c) {
+        case '{': {
+            const std::size_t end = text_.find('}', at + 1);
+            if (end == std::string_view::npos) {
+                pos_ = text_.size();
+                return fail(at, "comment never closed");
+            }
+            addComment(text_.substr(at + 1, end - at - 1));
+            pos_ = end + 1;
+            break;
+        }
+        case ';': {
+            std::size_t end = text_.find('\n', at + 1);
+            if (end == std::string_view::npos)
+                end = text_.size();
+            addComment(text_.substr(at + 1, end - at - 1));
+            pos_ = end;
+            break;
+        }
+        case '(': {
+            Level& level = levels_.back();
+            if (level.lastMove < 0)
+                return fail(at, "variation before any move");
+            const int parent = game_.nodes[std::size_t(level.lastMove)].parent;
+            levels_.push_back(Level{parent, -1, {}, at});
+            ++pos_;
+            break;
+        }
+        case ')':
+            if (levels_.size() == 1)
+                return fail(at, "')' closes no variation");
+            levels_.pop_back();
+            ++pos_;
+            break;
+        case '$': {
+            std::size_t end = at + 1;
+            int nag = 0;
+            while (end < text_.size() && isDigit(text_[end]) && nag < 1000)
+                nag = nag * 10 + (text_[end++] - '0');
+            if (end == at + 1 || nag >= 1000)
+                return fail(at, "'$' without a glyph number");
+            addNag(nag);
+            pos_ = end;
+            break;
+        }
+        case '[':
+            if (levels_.size() > 1)
+                return fail(levels_.back().openedAt, "variation never closed");
+            return; // the next game's tags
+        default:
+            if (!readSymbol())
+                return;
+        }
+    }
+    if (!done_ && levels_.size() > 1)
+        fail(levels_.back().openedAt, "variation never closed");
+}
+
+bool GameParser::readSymbol()
+{
+    const std::size_t at = pos_;
+    while (!atEnd() && isSymbolByte(peek()))
+        ++pos_;
+    if (pos_ == at) {
+        const unsigned char c = peek();
+        if (c < 0x20 || c >= 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", c);
+            fail(at, std::string("unexpected byte ") + hex);
+        } else {
+            fail(at, std::string("unexpected '") + char(c) + "'");
+        }
+        return false;
+    }
+    std::string_view token = text_.substr(at, pos_ - at);
+    if (isResult(token)) {
+        if (levels_.size() > 1) {
+            fail(levels_.back().openedAt, "variation never closed");
+            return false;
+        }
+        game_.result = std::string(token);
+        done_ = true;
+        return true;
+    }
+    // Move numbers: "12", "12.", "12...", "12.e4", and dots alone.
+    std::size_t skip = 0;
+    while (skip < token.size() && isDigit(token[skip]))
+        ++skip;
+    if (skip < token.size() && token[skip] == '.') {
+        while (skip < token.size() && token[skip] == '.')
+            ++skip;
+        token.remove_prefix(skip);
+    } else if (skip == token.size() || token.find_first_not_of('.') == std::string_view::npos) {
+        return true;
+    } else if (token[0] == '0' && token.substr(0, 3) != "0-0") {
+        fail(at, "'" + std::string(token) + "' is not a move");
+        return false;
+    }
+    if (token.empty())
+        return true;
+    if (token == "e.p." || token == "ep")
+        return true;
+    if (token.front() == '!' || token.front() == '?' || token.front() == '+' || token.front() == '=' || token.front() == '-') {
+        if (token != "--") {
+            if (const int nag = nagOfGlyph(token))
+                addNag(nag);
+            return true;
+        }
+    }
+    return readMove(token, pos_ - token.size());
+}
+
+bool GameParser::readMove(std::string_view token, std::size_t at)
+{
+    Level& level = levels_.back();
+    const GameNode& parent = game_.nodes[std::size_t(level.current)];
+    const auto move = parseSan(parent.position, token, &error_);
+    if (!move) {
+        fail(at, error_, token);
+        return false;
+    }
+    const int node = newNode(level.current, *move);
+    GameNode& added = game_.nodes[std::size_t(node)];
+    if (!level.before.empty()) {
+        added.commentBefore = std::move(level.before);
+        level.before.clear();
+    }
+    level.current = node;
+    level.lastMove = node;
+    // The glyph written onto the move: "e4!?", "Nf3+?".
+    const std::size_t glyph = token.find_first_of("!?");
+    if (glyph != std::string_view::npos) {
+        std::string_view marks = token.substr(glyph);
+        while (!marks.empty() && (marks.back() == '+' || marks.back() == '#'))
+            marks.remove_suffix(1);
+        if (const int nag = nagOfGlyph(marks))
+            added.nags.push_back(nag);
+    }
+    return true;
+}
+
+int GameParser::newNode(int parent, const Move& move)
+{
+    if (!spare_.empty()) {
+        game_.nodes.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+    } else {
+        game_.nodes.emplace_back();
+    }
+    const int index = int(game_.nodes.size()) - 1;
+    GameNode& node = game_.nodes.back();
+    const Position& before = game_.nodes[std::size_t(parent)].position;
+    node.parent = parent;
+    node.children.clear();
+    node.move = move;
+    node.nags.clear();
+    node.commentBefore.clear();
+    node.commentAfter.clear();
+    node.position = before;
+    node.position.play(move);
+    node.san = toSan(before, move, node.position);
+    game_.nodes[std::size_t(parent)].children.push_back(index);
+    return index;
+}
+
+void GameParser::addComment(std::string_view raw)
+{
+    Level& level = levels_.back();
+    std::string& target = level.lastMove >= 0 ? game_.nodes[std::size_t(level.lastMove)].commentAfter : level.before;
+    // Runs of blanks and line ends become one blank, so that a comment
+    // survives being wrapped into lines again.
+    std::size_t i = 0;
+    while (i < raw.size()) {
+        while (i < raw.size() && static_cast<unsigned char>(raw[i]) <= 0x20)
+            ++i;
+        const std::size_t start = i;
+        while (i < raw.size() && static_cast<unsigned char>(raw[i]) > 0x20)
+            ++i;
+        if (i == start)
+            break;
+        if (!target.empty())
+            target += ' ';
+        appendUtf8(target, raw.substr(start, i - start), encoding_);
+    }
+}
+
+void GameParser::addNag(int nag)
+{
+    const Level& level = levels_.back();
+    if (level.lastMove >= 0)
+        game_.nodes[std::size_t(level.lastMove)].nags.push_back(nag);
+}
+
+void GameParser::fail(std::size_t at, std::string message, std::string_view token)
+{
+    ReadError error;
+    error.offset = at;
+    error.message = std::move(message);
+    error.node = levels_.empty() ? 0 : levels_.back().current;
+    error.token = std::string(token);
+    game_.error = std::move(error);
+    done_ = true;
+}
+
+} // namespace chess

@@ -1,0 +1,57 @@
+#pragma once
+// The reader's work on one game: tags, then move text, up to the result, the
+// next game's tags or the end of the text.
+
+#include "Encoding.h"
+#include "Game.h"
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace chess {
+
+class GameParser
+{
+public:
+    /// Reads into `game` (already reset) from `start`; takes nodes from `spare`.
+    GameParser(std::string_view text, std::size_t start, Encoding encoding, Game& game, std::vector<GameNode>& spare);
+
+    /// Reads the game. Returns where reading stopped: after the result, at the
+    /// next game's tags, at a fault, or at the end of the text.
+    std::size_t run();
+
+private:
+    struct Level
+    {
+        int current = 0;   ///< the node the next move is played from
+        int lastMove = -1; ///< the last move made on this level, -1 before the first
+        std::string before; ///< comments waiting for the level's first move
+        std::size_t openedAt = 0; ///< where its '(' stands
+    };
+
+    bool readTags();
+    bool readTag();
+    void readMoveText();
+    bool readSymbol();
+    bool readMove(std::string_view token, std::size_t at);
+    void addComment(std::string_view raw);
+    void addNag(int nag);
+    int newNode(int parent, const Move& move);
+    void fail(std::size_t at, std::string message, std::string_view token = {});
+    void skipSpace();
+    bool atEnd() const { return pos_ >= text_.size(); }
+    unsigned char peek() const { return static_cast<unsigned char>(text_[pos_]); }
+
+    std::string_view text_;
+    std::size_t pos_;
+    Encoding encoding_;
+    Game& game_;
+    std::vector<GameNode>& spare_;
+    std::vector<Level> levels_;
+    bool done_ = false;
+    std::string error_;
+    std::size_t fenAt_ = 0;
+};
+
+} // namespace chess

@@ -1,12 +1,56 @@
 #include "PgnScan.h"
 
+#include "BlockReader.h"
+#include "EncodingSniff.h"
+#include "GameScanner.h"
+#include "QueryMatcher.h"
+
 namespace pgnscan {
 
-ScanResult scanFile(const std::string& path, const Query&, const std::function<void(const GameRecord&)>&,
-                    const ScanOptions&)
+ScanResult scanFile(const std::string& path, const Query& query,
+                    const std::function<void(const GameRecord&)>& onMatch, const ScanOptions& options)
 {
     ScanResult result;
-    result.error = path + ": not searched yet";
+    BlockReader reader(path, GameScanner::kMaxLine + 2);
+    if (!reader.error().empty()) {
+        result.error = reader.error();
+        return result;
+    }
+    QueryMatcher matcher(query);
+    std::function<void(GameRecord&)> report;
+    if (!options.countOnly && onMatch)
+        report = [&onMatch](GameRecord& record) { onMatch(record); };
+    GameScanner scanner(matcher, report);
+    scanner.setCancel(options.cancel);
+
+    const auto cancelled = [&options] {
+        return options.cancel && options.cancel->load(std::memory_order_relaxed);
+    };
+    bool decided = false;
+    Block block;
+    while (!cancelled() && reader.next(block)) {
+        if (!decided) {
+            if (const auto found = sniffEncoding(std::string_view(block.data, block.size))) {
+                matcher.setEncoding(*found);
+                result.encoding = *found;
+                decided = true;
+            }
+        }
+        scanner.feed(block.data, block.size, block.offset, block.startsMidLine, block.atEnd);
+        if (scanner.stopped())
+            break;
+        if (options.progress && !block.atEnd)
+            options.progress(block.offset + block.size, reader.fileSize());
+    }
+    result.cancelled = cancelled() || scanner.stopped();
+    result.error = reader.error();
+    if (!result.cancelled && result.error.empty()) {
+        scanner.finish(reader.bytesRead());
+        if (options.progress)
+            options.progress(reader.bytesRead(), reader.fileSize() ? reader.fileSize() : reader.bytesRead());
+    }
+    result.gamesSeen = scanner.gamesSeen();
+    result.matches = scanner.matches();
     return result;
 }
 

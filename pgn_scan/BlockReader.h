@@ -1,0 +1,59 @@
+#pragma once
+// Reads a PGN file in large blocks through one reused buffer, each block
+// ending at a line end, so that memory stays flat whatever the file size.
+// Checks first that the file can be searched at all.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pgnscan {
+
+struct Block {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    std::uint64_t offset = 0;     // of data[0] in the file
+    bool startsMidLine = false;   // inside a line longer than the carry room
+    bool atEnd = false;           // the file's last block
+};
+
+class BlockReader {
+public:
+    static constexpr std::size_t kReadBytes = 4 << 20;
+    static constexpr std::size_t kProbeBytes = 64 << 10;   // looked at for NUL bytes
+
+    // Opens `path`; on failure error() holds the one-line message.
+    BlockReader(const std::string& path, std::size_t carryRoom);
+    ~BlockReader();
+    BlockReader(const BlockReader&) = delete;
+    BlockReader& operator=(const BlockReader&) = delete;
+
+    const std::string& error() const { return error_; }
+    std::uint64_t fileSize() const { return fileSize_; }   // 0 when unknown (a pipe)
+    std::uint64_t bytesRead() const { return bytesRead_; }
+
+    // The next block (a UTF-8 byte-order mark left out). False after the
+    // last block or on a read error (then error() says so).
+    bool next(Block& block);
+
+private:
+    bool fill();
+
+    std::string path_;
+    std::string error_;
+    int fd_ = -1;
+    std::uint64_t fileSize_ = 0;
+    std::uint64_t bytesRead_ = 0;
+    std::size_t carryRoom_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;        // buffer_[0, used_) holds file bytes from `bufferOffset_`
+    std::size_t start_ = 0;       // where the next block begins in buffer_
+    std::uint64_t bufferOffset_ = 0;
+    bool eof_ = false;
+    bool first_ = true;
+    bool midLine_ = false;
+    bool done_ = false;
+};
+
+}  // namespace pgnscan

@@ -1,0 +1,17 @@
+#pragma once
+// Decides a file's encoding from its first text that is not ASCII, so that
+// the scan stays one pass: valid UTF-8 there means UTF-8, anything else
+// cp1252/Latin-1.
+
+#include "PgnScan.h"
+
+#include <optional>
+#include <string_view>
+
+namespace pgnscan {
+
+// Nothing when `text` is all ASCII. A sequence cut off by the end of `text`
+// does not count against UTF-8.
+std::optional<Encoding> sniffEncoding(std::string_view text);
+
+}  // namespace pgnscan

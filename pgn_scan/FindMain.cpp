@@ -1,0 +1,25 @@
+// tarnel-find: finds games in PGN files as they are. See kFindUsage.
+
+#include "FindCommandLine.h"
+#include "FindRun.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const pgnscan::FindCommandLine line = pgnscan::parseFindCommandLine(args);
+    if (line.help) {
+        std::fputs(pgnscan::kFindUsage, stdout);
+        return 0;
+    }
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "tarnel-find: %s (see tarnel-find --help)\n", line.error.c_str());
+        return 2;
+    }
+    return pgnscan::runFind(line, stderr, isatty(STDERR_FILENO) == 1);
+}

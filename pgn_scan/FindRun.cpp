@@ -1,0 +1,131 @@
+#include "FindRun.h"
+
+#include "OutputFile.h"
+#include "PgnScan.h"
+#include "ProgressBar.h"
+#include "RecordFormat.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace pgnscan {
+
+namespace {
+
+// Copies a game's bytes from the searched file to the output.
+class GameCopier {
+public:
+    explicit GameCopier(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~GameCopier()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    GameCopier(const GameCopier&) = delete;
+    GameCopier& operator=(const GameCopier&) = delete;
+
+    bool copy(const GameRecord& record, OutputFile& out)
+    {
+        std::uint64_t done = 0;
+        while (done < record.length) {
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(record.length - done, buffer_.size()));
+            const ssize_t got = ::pread(fd_, buffer_.data(), want, static_cast<off_t>(record.offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            out.write(std::string_view(buffer_.data(), static_cast<std::size_t>(got)));
+            done += static_cast<std::uint64_t>(got);
+        }
+        return true;
+    }
+
+private:
+    int fd_;
+    std::vector<char> buffer_ = std::vector<char>(1 << 16);
+};
+
+}  // namespace
+
+int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
+{
+    OutputFile out(line.outputPath);
+    if (!out.error().empty()) {
+        std::fprintf(messages, "tarnel-find: %s\n", out.error().c_str());
+        return 2;
+    }
+    const bool severalFiles = line.files.size() > 1;
+    bool failed = false;
+    std::uint64_t found = 0;
+    for (const std::string& path : line.files) {
+        std::atomic<bool> enough{false};
+        std::unique_ptr<book::ProgressBar> bar;
+        ScanOptions options;
+        options.countOnly = line.output == FindCommandLine::Output::Count;
+        options.cancel = &enough;
+        std::uint64_t foundHere = 0;
+        if (progressBar) {
+            bar = std::make_unique<book::ProgressBar>(messages);
+            options.progress = [&](std::uint64_t done, std::uint64_t total) {
+                bar->update(done, total, found + foundHere);
+            };
+        }
+        std::unique_ptr<GameCopier> copier;
+        if (line.output == FindCommandLine::Output::Pgn)
+            copier = std::make_unique<GameCopier>(path);
+        bool copyFailed = false;
+        const std::string_view label = severalFiles ? std::string_view(path) : std::string_view();
+
+        const ScanResult result = scanFile(
+            path, line.query,
+            [&](const GameRecord& record) {
+                ++foundHere;
+                switch (line.output) {
+                case FindCommandLine::Output::Lines: out.write(recordLine(record, label)); break;
+                case FindCommandLine::Output::Json: out.write(recordJson(record, path)); break;
+                case FindCommandLine::Output::Pgn:
+                    if (!copier->copy(record, out))
+                        copyFailed = true;
+                    break;
+                case FindCommandLine::Output::Count: break;
+                }
+                if (line.limit && found + foundHere >= line.limit)
+                    enough = true;
+            },
+            options);
+        if (bar)
+            bar->finish();
+
+        if (!result.error.empty()) {
+            std::fprintf(messages, "tarnel-find: %s\n", result.error.c_str());
+            failed = true;
+        }
+        if (copyFailed) {
+            std::fprintf(messages, "tarnel-find: %s: read error while copying games\n", path.c_str());
+            failed = true;
+        }
+        if (options.countOnly) {
+            foundHere = result.matches;
+            if (line.limit && found + foundHere > line.limit)
+                foundHere = line.limit - found;
+            if (result.error.empty())
+                out.write((severalFiles ? path + ":" : std::string()) + std::to_string(foundHere) + "\n");
+        }
+        found += foundHere;
+        if (line.limit && found >= line.limit)
+            break;
+    }
+    if (!out.commit()) {
+        std::fprintf(messages, "tarnel-find: %s\n", out.error().c_str());
+        return 2;
+    }
+    return failed ? 2 : found > 0 ? 0 : 1;
+}
+
+}  // namespace pgnscan

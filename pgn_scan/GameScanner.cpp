@@ -1,0 +1,235 @@
+#include "GameScanner.h"
+
+#include "ByteScan.h"
+#include "ValueText.h"
+
+#include <cstring>
+
+namespace pgnscan {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+GameScanner::GameScanner(QueryMatcher& matcher, std::function<void(GameRecord&)> onMatch)
+    : matcher_(matcher), onMatch_(std::move(onMatch))
+{
+}
+
+void GameScanner::feed(const char* data, std::size_t size, std::uint64_t offset, bool startsMidLine, bool atEnd)
+{
+    data_ = data;
+    size_ = size;
+    offset_ = offset;
+    startsMidLine_ = startsMidLine;
+    atEnd_ = atEnd;
+    if (startsMidLine && mode_ == Mode::Header) {   // a long line is move text
+        endHeader();
+        mode_ = Mode::Moves;
+    }
+    std::size_t pos = 0;
+    while (pos < size_ && !stopped_)
+        pos = mode_ == Mode::Header ? headerLines(pos) : moveText(pos);
+    if (headerOpen_)
+        keepValues();
+}
+
+void GameScanner::finish(std::uint64_t fileSize)
+{
+    endHeader();
+    endGame(fileSize);
+}
+
+std::size_t GameScanner::lineEnd(std::size_t from) const
+{
+    const void* nl = std::memchr(data_ + from, '\n', size_ - from);
+    return nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data_) : size_;
+}
+
+bool GameScanner::lineStartBefore(std::size_t bracket, std::size_t& lineStart) const
+{
+    std::size_t i = bracket;
+    while (i > 0 && isBlank(data_[i - 1]))
+        --i;
+    if (i == 0 ? startsMidLine_ : data_[i - 1] != '\n')
+        return false;
+    lineStart = i;
+    return true;
+}
+
+bool GameScanner::readTagLine(std::size_t lineStart, std::size_t end)
+{
+    if (end > lineStart && data_[end - 1] == '\r')
+        --end;
+    if (end - lineStart > kMaxLine)
+        return false;
+    return parseTagLine(std::string_view(data_ + lineStart, end - lineStart), lineTags_);
+}
+
+std::size_t GameScanner::headerLines(std::size_t pos)
+{
+    while (pos < size_) {
+        const std::size_t end = lineEnd(pos);
+        if (end == size_ && !atEnd_)
+            break;                                   // a line longer than a block: move text
+        std::size_t first = pos;
+        while (first < end && isBlank(data_[first]))
+            ++first;
+        if (first < end && data_[first] == '[' && readTagLine(pos, end)) {
+            if (!inGame_) {
+                startGame(offset_ + pos);
+            } else {
+                unsigned repeated = 0;
+                for (const TagSpan& tag : lineTags_)
+                    if (const TagRole* role = matcher_.roleOf(tag.name); role && role->roster >= 0)
+                        repeated |= rosterSeen_ & (1u << role->roster);
+                if (repeated) {
+                    endHeader();
+                    endGame(offset_ + pos);
+                    if (stopped_)
+                        return size_;
+                    startGame(offset_ + pos);
+                }
+            }
+            addTags();
+            pos = end + 1;
+            continue;
+        }
+        const bool blank = first == end || (first + 1 == end && data_[first] == '\r');
+        if ((blank && end - pos <= kMaxLine + 1) || (first == pos && data_[pos] == '%' && end - pos <= kMaxLine + 1)) {
+            pos = end + 1;                           // blank and escape lines around a header
+            continue;
+        }
+        break;
+    }
+    if (pos >= size_)
+        return size_;
+    endHeader();
+    mode_ = Mode::Moves;
+    return pos;
+}
+
+std::size_t GameScanner::moveText(std::size_t pos)
+{
+    const char* p = data_ + pos;
+    const char* const end = data_ + size_;
+    while (p < end) {
+        const char* hit;
+        if (mode_ == Mode::LineComment) {
+            hit = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            if (!hit)
+                return size_;
+            mode_ = Mode::Moves;
+            p = hit + 1;
+            continue;
+        }
+        const bool inBrace = mode_ == Mode::Brace;
+        hit = inBrace ? findAnyOf4(p, end, '}', '[', '[', '[') : findAnyOf4(p, end, '{', ';', '[', '%');
+        if (hit == end)
+            return size_;
+        p = hit + 1;
+        const std::size_t at = static_cast<std::size_t>(hit - data_);
+        switch (*hit) {
+        case '{': mode_ = Mode::Brace; break;
+        case '}': mode_ = Mode::Moves; break;
+        case ';': mode_ = Mode::LineComment; break;
+        case '%':
+            if (at == 0 ? !startsMidLine_ : data_[at - 1] == '\n')
+                mode_ = Mode::LineComment;
+            break;
+        case '[': {
+            std::size_t lineStart;
+            if (!lineStartBefore(at, lineStart))
+                break;
+            const std::size_t lineEndAt = lineEnd(at);
+            if (lineEndAt == size_ && !atEnd_)
+                break;                               // longer than a block: not a tag line
+            if (!readTagLine(lineStart, lineEndAt))
+                break;
+            if (inBrace && lineTags_.front().name != "Event")
+                break;                               // a comment's text
+            endGame(offset_ + lineStart);
+            if (stopped_)
+                return size_;
+            startGame(offset_ + lineStart);
+            addTags();
+            return lineEndAt < size_ ? lineEndAt + 1 : size_;
+        }
+        }
+    }
+    return size_;
+}
+
+void GameScanner::startGame(std::uint64_t offset)
+{
+    inGame_ = true;
+    headerOpen_ = true;
+    gameStart_ = offset;
+    rosterSeen_ = 0;
+    values_.fill(std::string_view());
+    matcher_.beginGame();
+    mode_ = Mode::Header;
+}
+
+void GameScanner::addTags()
+{
+    for (const TagSpan& tag : lineTags_) {
+        const TagRole* role = matcher_.roleOf(tag.name);
+        if (!role)
+            continue;
+        if (role->roster >= 0)
+            rosterSeen_ |= 1u << role->roster;
+        if (role->record >= 0)
+            values_[static_cast<std::size_t>(role->record)] = tag.raw;
+        matcher_.onTag(*role, tag.raw);
+    }
+}
+
+void GameScanner::keepValues()
+{
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        const std::string_view value = values_[i];
+        if (value.data() >= data_ && value.data() < data_ + size_) {
+            kept_[i].assign(value.data(), value.size());
+            values_[i] = kept_[i];
+        }
+    }
+}
+
+void GameScanner::endHeader()
+{
+    if (!headerOpen_)
+        return;
+    headerOpen_ = false;
+    if (!matcher_.matches())
+        return;
+    ++matches_;
+    if (!onMatch_)
+        return;
+    std::string* const fields[QueryMatcher::kRecordTags] = {
+        &record_.event, &record_.site,   &record_.date, &record_.round,    &record_.white,
+        &record_.black, &record_.result, &record_.eco,  &record_.whiteElo, &record_.blackElo};
+    for (std::size_t i = 0; i < values_.size(); ++i)
+        decodeValue(values_[i], matcher_.encoding(), *fields[i]);
+    record_.offset = gameStart_;
+    pending_ = true;
+}
+
+void GameScanner::endGame(std::uint64_t offset)
+{
+    if (!inGame_)
+        return;
+    inGame_ = false;
+    ++gamesSeen_;
+    if (pending_) {
+        pending_ = false;
+        record_.length = offset - gameStart_;
+        onMatch_(record_);
+        if (cancel_ && cancel_->load(std::memory_order_relaxed))
+            stopped_ = true;
+    }
+}
+
+}  // namespace pgnscan

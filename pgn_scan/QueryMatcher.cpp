@@ -1,0 +1,177 @@
+#include "QueryMatcher.h"
+
+#include "TextFold.h"
+#include "ValueText.h"
+
+#include <algorithm>
+
+namespace pgnscan {
+
+namespace {
+
+constexpr std::string_view kRosterNames[8] = {"Event", "Site", "Date", "Round", "White", "Black", "Result", "ECO"};
+constexpr std::string_view kNumberNames[3] = {"Date", "WhiteElo", "BlackElo"};
+
+bool needsDecoding(std::string_view raw)
+{
+    for (const char c : raw)
+        if (c == '\\' || static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+bool compare(std::string_view value, std::string_view text, Match match)
+{
+    switch (match) {
+    case Match::Prefix: return value.size() >= text.size() && value.compare(0, text.size(), text) == 0;
+    case Match::Exact: return value == text;
+    case Match::Contains: return value.find(text) != std::string_view::npos;
+    }
+    return false;
+}
+
+}  // namespace
+
+const std::array<std::string_view, QueryMatcher::kRecordTags> QueryMatcher::kRecordNames = {
+    "Event", "Site", "Date", "Round", "White", "Black", "Result", "ECO", "WhiteElo", "BlackElo"};
+
+QueryMatcher::QueryMatcher(const Query& query) : texts_(query.texts), ranges_(query.ranges)
+{
+    const auto role = [this](std::string_view name) -> TagRole& {
+        if (byLength_.size() <= name.size())
+            byLength_.resize(name.size() + 1);
+        auto& bucket = byLength_[name.size()];
+        for (auto& entry : bucket)
+            if (entry.first == name)
+                return entry.second;
+        bucket.emplace_back(std::string(name), TagRole{});
+        return bucket.back().second;
+    };
+    for (int i = 0; i < 8; ++i)
+        role(kRosterNames[i]).roster = i;
+    for (std::size_t i = 0; i < kRecordTags; ++i)
+        role(kRecordNames[i]).record = static_cast<int>(i);
+    for (int i = 0; i < 3; ++i)
+        role(kNumberNames[i]).number = i;
+    for (std::size_t c = 0; c < texts_.size(); ++c) {
+        TextCondition& condition = texts_[c];
+        if (condition.ignoreCase) {
+            std::string folded;
+            foldText(condition.text, folded);
+            condition.text = folded;
+        }
+        for (const std::string& tag : condition.tags) {
+            role(tag).slots.push_back(static_cast<int>(slots_.size()));
+            slots_.push_back({c});
+        }
+    }
+    slotHolds_.assign(slots_.size(), 0);
+}
+
+const TagRole* QueryMatcher::roleOf(std::string_view name) const
+{
+    if (name.size() >= byLength_.size())
+        return nullptr;
+    for (const auto& entry : byLength_[name.size()])
+        if (entry.first == name)
+            return &entry.second;
+    return nullptr;
+}
+
+void QueryMatcher::beginGame()
+{
+    std::fill(slotHolds_.begin(), slotHolds_.end(), 0);
+    numbers_.fill(std::nullopt);
+}
+
+bool QueryMatcher::textMatches(const TextCondition& condition, std::string_view raw)
+{
+    std::string_view value = raw;
+    if (needsDecoding(raw)) {
+        decodeValue(raw, encoding_, decoded_);
+        value = decoded_;
+    }
+    if (condition.ignoreCase) {
+        foldText(value, folded_);
+        value = folded_;
+    }
+    return compare(value, condition.text, condition.match);
+}
+
+void QueryMatcher::onTag(const TagRole& role, std::string_view raw)
+{
+    for (const int slot : role.slots)
+        slotHolds_[static_cast<std::size_t>(slot)] =
+            textMatches(texts_[slots_[static_cast<std::size_t>(slot)].condition], raw);
+    if (role.number == 0)
+        numbers_[0] = yearOf(raw);
+    else if (role.number > 0)
+        numbers_[static_cast<std::size_t>(role.number)] = eloOf(raw);
+}
+
+bool QueryMatcher::matches() const
+{
+    for (std::size_t c = 0; c < texts_.size(); ++c) {
+        bool holds = false;
+        for (std::size_t s = 0; s < slots_.size() && !holds; ++s)
+            holds = slots_[s].condition == c && slotHolds_[s];
+        if (!holds)
+            return false;
+    }
+    const auto& white = numbers_[1];
+    const auto& black = numbers_[2];
+    for (const RangeCondition& r : ranges_) {
+        bool holds = false;
+        switch (r.of) {
+        case RangeOf::Year: holds = numbers_[0] && r.range.contains(*numbers_[0]); break;
+        case RangeOf::WhiteElo: holds = white && r.range.contains(*white); break;
+        case RangeOf::BlackElo: holds = black && r.range.contains(*black); break;
+        case RangeOf::BothElo:
+            holds = white && black && r.range.contains(*white) && r.range.contains(*black);
+            break;
+        case RangeOf::EitherElo:
+            holds = (white && r.range.contains(*white)) || (black && r.range.contains(*black));
+            break;
+        case RangeOf::AverageElo:
+            holds = white && black && r.range.contains((*white + *black) / 2);
+            break;
+        }
+        if (!holds)
+            return false;
+    }
+    return true;
+}
+
+std::optional<long> yearOf(std::string_view date)
+{
+    if (date.size() < 4)
+        return std::nullopt;
+    long year = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (date[i] < '0' || date[i] > '9')
+            return std::nullopt;
+        year = year * 10 + (date[i] - '0');
+    }
+    if (date.size() > 4 && date[4] >= '0' && date[4] <= '9')
+        return std::nullopt;
+    return year;
+}
+
+std::optional<long> eloOf(std::string_view elo)
+{
+    while (!elo.empty() && (elo.front() == ' ' || elo.front() == '\t'))
+        elo.remove_prefix(1);
+    while (!elo.empty() && (elo.back() == ' ' || elo.back() == '\t'))
+        elo.remove_suffix(1);
+    if (elo.empty() || elo.size() > 6)
+        return std::nullopt;
+    long value = 0;
+    for (const char c : elo) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace pgnscan

@@ -1,0 +1,74 @@
+#include "RecordFormat.h"
+
+#include <cstdio>
+
+namespace pgnscan {
+
+namespace {
+
+void appendField(std::string& out, std::string_view value)
+{
+    out += '\t';
+    for (const char c : value)
+        out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+}
+
+}  // namespace
+
+std::string recordLine(const GameRecord& r, std::string_view file)
+{
+    std::string out;
+    if (!file.empty()) {
+        out += file;
+        out += '\t';
+    }
+    out += std::to_string(r.offset);
+    for (const std::string* value : {&r.date, &r.white, &r.black, &r.result, &r.event})
+        appendField(out, *value);
+    out += '\n';
+    return out;
+}
+
+std::string jsonString(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string recordJson(const GameRecord& r, std::string_view file)
+{
+    std::string out = "{\"file\":" + jsonString(file) + ",\"offset\":" + std::to_string(r.offset) +
+                      ",\"length\":" + std::to_string(r.length);
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"event", &r.event}, {"site", &r.site},   {"date", &r.date}, {"round", &r.round},
+        {"white", &r.white}, {"black", &r.black}, {"result", &r.result}, {"eco", &r.eco},
+        {"whiteElo", &r.whiteElo}, {"blackElo", &r.blackElo}};
+    for (const auto& [name, value] : fields) {
+        out += ",\"";
+        out += name;
+        out += "\":";
+        out += jsonString(*value);
+    }
+    out += "}\n";
+    return out;
+}
+
+}  // namespace pgnscan

@@ -1,0 +1,22 @@
+#pragma once
+// How tarnel-find prints a game found.
+
+#include "GameRecord.h"
+
+#include <string>
+#include <string_view>
+
+namespace pgnscan {
+
+// offset, date, White, Black, result, event, separated by tabs (tabs and line
+// ends inside values become blanks), after `file` and a tab when it is not
+// empty; ends with a line end.
+std::string recordLine(const GameRecord& record, std::string_view file);
+
+// One JSON object on one line: file, offset, length and the ten values.
+std::string recordJson(const GameRecord& record, std::string_view file);
+
+// `text` (UTF-8) as a JSON string, quotes included.
+std::string jsonString(std::string_view text);
+
+}  // namespace pgnscan

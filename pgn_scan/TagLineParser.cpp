@@ -1,0 +1,134 @@
+#include "TagLineParser.h"
+
+#include <cstring>
+
+namespace pgnscan {
+
+namespace {
+
+inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+inline bool isNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '+' ||
+           c == '#' || c == '=' || c == ':' || c == '-';
+}
+
+// Reads `[Name`, blanks and the opening quote; leaves `pos` on the value.
+inline bool readTagStart(std::string_view s, std::size_t& pos, std::string_view& name)
+{
+    if (pos >= s.size() || s[pos] != '[')
+        return false;
+    ++pos;
+    while (pos < s.size() && isBlank(s[pos]))
+        ++pos;
+    const std::size_t nameStart = pos;
+    while (pos < s.size() && isNameChar(s[pos]))
+        ++pos;
+    if (pos == nameStart || pos >= s.size() || !isBlank(s[pos]))
+        return false;
+    name = s.substr(nameStart, pos - nameStart);
+    while (pos < s.size() && isBlank(s[pos]))
+        ++pos;
+    if (pos >= s.size() || s[pos] != '"')
+        return false;
+    ++pos;
+    return true;
+}
+
+bool parseStrict(std::string_view s, std::vector<TagSpan>& tags)
+{
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        std::string_view name;
+        if (!readTagStart(s, pos, name))
+            return false;
+        const std::size_t valueStart = pos;
+        for (;;) {   // to the first quote not escaped by a backslash
+            const void* q = std::memchr(s.data() + pos, '"', s.size() - pos);
+            if (!q)
+                return false;
+            const std::size_t quote = static_cast<std::size_t>(static_cast<const char*>(q) - s.data());
+            std::size_t backslashes = 0;
+            while (quote - backslashes > valueStart && s[quote - 1 - backslashes] == '\\')
+                ++backslashes;
+            pos = quote;
+            if (backslashes % 2 == 0)
+                break;
+            ++pos;
+        }
+        tags.push_back({name, s.substr(valueStart, pos - valueStart)});
+        ++pos;
+        while (pos < s.size() && isBlank(s[pos]))
+            ++pos;
+        if (pos >= s.size() || s[pos] != ']')
+            return false;
+        ++pos;
+        while (pos < s.size() && isBlank(s[pos]))
+            ++pos;
+    }
+    return true;
+}
+
+// [Name "a "quoted" word"]: the value runs to the last quote before the bracket.
+bool parseLoose(std::string_view s, std::vector<TagSpan>& tags)
+{
+    std::size_t pos = 0;
+    std::string_view name;
+    if (!readTagStart(s, pos, name) || s.back() != ']')
+        return false;
+    std::size_t begin = pos, end = s.size() - 1;   // the value and its closing quote, blanks around cut
+    while (begin < end && isBlank(s[begin]))
+        ++begin;
+    while (end > begin && isBlank(s[end - 1]))
+        --end;
+    if (end == begin || s[end - 1] != '"')
+        return false;
+    tags.push_back({name, s.substr(begin, end - 1 - begin)});
+    return true;
+}
+
+}  // namespace
+
+bool parseTagLine(std::string_view line, std::vector<TagSpan>& tags)
+{
+    tags.clear();
+    while (!line.empty() && isBlank(line.front()))
+        line.remove_prefix(1);
+    while (!line.empty() && isBlank(line.back()))
+        line.remove_suffix(1);
+    if (line.empty() || line.front() != '[')
+        return false;
+
+    // The usual line, [Name "plain value"], without the general loop.
+    std::size_t pos = 0;
+    std::string_view name;
+    if (!readTagStart(line, pos, name))
+        return false;
+    const char* value = line.data() + pos;
+    const char* end = line.data() + line.size();
+    const char* q = value;
+    while (q < end && *q != '"' && *q != '\\')
+        ++q;
+    if (q < end && *q == '"' && end - q >= 2 && q[1] == ']' && end - q == 2) {
+        tags.push_back({name, std::string_view(value, static_cast<std::size_t>(q - value))});
+        return true;
+    }
+
+    if (parseStrict(line, tags))
+        return true;
+    tags.clear();
+    return parseLoose(line, tags);
+}
+
+void unescapeValue(std::string_view raw, std::string& out)
+{
+    out.clear();
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\' && i + 1 < raw.size() && (raw[i + 1] == '"' || raw[i + 1] == '\\'))
+            ++i;
+        out += raw[i];
+    }
+}
+
+}  // namespace pgnscan

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Bookmark.h"
+#include "GameRecord.h"
+
+#include <optional>
+
+struct LocatedGame
+{
+    std::optional<pgnscan::GameRecord> game; ///< none when the game is gone
+    QString error;                           ///< the file could not be read
+};
+
+/// Finds a bookmarked game in its file: at its offset when the tags there still
+/// match, else the first game with the same tags, else nowhere. One scan.
+LocatedGame locateBookmark(const Bookmark& bookmark);

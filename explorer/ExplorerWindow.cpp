@@ -1,0 +1,405 @@
+#include "ExplorerWindow.h"
+
+#include "BoardView.h"
+#include "GameExport.h"
+#include "GamePane.h"
+#include "GamesModel.h"
+#include "MoveListView.h"
+#include "Prompts.h"
+#include "SearchBar.h"
+#include "chess/GameWriter.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QSettings>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace {
+
+constexpr int kRecentFiles = 8;
+constexpr int kAutoplaySpeeds[] = {500, 1000, 2000, 3000, 5000}; // milliseconds a move
+
+QString baseTitle() { return QCoreApplication::applicationName(); }
+
+} // namespace
+
+ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
+    : settings_(settings), prompts_(prompts), searchBar_(new SearchBar(this)), model_(new GamesModel(this)),
+      table_(new QTableView(this)), pane_(new GamePane(this)), split_(new QSplitter(Qt::Vertical, this)),
+      status_(new QLabel(this)), progress_(new QProgressBar(this))
+{
+    setWindowTitle(baseTitle());
+    setAcceptDrops(true);
+
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // found order until a header is clicked
+    table_->setSortingEnabled(true);
+    table_->setAlternatingRowColors(true);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    const int widths[GameList::ColumnCount] = {60, 170, 50, 170, 50, 60, 90, 200, 140, 50, 50};
+    for (int column = 0; column < GameList::ColumnCount; ++column)
+        table_->setColumnWidth(column, widths[column]);
+
+    auto* top = new QWidget(this);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->setSpacing(0);
+    topLayout->addWidget(searchBar_);
+    topLayout->addWidget(table_);
+    split_->setObjectName(QStringLiteral("listAndGame"));
+    split_->addWidget(top);
+    split_->addWidget(pane_);
+    split_->setSizes({360, 540});
+    setCentralWidget(split_);
+
+    progress_->setMaximumWidth(200);
+    progress_->setRange(0, 1000);
+    progress_->setTextVisible(false);
+    progress_->hide();
+    statusBar()->addWidget(status_, 1);
+    statusBar()->addPermanentWidget(progress_);
+
+    buildMenus();
+
+    connect(searchBar_, &SearchBar::searchRequested, this, &ExplorerWindow::search);
+    connect(searchBar_, &SearchBar::stopRequested, &search_, &GameSearch::stop);
+    connect(searchBar_, &SearchBar::leaveDown, this, [this] {
+        table_->setFocus();
+        if (!table_->currentIndex().isValid() && model_->rowCount() > 0)
+            table_->setCurrentIndex(model_->index(0, 0));
+    });
+    connect(&search_, &GameSearch::found, this, [this](const std::vector<pgnscan::GameRecord>& games) {
+        model_->append(games);
+        setStatus(tr("Searching\u2026 %1 games found").arg(QLocale().toString(qulonglong(model_->rowCount()))));
+    });
+    connect(&search_, &GameSearch::progress, this, [this](quint64 done, quint64 total) {
+        progress_->setValue(total ? int(done * 1000 / total) : 0);
+    });
+    connect(&search_, &GameSearch::finished, this, &ExplorerWindow::searchDone);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    showRow(current.row());
+            });
+    connect(table_, &QTableView::activated, this, [this] { pane_->moveList()->setFocus(); });
+    connect(&loading_, &QFutureWatcher<LoadedGame>::finished, this, [this] {
+        const LoadedGame loaded = loading_.result();
+        if (!shownRecord_ || loaded.place.offset != shownRecord_->offset)
+            return; // another game was chosen meanwhile
+        if (loaded.error.isEmpty())
+            pane_->showGame(loaded.game);
+        else
+            pane_->showNothing(loaded.error);
+        emit gameShown();
+    });
+    connect(&exporting_, &QFutureWatcher<QString>::finished, this, [this] {
+        const QString error = exporting_.result();
+        if (!error.isEmpty()) {
+            setStatus(error);
+            prompts_.error(error);
+        } else {
+            setStatus(exporting_.property("summary").toString());
+        }
+        emit exportFinished();
+    });
+    connect(&locating_, &QFutureWatcher<LocatedGame>::finished, this, [this] {
+        const LocatedGame located = locating_.result();
+        if (!located.error.isEmpty())
+            return prompts_.error(located.error);
+        if (!located.game)
+            return prompts_.error(tr("The game \u201c%1\u201d is no longer in %2.").arg(sought_.name, sought_.file));
+        if (file_ != sought_.file)
+            openFile(sought_.file);
+        showGameAt(*located.game);
+    });
+
+    restoreGeometry(settings_.value(QStringLiteral("window/geometry")).toByteArray());
+    restoreState(settings_.value(QStringLiteral("window/state")).toByteArray());
+    split_->restoreState(settings_.value(QStringLiteral("window/split")).toByteArray());
+    searchBar_->setFields(SearchFields::load(settings_));
+    bookmarks_ = loadBookmarks(settings_);
+    rebuildRecentMenu();
+    rebuildBookmarksMenu();
+    setStatus(tr("Open a PGN file: File \u2192 Open (Ctrl+O), or drop one here."));
+}
+
+ExplorerWindow::~ExplorerWindow()
+{
+    loading_.waitForFinished();
+    locating_.waitForFinished();
+    exporting_.waitForFinished();
+}
+
+void ExplorerWindow::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&Open\u2026"), QKeySequence::Open, this,
+                    [this] {
+                        const QString folder = settings_.value(QStringLiteral("lastFolder")).toString();
+                        const QString chosen = prompts_.fileToOpen(folder);
+                        if (!chosen.isEmpty())
+                            openFile(chosen);
+                    });
+    recentMenu_ = file->addMenu(tr("Open &Recent"));
+    file->addSeparator();
+    file->addAction(tr("&Export Found Games\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E), this,
+                    &ExplorerWindow::exportFoundGames);
+    file->addSeparator();
+    file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->addAction(tr("Copy &FEN"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), this, &ExplorerWindow::copyFen);
+    edit->addAction(tr("Copy &PGN"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this, &ExplorerWindow::copyPgn);
+
+    QMenu* search = menuBar()->addMenu(tr("&Search"));
+    search->addAction(tr("&Find Games"), this, &ExplorerWindow::search);
+    search->addAction(tr("&Stop"), QKeySequence(Qt::Key_Escape), &search_, &GameSearch::stop);
+
+    QMenu* game = menuBar()->addMenu(tr("&Game"));
+    game->addAction(tr("&First Move"), QKeySequence(Qt::Key_Home), pane_, &GamePane::toStart);
+    game->addAction(tr("&Back"), QKeySequence(Qt::Key_Left), pane_, &GamePane::back);
+    game->addAction(tr("F&orward"), QKeySequence(Qt::Key_Right), pane_, &GamePane::forward);
+    game->addAction(tr("&Last Move"), QKeySequence(Qt::Key_End), pane_, &GamePane::toEnd);
+    game->addSeparator();
+    QAction* autoplay = game->addAction(tr("&Play Through"), QKeySequence(Qt::Key_Space));
+    autoplay->setCheckable(true);
+    connect(autoplay, &QAction::toggled, pane_, &GamePane::setAutoplay);
+    connect(pane_, &GamePane::autoplayChanged, autoplay, &QAction::setChecked);
+    QMenu* speed = game->addMenu(tr("Play-Through &Speed"));
+    auto* speeds = new QActionGroup(speed);
+    const int chosenSpeed = settings_.value(QStringLiteral("autoplayMs"), 1000).toInt();
+    for (int ms : kAutoplaySpeeds) {
+        QAction* choice = speed->addAction(tr("%1 s a move").arg(QLocale().toString(ms / 1000.0)));
+        choice->setCheckable(true);
+        choice->setChecked(ms == chosenSpeed);
+        speeds->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, ms] {
+            pane_->setAutoplayInterval(ms);
+            settings_.setValue(QStringLiteral("autoplayMs"), ms);
+        });
+    }
+    pane_->setAutoplayInterval(chosenSpeed);
+    game->addSeparator();
+    game->addAction(tr("F&lip Board"), QKeySequence(Qt::Key_F), pane_, &GamePane::flip);
+
+    bookmarksMenu_ = menuBar()->addMenu(tr("&Bookmarks"));
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("&Keys"), this, [this] {
+        prompts_.error(tr("Enter in a search field: search.  Esc: stop.  Down: from the fields to the list.\n"
+                          "Enter in the list: to the moves.  \u2190 \u2192 Home End: through the game.\n"
+                          "Up and Down in the moves: among the variations.  Space: play through.  F: flip."));
+    });
+}
+
+void ExplorerWindow::rebuildRecentMenu()
+{
+    recentMenu_->clear();
+    const QStringList recent = settings_.value(QStringLiteral("recentFiles")).toStringList();
+    for (const QString& path : recent)
+        recentMenu_->addAction(QFileInfo(path).fileName() + QStringLiteral("  \u2014  ") + path, this,
+                               [this, path] { openFile(path); });
+    recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+void ExplorerWindow::rememberRecent(const QString& path)
+{
+    QStringList recent = settings_.value(QStringLiteral("recentFiles")).toStringList();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > kRecentFiles)
+        recent.removeLast();
+    settings_.setValue(QStringLiteral("recentFiles"), recent);
+    settings_.setValue(QStringLiteral("lastFolder"), QFileInfo(path).absolutePath());
+    rebuildRecentMenu();
+}
+
+void ExplorerWindow::rebuildBookmarksMenu()
+{
+    bookmarksMenu_->clear();
+    bookmarksMenu_->addAction(tr("&Bookmark This Game\u2026"), QKeySequence(Qt::CTRL | Qt::Key_D), this,
+                              &ExplorerWindow::bookmarkGame);
+    QMenu* remove = bookmarksMenu_->addMenu(tr("&Delete Bookmark"));
+    remove->setEnabled(!bookmarks_.isEmpty());
+    if (!bookmarks_.isEmpty())
+        bookmarksMenu_->addSeparator();
+    for (int i = 0; i < bookmarks_.size(); ++i) {
+        const Bookmark bookmark = bookmarks_[i];
+        QAction* go = bookmarksMenu_->addAction(bookmark.name, this, [this, bookmark] { openBookmark(bookmark); });
+        go->setToolTip(bookmark.file);
+        remove->addAction(bookmark.name, this, [this, i] {
+            bookmarks_.removeAt(i);
+            saveBookmarks(settings_, bookmarks_);
+            rebuildBookmarksMenu();
+        });
+    }
+}
+
+void ExplorerWindow::openFile(const QString& path)
+{
+    file_ = QFileInfo(path).absoluteFilePath();
+    setWindowTitle(QFileInfo(file_).fileName() + QStringLiteral(" \u2014 ") + baseTitle());
+    shownRecord_.reset();
+    pane_->showNothing(tr("Choose a game from the list."));
+    search();
+}
+
+void ExplorerWindow::search()
+{
+    if (file_.isEmpty())
+        return setStatus(tr("Open a PGN file first: File \u2192 Open (Ctrl+O)."));
+    const SearchFields fields = searchBar_->fields();
+    pgnscan::Query query;
+    QString error;
+    if (!fields.toQuery(query, error))
+        return prompts_.error(error);
+    fields.save(settings_);
+    model_->clear();
+    search_.start(file_, query);
+    searchBar_->setSearching(true);
+    progress_->setValue(0);
+    progress_->show();
+    setStatus(tr("Searching\u2026"));
+}
+
+void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
+{
+    searchBar_->setSearching(false);
+    progress_->hide();
+    model_->resort();
+    if (!summary.error.isEmpty()) {
+        setStatus(summary.error);
+        file_.clear();
+        setWindowTitle(baseTitle());
+        prompts_.error(summary.error);
+    } else {
+        rememberRecent(file_);
+        const QLocale locale;
+        const QString count = summary.matches == 0
+                                  ? tr("No game matches")
+                                  : tr("%1 games").arg(locale.toString(qulonglong(summary.matches)));
+        const QString time = tr("in %1 s").arg(locale.toString(summary.seconds, 'f', 2));
+        setStatus(summary.cancelled ? tr("Stopped: %1 %2").arg(count, time) : count + QLatin1Char(' ') + time);
+    }
+    emit searchFinished();
+}
+
+void ExplorerWindow::showRow(int row)
+{
+    showGameAt(model_->games().record(std::size_t(row)));
+}
+
+void ExplorerWindow::showGameAt(const pgnscan::GameRecord& record)
+{
+    shownRecord_ = record;
+    loading_.setFuture(QtConcurrent::run(loadGame, file_, GameList::Place{record.offset, record.length}));
+}
+
+void ExplorerWindow::setStatus(const QString& text)
+{
+    status_->setText(text);
+}
+
+QString ExplorerWindow::statusText() const
+{
+    return status_->text();
+}
+
+void ExplorerWindow::copyFen()
+{
+    QApplication::clipboard()->setText(QString::fromStdString(pane_->currentPosition().fen()));
+}
+
+void ExplorerWindow::copyPgn()
+{
+    if (pane_->hasGame())
+        QApplication::clipboard()->setText(QString::fromStdString(chess::writeGame(pane_->game())));
+}
+
+void ExplorerWindow::exportFoundGames()
+{
+    if (model_->rowCount() == 0)
+        return prompts_.error(tr("There are no games in the list to export."));
+    if (search_.running())
+        return prompts_.error(tr("The search is still running; export once it has ended."));
+    if (exporting_.isRunning())
+        return prompts_.error(tr("The games found are still being written."));
+    const QString target = prompts_.fileToSave(settings_.value(QStringLiteral("lastFolder")).toString());
+    if (target.isEmpty())
+        return;
+    if (QFileInfo(target).absoluteFilePath() == file_)
+        return prompts_.error(tr("Choose another file than the one the games come from."));
+    std::vector<GameList::Place> places;
+    places.reserve(std::size_t(model_->rowCount()));
+    for (int row = 0; row < model_->rowCount(); ++row)
+        places.push_back(model_->games().place(std::size_t(row)));
+    setStatus(tr("Writing %1 games to %2\u2026").arg(QLocale().toString(model_->rowCount()), target));
+    exporting_.setProperty("summary", tr("%1 games written to %2").arg(QLocale().toString(model_->rowCount()), target));
+    exporting_.setFuture(QtConcurrent::run(exportGames, file_, std::move(places), target));
+}
+
+void ExplorerWindow::bookmarkGame()
+{
+    if (!pane_->hasGame() || !shownRecord_)
+        return prompts_.error(tr("Choose a game first; then Ctrl+D keeps it among the bookmarks."));
+    const pgnscan::GameRecord& game = *shownRecord_;
+    const QString suggested = QStringLiteral("%1 \u2013 %2, %3 %4")
+                                  .arg(QString::fromStdString(game.white), QString::fromStdString(game.black),
+                                       QString::fromStdString(game.event),
+                                       QString::fromStdString(game.date.substr(0, 4)));
+    const auto name = prompts_.askText(tr("Bookmark"), tr("Name of the bookmark:"), suggested);
+    if (!name || name->trimmed().isEmpty())
+        return;
+    bookmarks_.append({name->trimmed(), file_, game.offset, Bookmark::fingerprintOf(game)});
+    saveBookmarks(settings_, bookmarks_);
+    rebuildBookmarksMenu();
+    setStatus(tr("Bookmarked as \u201c%1\u201d").arg(name->trimmed()));
+}
+
+void ExplorerWindow::openBookmark(const Bookmark& bookmark)
+{
+    sought_ = bookmark;
+    setStatus(tr("Looking for \u201c%1\u201d in %2\u2026").arg(bookmark.name, bookmark.file));
+    locating_.setFuture(QtConcurrent::run(locateBookmark, bookmark));
+}
+
+void ExplorerWindow::closeEvent(QCloseEvent* event)
+{
+    search_.stop();
+    settings_.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings_.setValue(QStringLiteral("window/state"), saveState());
+    settings_.setValue(QStringLiteral("window/split"), split_->saveState());
+    searchBar_->fields().save(settings_);
+    QMainWindow::closeEvent(event);
+}
+
+void ExplorerWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls() && event->mimeData()->urls().first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void ExplorerWindow::dropEvent(QDropEvent* event)
+{
+    openFile(event->mimeData()->urls().first().toLocalFile());
+    event->acceptProposedAction();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Bookmark.h"
+#include "BookmarkLocator.h"
+#include "GameList.h"
+#include "GameLoader.h"
+#include "GameRecord.h"
+#include "GameSearch.h"
+
+#include <QFutureWatcher>
+#include <QMainWindow>
+#include <optional>
+
+class GamePane;
+class GamesModel;
+class Prompts;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QSettings;
+class QSplitter;
+class QTableView;
+class SearchBar;
+
+// Tarnel Explorer's one window: a search bar over the games found in the open
+// file, and the chosen game below. Searching and reading the file happen off
+// the window's thread.
+class ExplorerWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    ExplorerWindow(QSettings& settings, Prompts& prompts);
+    ~ExplorerWindow() override;
+
+    /// Opens a PGN file and lists its games that meet the search bar's fields.
+    void openFile(const QString& path);
+    /// Runs the search bar's search on the open file.
+    void search();
+
+    const QString& file() const { return file_; }
+    GamesModel* games() const { return model_; }
+    QTableView* table() const { return table_; }
+    GamePane* gamePane() const { return pane_; }
+    SearchBar* searchBar() const { return searchBar_; }
+    QString statusText() const;
+    bool searching() const { return search_.running(); }
+
+    void copyFen();
+    void copyPgn();
+    /// Writes every game of the list, in the list's order, to a file the user names.
+    void exportFoundGames();
+    /// Names the game shown and keeps it among the bookmarks.
+    void bookmarkGame();
+    void openBookmark(const Bookmark& bookmark);
+    const QList<Bookmark>& bookmarks() const { return bookmarks_; }
+
+signals:
+    /// A chosen game is shown (or could not be read).
+    void gameShown();
+    void searchFinished();
+    void exportFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildMenus();
+    void rebuildRecentMenu();
+    void rebuildBookmarksMenu();
+    void rememberRecent(const QString& path);
+    void showRow(int row);
+    void showGameAt(const pgnscan::GameRecord& record);
+    void searchDone(const GameSearch::Summary& summary);
+    void setStatus(const QString& text);
+
+    QSettings& settings_;
+    Prompts& prompts_;
+    QString file_;
+    SearchBar* searchBar_;
+    GamesModel* model_;
+    QTableView* table_;
+    GamePane* pane_;
+    QSplitter* split_;
+    QLabel* status_;
+    QProgressBar* progress_;
+    QMenu* recentMenu_ = nullptr;
+    QMenu* bookmarksMenu_ = nullptr;
+    GameSearch search_;
+    QFutureWatcher<LoadedGame> loading_;
+    QFutureWatcher<LocatedGame> locating_;
+    QFutureWatcher<QString> exporting_; // an error text, empty when written
+    Bookmark sought_; // the bookmark being looked for
+    std::optional<pgnscan::GameRecord> shownRecord_; // the game being loaded or shown
+    QList<Bookmark> bookmarks_;
+};

@@ -1,0 +1,99 @@
+#include "GameList.h"
+
+#include "GameRecord.h"
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+
+namespace {
+
+// The record's value of each column after Number, in the columns' order.
+std::string pgnscan::GameRecord::* const kFields[] = {
+    &pgnscan::GameRecord::white,  &pgnscan::GameRecord::whiteElo, &pgnscan::GameRecord::black,
+    &pgnscan::GameRecord::blackElo, &pgnscan::GameRecord::result, &pgnscan::GameRecord::date,
+    &pgnscan::GameRecord::event,  &pgnscan::GameRecord::site,     &pgnscan::GameRecord::round,
+    &pgnscan::GameRecord::eco};
+
+// A missing or malformed Elo sorts after every rating.
+int eloValue(std::string_view text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : -1;
+}
+
+} // namespace
+
+void GameList::append(const pgnscan::GameRecord& record)
+{
+    Row row;
+    row.place = {record.offset, record.length};
+    for (int i = 0; i < kTextColumns; ++i)
+        row.texts[std::size_t(i)] = pool_.intern(record.*kFields[i]);
+    order_.push_back(std::uint32_t(rows_.size()));
+    rows_.push_back(row);
+}
+
+void GameList::clear()
+{
+    rows_ = {};
+    order_ = {};
+    pool_.clear();
+}
+
+std::string GameList::text(std::size_t row, Column column) const
+{
+    if (column == Number)
+        return std::to_string(order_[row] + 1);
+    return std::string(cell(rows_[order_[row]], column));
+}
+
+pgnscan::GameRecord GameList::record(std::size_t row) const
+{
+    const Row& shown = rows_[order_[row]];
+    pgnscan::GameRecord record;
+    record.offset = shown.place.offset;
+    record.length = shown.place.length;
+    for (int i = 0; i < kTextColumns; ++i)
+        record.*kFields[i] = pool_.text(shown.texts[std::size_t(i)]);
+    return record;
+}
+
+std::ptrdiff_t GameList::rowOfFound(std::size_t found) const
+{
+    const auto at = std::find(order_.begin(), order_.end(), found);
+    return at == order_.end() ? -1 : at - order_.begin();
+}
+
+void GameList::sort(Column column, bool ascending, const TextLess& less)
+{
+    // Each text of the column is ranked once; the rows then sort by rank, so the
+    // collation runs over the distinct texts only.
+    std::vector<std::int64_t> rank(rows_.size());
+    if (column == Number) {
+        std::iota(rank.begin(), rank.end(), 0);
+    } else if (column == WhiteElo || column == BlackElo) {
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            const int elo = eloValue(cell(rows_[i], column));
+            rank[i] = elo < 0 ? (ascending ? INT64_MAX : INT64_MIN) : elo;
+        }
+    } else {
+        std::vector<StringPool::Id> ids;
+        ids.reserve(rows_.size());
+        for (const Row& row : rows_)
+            ids.push_back(row.texts[column - 1]);
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        std::sort(ids.begin(), ids.end(),
+                  [&](StringPool::Id a, StringPool::Id b) { return less(pool_.text(a), pool_.text(b)); });
+        std::vector<std::int64_t> rankOfId(pool_.size());
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            rankOfId[ids[i]] = std::int64_t(i);
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            rank[i] = rankOfId[rows_[i].texts[column - 1]];
+    }
+    std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return ascending ? rank[a] < rank[b] : rank[a] > rank[b];
+    });
+}

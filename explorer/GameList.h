@@ -1,0 +1,62 @@
+#pragma once
+
+#include "StringPool.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pgnscan {
+struct GameRecord;
+}
+
+// The games a search found, in a shown order: a small record per game (its
+// place in the file and the tags the list shows), never its moves. About 60
+// bytes a game, so a million games take tens of megabytes.
+class GameList
+{
+public:
+    enum Column { Number, White, WhiteElo, Black, BlackElo, Result, Date, Event, Site, Round, Eco, ColumnCount };
+    /// Orders two texts of a column; the window passes the locale's collation.
+    using TextLess = std::function<bool(std::string_view, std::string_view)>;
+
+    struct Place
+    {
+        std::uint64_t offset = 0;
+        std::uint64_t length = 0;
+    };
+
+    void append(const pgnscan::GameRecord& record);
+    void clear();
+
+    std::size_t size() const { return order_.size(); }
+    /// The text of a cell; Number is the game's place among those found, from 1.
+    std::string text(std::size_t row, Column column) const;
+    Place place(std::size_t row) const { return rows_[order_[row]].place; }
+    /// The game's record as the scan gave it.
+    pgnscan::GameRecord record(std::size_t row) const;
+    /// The row showing the game found n-th (from 0), or -1.
+    std::ptrdiff_t rowOfFound(std::size_t found) const;
+    /// The game's order among those found (from 0) at a shown row.
+    std::size_t foundAt(std::size_t row) const { return order_[row]; }
+
+    /// Puts the rows in order of one column, keeping the found order among equals.
+    /// Elo and Number sort as numbers, a missing Elo last.
+    void sort(Column column, bool ascending, const TextLess& less);
+
+private:
+    static constexpr int kTextColumns = ColumnCount - 1; // every column but Number
+    struct Row
+    {
+        Place place;
+        std::array<StringPool::Id, kTextColumns> texts;
+    };
+    std::string_view cell(const Row& row, Column column) const { return pool_.text(row.texts[column - 1]); }
+
+    StringPool pool_;
+    std::vector<Row> rows_;             // in file order
+    std::vector<std::uint32_t> order_;  // shown row -> index in rows_
+};

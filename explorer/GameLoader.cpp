@@ -1,0 +1,44 @@
+#include "GameLoader.h"
+
+#include "chess/GameReader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+// Far above any real game; a "game" this long is a file that is not PGN.
+constexpr quint64 kLongestGame = 64u << 20;
+
+QString tr(const char* text) { return QCoreApplication::translate("GameLoader", text); }
+
+} // namespace
+
+LoadedGame loadGame(const QString& path, GameList::Place place)
+{
+    LoadedGame loaded;
+    loaded.place = place;
+    if (place.length > kLongestGame) {
+        loaded.error = tr("The game at byte %1 of %2 is %3 MB long, too long to show.")
+                           .arg(place.offset)
+                           .arg(path)
+                           .arg(place.length >> 20);
+        return loaded;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(place.offset))) {
+        loaded.error = tr("Cannot read %1: %2").arg(path, file.errorString());
+        return loaded;
+    }
+    const QByteArray bytes = file.read(qint64(place.length));
+    if (quint64(bytes.size()) != place.length) {
+        loaded.error = tr("%1 has changed since it was searched; search it again.").arg(path);
+        return loaded;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)utf8.decode(bytes); // only to learn whether the bytes are UTF-8
+    const chess::Encoding encoding = utf8.hasError() ? chess::Encoding::Latin1 : chess::Encoding::Utf8;
+    loaded.game = chess::readGame(std::string_view(bytes.constData(), std::size_t(bytes.size())), encoding);
+    return loaded;
+}

@@ -1,0 +1,207 @@
+#include "GamePane.h"
+
+#include "BoardView.h"
+#include "MoveListView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tagText(const chess::Game& game, const char* name)
+{
+    return QString::fromStdString(game.tag(name)).toHtmlEscaped();
+}
+
+// "Carlsen, Magnus (2835) – Anand, V. (2780)  1-0" over "Event · Date".
+QString headlineOf(const chess::Game& game)
+{
+    const auto player = [&](const char* name, const char* elo) {
+        QString text = QStringLiteral("<b>%1</b>").arg(tagText(game, name));
+        if (!game.tag(elo).empty())
+            text += QStringLiteral(" (%1)").arg(tagText(game, elo));
+        return text;
+    };
+    QString line = player("White", "WhiteElo") + QStringLiteral(" \u2013 ") + player("Black", "BlackElo");
+    if (!game.result.empty())
+        line += QStringLiteral("&nbsp;&nbsp;<b>%1</b>").arg(QString::fromStdString(game.result).toHtmlEscaped());
+    QStringList where;
+    for (const char* name : {"Event", "Site", "Date", "Round"}) {
+        const QString value = tagText(game, name);
+        if (!value.isEmpty() && value != QLatin1String("?") && !value.startsWith(QLatin1String("????")))
+            where.append(name == std::string_view("Round") ? GamePane::tr("round %1").arg(value) : value);
+    }
+    return line + QStringLiteral("<br>") + where.join(QStringLiteral(" \u00b7 "));
+}
+
+} // namespace
+
+GamePane::GamePane(QWidget* parent)
+    : QWidget(parent), headline_(new QLabel(this)), board_(new BoardView(this)), moves_(new MoveListView(this))
+{
+    headline_->setTextFormat(Qt::RichText);
+    headline_->setWordWrap(true);
+    headline_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    board_->setFocusPolicy(Qt::ClickFocus);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    addButton(buttons, QStyle::SP_MediaSkipBackward, tr("First (Home)"), &GamePane::toStart);
+    addButton(buttons, QStyle::SP_MediaSeekBackward, tr("Back (\u2190)"), &GamePane::back);
+    play_ = addButton(buttons, QStyle::SP_MediaPlay, tr("Play through (Space)"), nullptr);
+    play_->setCheckable(true);
+    connect(play_, &QToolButton::toggled, this, &GamePane::setAutoplay);
+    addButton(buttons, QStyle::SP_MediaSeekForward, tr("Forward (\u2192)"), &GamePane::forward);
+    addButton(buttons, QStyle::SP_MediaSkipForward, tr("Last (End)"), &GamePane::toEnd);
+    buttons->addSpacing(12);
+    QToolButton* flipButton = addButton(buttons, QStyle::SP_BrowserReload, tr("Flip board (F)"), &GamePane::flip);
+    flipButton->setIcon({});
+    flipButton->setText(QStringLiteral("\u21c5"));
+    buttons->addStretch();
+
+    auto* boardSide = new QWidget(this);
+    auto* boardLayout = new QVBoxLayout(boardSide);
+    boardLayout->setContentsMargins(8, 6, 4, 4);
+    boardLayout->addWidget(headline_);
+    boardLayout->addWidget(board_, 1);
+    boardLayout->addLayout(buttons);
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("gameSplitter"));
+    split->addWidget(boardSide);
+    split->addWidget(moves_);
+    split->setSizes({520, 480});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(split);
+
+    connect(moves_, &MoveListView::nodeClicked, this, &GamePane::goTo);
+    connect(board_, &BoardView::wheelStep, this, [this](int steps) {
+        for (; steps > 0; --steps)
+            forward();
+        for (; steps < 0; ++steps)
+            back();
+    });
+    const auto shortcut = [this](Qt::Key key, void (GamePane::*slot)()) {
+        auto* made = new QShortcut(QKeySequence(key), this, this, slot);
+        made->setContext(Qt::WidgetWithChildrenShortcut);
+    };
+    shortcut(Qt::Key_Down, &GamePane::nextAlternative);
+    shortcut(Qt::Key_Up, &GamePane::previousAlternative);
+
+    autoplay_.setInterval(1000);
+    connect(&autoplay_, &QTimer::timeout, this, [this] {
+        forward();
+        if (game_.nodes[std::size_t(currentNode())].children.empty())
+            setAutoplay(false);
+    });
+    showNothing(tr("Open a PGN file, then choose a game from the list."));
+}
+
+QToolButton* GamePane::addButton(QHBoxLayout* row, QStyle::StandardPixmap icon, const QString& tip,
+                                 void (GamePane::*slot)())
+{
+    auto* button = new QToolButton(this);
+    button->setIcon(style()->standardIcon(icon));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setIconSize({24, 24});
+    if (slot)
+        connect(button, &QToolButton::clicked, this, slot);
+    row->addWidget(button);
+    return button;
+}
+
+void GamePane::showGame(chess::Game game)
+{
+    setAutoplay(false);
+    game_ = std::move(game);
+    hasGame_ = true;
+    navigator_.setGame(&game_);
+    headline_->setText(headlineOf(game_));
+    moves_->setGame(&game_);
+    refresh();
+}
+
+void GamePane::showNothing(const QString& why)
+{
+    setAutoplay(false);
+    game_.reset();
+    hasGame_ = false;
+    navigator_.setGame(&game_);
+    headline_->setText(why.toHtmlEscaped());
+    moves_->setGame(nullptr);
+    refresh();
+}
+
+void GamePane::refresh()
+{
+    const chess::GameNode& node = game_.nodes[std::size_t(currentNode())];
+    board_->setPosition(node.position, node.parent < 0 ? std::nullopt : std::optional<chess::Move>(node.move));
+    moves_->setCurrent(currentNode());
+}
+
+void GamePane::goTo(int node)
+{
+    if (navigator_.goTo(node))
+        refresh();
+}
+
+void GamePane::forward()
+{
+    if (navigator_.forward())
+        refresh();
+}
+
+void GamePane::back()
+{
+    if (navigator_.back())
+        refresh();
+}
+
+void GamePane::toStart()
+{
+    navigator_.toStart();
+    refresh();
+}
+
+void GamePane::toEnd()
+{
+    navigator_.toEnd();
+    refresh();
+}
+
+void GamePane::nextAlternative()
+{
+    if (navigator_.nextAlternative())
+        refresh();
+}
+
+void GamePane::previousAlternative()
+{
+    if (navigator_.previousAlternative())
+        refresh();
+}
+
+void GamePane::setAutoplay(bool on)
+{
+    if (on == autoplay_.isActive())
+        return;
+    if (on)
+        autoplay_.start();
+    else
+        autoplay_.stop();
+    play_->setChecked(on);
+    play_->setIcon(style()->standardIcon(on ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    emit autoplayChanged(on);
+}
+
+void GamePane::flip()
+{
+    board_->setFlipped(!board_->flipped());
+}

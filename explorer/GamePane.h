@@ -1,0 +1,66 @@
+#pragma once
+
+#include "GameNavigator.h"
+#include "chess/Game.h"
+
+#include <QStyle>
+#include <QTimer>
+#include <QWidget>
+
+class BoardView;
+class MoveListView;
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+
+// One game: who played it, the board at the current move, buttons to move
+// through it, and its move list. Up and Down choose among the variations at
+// the current move while the pane has the focus.
+class GamePane : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit GamePane(QWidget* parent = nullptr);
+
+    /// Shows a game from its start.
+    void showGame(chess::Game game);
+    /// No game: the board in the starting position and a line saying why.
+    void showNothing(const QString& why);
+
+    const chess::Game& game() const { return game_; }
+    bool hasGame() const { return hasGame_; }
+    int currentNode() const { return navigator_.current(); }
+    const chess::Position& currentPosition() const { return game_.nodes[std::size_t(currentNode())].position; }
+    BoardView* board() const { return board_; }
+    MoveListView* moveList() const { return moves_; }
+
+    bool autoplaying() const { return autoplay_.isActive(); }
+    void setAutoplayInterval(int milliseconds) { autoplay_.setInterval(milliseconds); }
+
+public slots:
+    void goTo(int node);
+    void forward();
+    void back();
+    void toStart();
+    void toEnd();
+    void nextAlternative();
+    void previousAlternative();
+    void setAutoplay(bool on);
+    void flip();
+
+signals:
+    void autoplayChanged(bool on);
+
+private:
+    void refresh();
+    QToolButton* addButton(QHBoxLayout* row, QStyle::StandardPixmap icon, const QString& tip, void (GamePane::*slot)());
+
+    chess::Game game_;
+    bool hasGame_ = false;
+    GameNavigator navigator_;
+    QLabel* headline_;
+    BoardView* board_;
+    MoveListView* moves_;
+    QToolButton* play_;
+    QTimer autoplay_;
+};

@@ -1,0 +1,90 @@
+#include "GamesModel.h"
+
+#include "GameRecord.h"
+
+GamesModel::GamesModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    collator_.setCaseSensitivity(Qt::CaseInsensitive);
+    collator_.setNumericMode(true); // round 10 after round 9
+}
+
+int GamesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(games_.size());
+}
+
+int GamesModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : GameList::ColumnCount;
+}
+
+QVariant GamesModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const auto column = GameList::Column(index.column());
+    if (role == Qt::DisplayRole)
+        return QString::fromStdString(games_.text(std::size_t(index.row()), column));
+    if (role == Qt::TextAlignmentRole) {
+        const bool number = column == GameList::Number || column == GameList::WhiteElo || column == GameList::BlackElo;
+        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    return {};
+}
+
+QVariant GamesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char* const titles[GameList::ColumnCount] = {
+        QT_TR_NOOP("#"),      QT_TR_NOOP("White"), QT_TR_NOOP("Elo"),   QT_TR_NOOP("Black"),
+        QT_TR_NOOP("Elo"),    QT_TR_NOOP("Result"), QT_TR_NOOP("Date"), QT_TR_NOOP("Event"),
+        QT_TR_NOOP("Site"),   QT_TR_NOOP("Round"), QT_TR_NOOP("ECO")};
+    return tr(titles[section]);
+}
+
+void GamesModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= GameList::ColumnCount)
+        return;
+    sortColumn_ = column;
+    sortOrder_ = order;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::size_t> found;
+    for (const QModelIndex& index : before)
+        found.push_back(games_.foundAt(std::size_t(index.row())));
+    games_.sort(GameList::Column(column), order == Qt::AscendingOrder, [this](std::string_view a, std::string_view b) {
+        return collator_.compare(QString::fromUtf8(a.data(), qsizetype(a.size())),
+                                 QString::fromUtf8(b.data(), qsizetype(b.size()))) < 0;
+    });
+    QModelIndexList after;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        after.append(index(int(games_.rowOfFound(found[i])), before[int(i)].column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void GamesModel::resort()
+{
+    if (sortColumn_ >= 0)
+        sort(sortColumn_, sortOrder_);
+}
+
+void GamesModel::clear()
+{
+    beginResetModel();
+    games_.clear();
+    endResetModel();
+}
+
+void GamesModel::append(const std::vector<pgnscan::GameRecord>& records)
+{
+    if (records.empty())
+        return;
+    const int first = int(games_.size());
+    beginInsertRows({}, first, first + int(records.size()) - 1);
+    for (const auto& record : records)
+        games_.append(record);
+    endInsertRows();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "GameList.h"
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <vector>
+
+// The games found as a table for a view, which asks only for the rows it draws.
+class GamesModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit GamesModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    void sort(int column, Qt::SortOrder order) override;
+
+    void clear();
+    /// Adds games at the end; the view shows them at once.
+    void append(const std::vector<pgnscan::GameRecord>& records);
+    /// Sorts again by the last column asked for, after rows were added.
+    void resort();
+
+    const GameList& games() const { return games_; }
+
+private:
+    GameList games_;
+    QCollator collator_;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+};

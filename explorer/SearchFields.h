@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace pgnscan {
+struct Query;
+}
+class QSettings;
+
+// What the search bar holds, as the user typed it. Empty means "any".
+struct SearchFields
+{
+    QString white, black, player, event, site, eco;
+    QString yearFrom, yearTo;
+    QString result; ///< "", "1-0", "0-1" or "1/2-1/2"
+    bool ignoreCase = false;
+
+    bool operator==(const SearchFields& other) const;
+
+    /// The scan's query; a year that is not a number gives an error text instead.
+    bool toQuery(pgnscan::Query& query, QString& error) const;
+
+    void save(QSettings& settings) const;
+    static SearchFields load(QSettings& settings);
+};

@@ -27,12 +27,38 @@ Position Position::starting()
     return start;
 }
 
+namespace {
+
+constexpr std::uint64_t bit(Square square) { return std::uint64_t(1) << square; }
+
+} // namespace
+
+void Position::place(Square square, std::uint8_t code)
+{
+    board_[square] = code;
+    colours_[code >> 3] |= bit(square);
+    kinds_[code & 7] |= bit(square);
+}
+
+void Position::clear(Square square)
+{
+    const std::uint8_t code = board_[square];
+    if (!code)
+        return;
+    board_[square] = 0;
+    colours_[code >> 3] &= ~bit(square);
+    kinds_[code & 7] &= ~bit(square);
+}
+
 void Position::put(Square square, Piece piece)
 {
     const Piece old = at(square);
     if (old.kind == PieceKind::King && kings_[int(old.colour)] == square)
         kings_[int(old.colour)] = kNoSquare;
-    board_[square] = piece.empty() ? 0 : codeOf(piece.kind, piece.colour);
+    clear(square);
+    if (piece.empty())
+        return;
+    place(square, codeOf(piece.kind, piece.colour));
     if (piece.kind == PieceKind::King)
         kings_[int(piece.colour)] = std::int8_t(square);
 }
@@ -55,7 +81,7 @@ void Position::play(const Move& move)
     std::uint8_t arriving = code;
     if (kind == kPawn) {
         if (move.to == enPassant_ && ((move.to - move.from) & 7) != 0 && !board_[move.to])
-            board_[move.to - forward] = 0;
+            clear(move.to - forward);
         const int rank = move.to >> 3;
         if (rank == 0 || rank == 7)
             arriving = codeOf(move.promotion == PieceKind::None ? PieceKind::Queen : move.promotion, Colour(side_));
@@ -65,16 +91,18 @@ void Position::play(const Move& move)
             const bool kingSide = move.to > move.from;
             const Square rookFrom = kingSide ? move.from + 3 : move.from - 4;
             const Square rookTo = kingSide ? move.from + 1 : move.from - 1;
-            board_[rookTo] = board_[rookFrom];
-            board_[rookFrom] = 0;
+            const std::uint8_t rook = board_[rookFrom];
+            clear(rookFrom);
+            place(rookTo, rook);
         }
     }
     enPassant_ = kNoSquare;
     if (kind == kPawn && std::abs(move.to - move.from) == 16)
         enPassant_ = std::int8_t(move.from + forward);
 
-    board_[move.to] = arriving;
-    board_[move.from] = 0;
+    clear(move.to);
+    clear(move.from);
+    place(move.to, arriving);
     castling_ &= kTables.castlingKept[move.from] & kTables.castlingKept[move.to];
     side_ ^= 1;
 }
@@ -86,41 +114,34 @@ Position Position::after(const Move& move) const
     return next;
 }
 
-bool Position::attacked(Square square, Colour by) const
+bool Position::attackedOver(Square square, Colour by, std::uint64_t attackers, std::uint64_t occupied) const
 {
-    const std::uint8_t colour = std::uint8_t(int(by) << 3);
-    const int file = fileOf(square);
-    // A pawn of `by` attacks from one rank behind, seen from its side.
-    const int pawnRank = rankOf(square) + (by == Colour::White ? -1 : 1);
-    if (pawnRank >= 0 && pawnRank < 8) {
-        const std::uint8_t pawn = kPawn | colour;
-        if ((file > 0 && board_[squareAt(file - 1, pawnRank)] == pawn)
-            || (file < 7 && board_[squareAt(file + 1, pawnRank)] == pawn))
-            return true;
-    }
-    const std::uint8_t knight = kKnight | colour;
-    for (int i = 0; i < kTables.knightCount[square]; ++i)
-        if (board_[kTables.knight[square][i]] == knight)
-            return true;
-    const Square king = kings_[int(by)];
-    if (king != kNoSquare && std::abs(fileOf(king) - file) <= 1 && std::abs(rankOf(king) - rankOf(square)) <= 1
-        && king != square)
+    const std::uint64_t them = colours_[int(by)] & attackers;
+    if (kTables.pawnAttacks[1 - int(by)][square] & kinds_[kPawn] & them)
         return true;
-    for (int d = 0; d < 8; ++d) {
-        const std::uint8_t slider = d < 4 ? (kRook | colour) : (kBishop | colour);
-        const std::uint8_t queen = kQueen | colour;
-        const std::int8_t* ray = kTables.ray[square][d];
-        for (int i = 0, n = kTables.rayLength[square][d]; i < n; ++i) {
-            const std::uint8_t piece = board_[ray[i]];
-            if (!piece)
+    if (kTables.knightMask[square] & kinds_[kKnight] & them)
+        return true;
+    if (kTables.kingMask[square] & kinds_[kKing] & them)
+        return true;
+    const std::uint64_t straight = (kinds_[kRook] | kinds_[kQueen]) & them;
+    const std::uint64_t diagonal = (kinds_[kBishop] | kinds_[kQueen]) & them;
+    for (int group = 0; group < 2; ++group) {
+        const std::uint64_t sliders = group == 0 ? straight : diagonal;
+        if (!(kTables.lines[square][group] & sliders))
+            continue;
+        for (int d = group * 4; d < group * 4 + 4; ++d) {
+            const std::uint64_t ray = kTables.rayMask[square][d];
+            if (!(ray & sliders))
                 continue;
-            if (piece == slider || piece == queen)
+            // The nearest piece on the ray decides.
+            if (bit(tables::nearestOnRay(ray & occupied, d)) & sliders)
                 return true;
-            break;
         }
     }
     return false;
 }
+
+bool Position::attacked(Square square, Colour by) const { return attackedOver(square, by, ~std::uint64_t(0), occupied()); }
 
 bool Position::inCheck(Colour colour) const
 {
@@ -132,9 +153,25 @@ bool Position::inCheck() const { return inCheck(sideToMove()); }
 
 bool Position::keepsKingSafe(const Move& move) const
 {
-    Position next = *this;
-    next.play(move);
-    return !next.inCheck(sideToMove());
+    const std::uint8_t code = board_[move.from];
+    const Colour us = sideToMove();
+    if ((code & 7) == kKing && std::abs(move.to - move.from) == 2) {
+        Position next = *this; // castling moves a rook too
+        next.play(move);
+        return !next.inCheck(us);
+    }
+    // The board after the move, as far as attacks on our king go: the mover
+    // leaves its square and stands on its target, a piece taken there (or
+    // behind it, en passant) attacks no more.
+    std::uint64_t occupiedAfter = (occupied() & ~bit(move.from)) | bit(move.to);
+    std::uint64_t attackers = ~bit(move.to);
+    if ((code & 7) == kPawn && move.to == enPassant_ && ((move.to - move.from) & 7) != 0) {
+        const Square taken = move.to - (us == Colour::White ? 8 : -8);
+        occupiedAfter &= ~bit(taken);
+        attackers &= ~bit(taken);
+    }
+    const Square king = (code & 7) == kKing ? move.to : kings_[int(us)];
+    return king == kNoSquare || !attackedOver(king, opponent(us), attackers, occupiedAfter);
 }
 
 bool Position::operator==(const Position& other) const

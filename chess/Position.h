@@ -13,8 +13,10 @@
 namespace chess {
 
 // A chess position: the pieces, the side to move, castling rights, the en
-// passant square and the two move counters. A plain value of 72 bytes, so
-// that a game can keep one per move.
+// passant square and the two move counters. A plain value of about 150 bytes,
+// so that a game can keep one per move. The pieces are kept twice: a board of
+// 64 squares for looking up a square, and a set of squares per kind and per
+// colour (bit n = square n) for finding attacks fast.
 class Position
 {
 public:
@@ -68,6 +70,9 @@ public:
     static constexpr std::uint8_t codeOf(PieceKind kind, Colour colour) { return std::uint8_t(int(kind) | int(colour) << 3); }
     static constexpr Piece pieceOfCode(std::uint8_t code) { return {PieceKind(code & 7), Colour(code >> 3)}; }
     std::uint8_t codeAt(Square square) const { return board_[square]; }
+    /// Squares holding pieces of a kind and colour, bit n for square n.
+    std::uint64_t squaresOf(PieceKind kind, Colour colour) const { return kinds_[int(kind)] & colours_[int(colour)]; }
+    std::uint64_t occupied() const { return colours_[0] | colours_[1]; }
 
 private:
     static constexpr std::uint8_t castlingBit(Colour colour, bool kingSide)
@@ -75,8 +80,14 @@ private:
         return std::uint8_t(1u << (int(colour) * 2 + (kingSide ? 0 : 1)));
     }
     template <typename Visit> bool forEachPseudoMove(Visit&& visit) const;
+    void place(Square square, std::uint8_t code);
+    void clear(Square square);
+    /// Whether `by`'s pieces among `attackers` reach `square` over `occupied`.
+    bool attackedOver(Square square, Colour by, std::uint64_t attackers, std::uint64_t occupied) const;
 
     std::array<std::uint8_t, 64> board_{};
+    std::array<std::uint64_t, 2> colours_{};
+    std::array<std::uint64_t, 7> kinds_{}; // by PieceKind; [0] unused
     std::uint8_t side_ = 0;
     std::uint8_t castling_ = 0; // bit 0 White king side, 1 White queen side, 2 Black king side, 3 Black queen side
     std::int8_t enPassant_ = kNoSquare;

@@ -113,6 +113,15 @@ std::vector<Move> Position::legalMoves() const
 
 bool Position::hasLegalMove() const
 {
+    // Most answers to a check are king moves: try them first.
+    const Square king = kings_[side_];
+    if (king != kNoSquare) {
+        for (int i = 0; i < kTables.kingCount[king]; ++i) {
+            const Square to = kTables.king[king][i];
+            if ((!board_[to] || (board_[to] >> 3) != side_) && keepsKingSafe(Move{king, to}))
+                return true;
+        }
+    }
     return forEachPseudoMove([&](const Move& move) { return keepsKingSafe(move); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "Tables.h"
 
+#include <algorithm>
 #include <array>
 
 namespace chess {
@@ -50,30 +51,26 @@ Origins originsOf(const Position& position, PieceKind kind, Square to)
         break;
     }
     case PieceKind::Knight:
-        for (int i = 0; i < kTables.knightCount[to]; ++i)
-            if (position.codeAt(kTables.knight[to][i]) == own)
-                origins.add(kTables.knight[to][i]);
-        break;
     case PieceKind::King:
-        for (int i = 0; i < kTables.kingCount[to]; ++i)
-            if (position.codeAt(kTables.king[to][i]) == own)
-                origins.add(kTables.king[to][i]);
+        for (std::uint64_t from = (kind == PieceKind::Knight ? kTables.knightMask[to] : kTables.kingMask[to])
+                 & position.squaresOf(kind, us);
+             from; from &= from - 1)
+            origins.add(__builtin_ctzll(from));
         break;
     case PieceKind::Bishop:
     case PieceKind::Rook:
     case PieceKind::Queen: {
+        const std::uint64_t pieces = position.squaresOf(kind, us);
         const int first = kind == PieceKind::Bishop ? 4 : 0;
         const int last = kind == PieceKind::Rook ? 4 : 8;
         for (int d = first; d < last; ++d) {
-            for (int i = 0; i < kTables.rayLength[to][d]; ++i) {
-                const Square from = kTables.ray[to][d][i];
-                const std::uint8_t piece = position.codeAt(from);
-                if (!piece)
-                    continue;
-                if (piece == own)
-                    origins.add(from);
-                break;
-            }
+            const std::uint64_t ray = kTables.rayMask[to][d];
+            if (!(ray & pieces))
+                continue;
+            // Only the nearest piece on the ray can come.
+            const int nearest = tables::nearestOnRay(ray & position.occupied(), d);
+            if ((pieces >> nearest) & 1)
+                origins.add(nearest);
         }
         break;
     }
@@ -127,15 +124,25 @@ std::string_view withoutMarks(std::string_view text)
 
 std::optional<Move> castle(const Position& position, bool kingSide, std::string_view text, std::string* error)
 {
-    const Square home = position.sideToMove() == Colour::White ? 4 : 60;
+    const Colour us = position.sideToMove();
+    const Square home = us == Colour::White ? 4 : 60;
+    const Square rook = kingSide ? home + 3 : home - 4;
     const Move move{home, kingSide ? home + 2 : home - 2};
-    if (position.at(home).is(PieceKind::King, position.sideToMove()) && position.isLegal(move))
-        return move;
-    std::string why = "illegal";
-    if (!position.canCastle(position.sideToMove(), kingSide))
+    std::string why;
+    if (!position.canCastle(us, kingSide) || !position.at(home).is(PieceKind::King, us)
+        || !position.at(rook).is(PieceKind::Rook, us))
         why = "no castling right";
     else if (position.inCheck())
         why = "the king is in check";
+    for (Square square = std::min(home, rook) + 1; why.empty() && square < std::max(home, rook); ++square)
+        if (!position.at(square).empty())
+            why = "a piece stands between king and rook";
+    if (why.empty() && position.attacked(kingSide ? home + 1 : home - 1, opponent(us)))
+        why = "the king would pass an attacked square";
+    if (why.empty() && !position.keepsKingSafe(move))
+        why = "the king would stand in check";
+    if (why.empty())
+        return move;
     return fail(error, std::string(text) + ": " + why);
 }
 

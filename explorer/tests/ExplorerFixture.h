@@ -1,0 +1,80 @@
+#pragma once
+// The explorer's window over a settings file of its own, with dialogs answered
+// as a test scripts them.
+
+#include "ExplorerWindow.h"
+#include "GamesModel.h"
+#include "Prompts.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+class RecordingPrompts : public Prompts
+{
+public:
+    void error(const QString& text) override { errors.append(text); }
+    std::optional<QString> askText(const QString&, const QString&, const QString& initial) override
+    {
+        asked.append(initial);
+        return answer;
+    }
+    QString fileToOpen(const QString&) override { return openAnswer; }
+    QString fileToSave(const QString&) override { return saveAnswer; }
+
+    QStringList errors;
+    QStringList asked;
+    std::optional<QString> answer;
+    QString openAnswer, saveAnswer;
+};
+
+class ExplorerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        openWindow();
+    }
+
+    // A new window on the same settings, as at the next start.
+    void openWindow()
+    {
+        window.reset();
+        settings = std::make_unique<QSettings>(folder.filePath("explorer.conf"), QSettings::IniFormat);
+        window = std::make_unique<ExplorerWindow>(*settings, prompts);
+        window->resize(1000, 800);
+    }
+
+    QString sourceFile(const char* name) const { return QStringLiteral(TARNEL_SHARED_DIR "/data/sources/") + name; }
+
+    // Opens a file (or runs the search) and waits for the search to end.
+    void openAndWait(const QString& path)
+    {
+        QSignalSpy done(window.get(), &ExplorerWindow::searchFinished);
+        window->openFile(path);
+        ASSERT_TRUE(done.wait(20000));
+    }
+    void searchAndWait()
+    {
+        QSignalSpy done(window.get(), &ExplorerWindow::searchFinished);
+        window->search();
+        ASSERT_TRUE(done.wait(20000));
+    }
+    // Makes a row current and waits until its game is shown.
+    void chooseRow(int row)
+    {
+        QSignalSpy shown(window.get(), &ExplorerWindow::gameShown);
+        window->table()->setCurrentIndex(window->games()->index(row, 0));
+        ASSERT_TRUE(shown.wait(10000));
+    }
+
+    QTemporaryDir folder;
+    RecordingPrompts prompts;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<ExplorerWindow> window;
+};

@@ -1,0 +1,243 @@
+// The explorer's window as a user drives it, offscreen: opening files,
+// searching, moving through a game, bookmarks, export and bad files.
+#include "ExplorerFixture.h"
+#include "GamePane.h"
+#include "MoveListView.h"
+#include "PgnScan.h"
+#include "SearchBar.h"
+#include "chess/GameReader.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QTableView>
+
+namespace {
+
+std::vector<pgnscan::GameRecord> scanned(const QString& path, const pgnscan::Query& query = {})
+{
+    std::vector<pgnscan::GameRecord> games;
+    pgnscan::scanFile(path.toStdString(), query, [&](const pgnscan::GameRecord& game) { games.push_back(game); });
+    return games;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST_F(ExplorerTest, ListsEveryGameOfTheFileThenThoseTheFieldsAskFor)
+{
+    const QString path = sourceFile("vanreek_world_matches.pgn");
+    openAndWait(path);
+    EXPECT_TRUE(window->windowTitle().startsWith("vanreek_world_matches.pgn"));
+    const auto all = scanned(path);
+    ASSERT_EQ(window->games()->rowCount(), int(all.size()));
+    EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("%1 games in").arg(all.size()))) << window->statusText().toStdString();
+    EXPECT_EQ(window->games()->games().record(17).offset, all[17].offset);
+
+    SearchFields fields;
+    fields.player = "Kasparov";
+    fields.yearFrom = "1985";
+    window->searchBar()->setFields(fields);
+    searchAndWait();
+    pgnscan::Query query;
+    query.texts.push_back(pgnscan::playerCondition("Kasparov"));
+    query.ranges.push_back({pgnscan::RangeOf::Year, *pgnscan::parseRange("1985-")});
+    const auto kasparov = scanned(path, query);
+    ASSERT_GT(kasparov.size(), 10u);
+    ASSERT_EQ(window->games()->rowCount(), int(kasparov.size()));
+    for (int row = 0; row < window->games()->rowCount(); ++row)
+        EXPECT_EQ(window->games()->games().record(std::size_t(row)).offset, kasparov[std::size_t(row)].offset);
+
+    fields.player = "Zqxj";
+    window->searchBar()->setFields(fields);
+    searchAndWait();
+    EXPECT_EQ(window->games()->rowCount(), 0);
+    EXPECT_TRUE(window->statusText().startsWith("No game matches"));
+
+    fields.yearFrom = "19x5";
+    window->searchBar()->setFields(fields);
+    window->search();
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains("19x5"));
+    EXPECT_FALSE(window->searching());
+}
+
+TEST_F(ExplorerTest, SortingKeepsTheChosenGame)
+{
+    openAndWait(sourceFile("world_championship1886.pgn"));
+    chooseRow(5);
+    const auto chosen = window->games()->games().record(5).offset;
+    window->table()->sortByColumn(GameList::Black, Qt::DescendingOrder);
+    const QModelIndex current = window->table()->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(window->games()->games().record(std::size_t(current.row())).offset, chosen);
+    EXPECT_GE(window->games()->data(window->games()->index(0, GameList::Black), Qt::DisplayRole).toString(),
+              window->games()->data(window->games()->index(19, GameList::Black), Qt::DisplayRole).toString());
+}
+
+TEST_F(ExplorerTest, KeysMoveThroughTheChosenGameAndItsVariations)
+{
+    openAndWait(sourceFile("vanreek_world_matches.pgn"));
+    SearchFields fields;
+    fields.player = "Kasparov";
+    window->searchBar()->setFields(fields);
+    searchAndWait();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    chooseRow(0);
+    GamePane* pane = window->gamePane();
+    ASSERT_TRUE(pane->hasGame());
+    const std::vector<int> mainLine = pane->game().mainLine();
+    ASSERT_GT(mainLine.size(), 30u);
+
+    QWidget* table = window->table();
+    table->setFocus();
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(table, Qt::Key_Right);
+    EXPECT_EQ(pane->currentNode(), mainLine[10]);
+    QTest::keyClick(table, Qt::Key_Left);
+    EXPECT_EQ(pane->currentNode(), mainLine[9]);
+    QTest::keyClick(table, Qt::Key_End);
+    EXPECT_EQ(pane->currentNode(), mainLine.back());
+    QTest::keyClick(table, Qt::Key_Home);
+    EXPECT_EQ(pane->currentNode(), 0);
+
+    // Into the first variation: Enter leads from the list to the moves, Down to the alternative.
+    std::size_t branch = 1;
+    while (branch < mainLine.size() && pane->game().nodes[std::size_t(mainLine[branch - 1])].children.size() < 2)
+        ++branch;
+    ASSERT_LT(branch, mainLine.size());
+    QTest::keyClick(table, Qt::Key_Return);
+    QWidget* moves = QApplication::focusWidget();
+    ASSERT_EQ(moves, pane->moveList());
+    for (std::size_t i = 0; i < branch; ++i)
+        QTest::keyClick(moves, Qt::Key_Right);
+    EXPECT_EQ(pane->currentNode(), mainLine[branch]);
+    QTest::keyClick(moves, Qt::Key_Down);
+    const int variation = pane->game().nodes[std::size_t(mainLine[branch - 1])].children[1];
+    EXPECT_EQ(pane->currentNode(), variation);
+    QTest::keyClick(moves, Qt::Key_Right);
+    const auto& inVariation = pane->game().nodes[std::size_t(variation)].children;
+    EXPECT_EQ(pane->currentNode(), inVariation.empty() ? variation : inVariation.front());
+
+    window->copyFen();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), pane->currentPosition().fen());
+    window->copyPgn();
+    const chess::Game copied = chess::readGame(QApplication::clipboard()->text().toStdString());
+    EXPECT_FALSE(copied.error);
+    EXPECT_EQ(copied.mainLine().size(), mainLine.size());
+    EXPECT_EQ(copied.nodes.size(), pane->game().nodes.size());
+}
+
+TEST_F(ExplorerTest, ABookmarkFindsItsGameAfterTheFileChangedOrSaysItIsGone)
+{
+    const QString path = folder.filePath("games.pgn");
+    const QByteArray original = readAll(sourceFile("world_championship1886.pgn"));
+    writeAll(path, original);
+    openAndWait(path);
+    chooseRow(7);
+    const pgnscan::GameRecord marked = window->games()->games().record(7);
+    prompts.answer = QStringLiteral("Round eight");
+    window->bookmarkGame();
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked[0].startsWith(QString::fromStdString(marked.white)));
+
+    // Kept for the next start; the file then gains a game in front of the marked one.
+    openWindow();
+    ASSERT_EQ(window->bookmarks().size(), 1);
+    const Bookmark bookmark = window->bookmarks().front();
+    EXPECT_EQ(bookmark.name, "Round eight");
+    const QByteArray firstGame = original.left(qsizetype(scanned(path)[1].offset));
+    writeAll(path, firstGame + original);
+    {
+        QSignalSpy shown(window.get(), &ExplorerWindow::gameShown);
+        window->openBookmark(bookmark);
+        ASSERT_TRUE(shown.wait(10000));
+    }
+    EXPECT_EQ(window->file(), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(window->gamePane()->game().tag("White"), marked.white);
+    EXPECT_EQ(window->gamePane()->game().tag("Round"), marked.round);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+
+    // Without the game, the bookmark says so.
+    const auto games = scanned(path);
+    const std::uint64_t gone = marked.offset + std::uint64_t(firstGame.size());
+    QByteArray without;
+    for (const auto& game : games)
+        if (game.offset != gone)
+            without += readAll(path).mid(qsizetype(game.offset), qsizetype(game.length));
+    writeAll(path, without);
+    window->openBookmark(bookmark);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.errors.isEmpty(); }, 10000));
+    EXPECT_TRUE(prompts.errors[0].contains("Round eight") && prompts.errors[0].contains("no longer")) << prompts.errors[0].toStdString();
+}
+
+TEST_F(ExplorerTest, ExportWritesTheListedGamesByteForByte)
+{
+    const QString path = sourceFile("vanreek_dortmund.pgn"); // Latin-1, CR LF
+    openAndWait(path);
+    SearchFields fields;
+    fields.player = "reti"; // finds "Réti"
+    fields.ignoreCase = true;
+    window->searchBar()->setFields(fields);
+    searchAndWait();
+    ASSERT_GT(window->games()->rowCount(), 0);
+
+    const QByteArray source = readAll(path);
+    QByteArray expected;
+    for (int row = 0; row < window->games()->rowCount(); ++row) {
+        const auto place = window->games()->games().place(std::size_t(row));
+        expected += source.mid(qsizetype(place.offset), qsizetype(place.length));
+    }
+    ASSERT_TRUE(expected.contains("R\xe9ti"));
+    prompts.saveAnswer = folder.filePath("reti.pgn");
+    QSignalSpy written(window.get(), &ExplorerWindow::exportFinished);
+    window->exportFoundGames();
+    ASSERT_TRUE(written.wait(10000));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    EXPECT_EQ(readAll(prompts.saveAnswer), expected);
+
+    // Never over the file the games come from.
+    prompts.saveAnswer = path;
+    window->exportFoundGames();
+    EXPECT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(readAll(path), source);
+}
+
+TEST_F(ExplorerTest, AFileThatCannotBeSearchedIsSaidOnceAndTheWindowStaysUsable)
+{
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += char(i * 7 % 256);
+    writeAll(folder.filePath("binary.pgn"), binary);
+    writeAll(folder.filePath("utf16.pgn"), QByteArray("\xff\xfe[\0E\0v\0e\0n\0t\0", 14));
+    const QString cases[] = {folder.filePath("missing.pgn"), folder.path(), folder.filePath("binary.pgn"),
+                             folder.filePath("utf16.pgn")};
+    for (const QString& path : cases) {
+        prompts.errors.clear();
+        openAndWait(path);
+        ASSERT_EQ(prompts.errors.size(), 1) << path.toStdString();
+        EXPECT_TRUE(prompts.errors[0].contains(QFileInfo(path).fileName())) << prompts.errors[0].toStdString();
+        EXPECT_EQ(window->games()->rowCount(), 0);
+        EXPECT_TRUE(window->file().isEmpty());
+        EXPECT_EQ(window->windowTitle(), QCoreApplication::applicationName());
+    }
+    prompts.errors.clear();
+    openAndWait(sourceFile("tarrasch7games.pgn"));
+    EXPECT_EQ(window->games()->rowCount(), 7);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}

@@ -1,0 +1,92 @@
+// The compact list of games found: the values it keeps, its sorting.
+#include "GameList.h"
+#include "GameRecord.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+pgnscan::GameRecord game(std::uint64_t offset, std::string white, std::string whiteElo, std::string round)
+{
+    pgnscan::GameRecord record;
+    record.offset = offset;
+    record.length = 100;
+    record.white = std::move(white);
+    record.whiteElo = std::move(whiteElo);
+    record.black = "Same, Opponent";
+    record.round = std::move(round);
+    record.event = "Event " + std::to_string(offset);
+    return record;
+}
+
+std::vector<std::string> column(const GameList& list, GameList::Column which)
+{
+    std::vector<std::string> values;
+    for (std::size_t row = 0; row < list.size(); ++row)
+        values.push_back(list.text(row, which));
+    return values;
+}
+
+bool byBytes(std::string_view a, std::string_view b) { return a < b; }
+
+} // namespace
+
+TEST(GameList, KeepsEveryValueAndGivesTheRecordBack)
+{
+    GameList list;
+    pgnscan::GameRecord full = game(7, "Lékó, Peter", "2740", "3.1");
+    full.blackElo = "2600";
+    full.result = "1/2-1/2";
+    full.date = "2004.07.11";
+    full.site = "Dortmund";
+    full.eco = "C42";
+    list.append(full);
+    list.append(game(200, "Lékó, Peter", "", "4"));
+
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.text(0, GameList::Number), "1");
+    EXPECT_EQ(list.text(1, GameList::Number), "2");
+    EXPECT_EQ(list.text(0, GameList::White), "Lékó, Peter");
+    EXPECT_EQ(list.text(0, GameList::Site), "Dortmund");
+    const pgnscan::GameRecord back = list.record(0);
+    EXPECT_EQ(back.offset, 7u);
+    EXPECT_EQ(back.length, 100u);
+    for (auto field : {&pgnscan::GameRecord::event, &pgnscan::GameRecord::site, &pgnscan::GameRecord::date,
+                       &pgnscan::GameRecord::round, &pgnscan::GameRecord::white, &pgnscan::GameRecord::black,
+                       &pgnscan::GameRecord::result, &pgnscan::GameRecord::eco, &pgnscan::GameRecord::whiteElo,
+                       &pgnscan::GameRecord::blackElo})
+        EXPECT_EQ(back.*field, full.*field);
+    EXPECT_EQ(list.place(1).offset, 200u);
+
+    list.clear();
+    EXPECT_EQ(list.size(), 0u);
+}
+
+TEST(GameList, SortsByAColumnAndKeepsTheFoundOrderAmongEquals)
+{
+    GameList list;
+    list.append(game(0, "Carlsen", "2850", "10"));
+    list.append(game(1, "Anand", "", "9"));
+    list.append(game(2, "Carlsen", "2700", "2"));
+    list.append(game(3, "Anand", "2790", "1"));
+
+    list.sort(GameList::White, true, byBytes);
+    EXPECT_EQ(column(list, GameList::Number), (std::vector<std::string>{"2", "4", "1", "3"}));
+    list.sort(GameList::White, false, byBytes);
+    EXPECT_EQ(column(list, GameList::Number), (std::vector<std::string>{"1", "3", "2", "4"}));
+
+    // Ratings as numbers; a game without one last either way.
+    list.sort(GameList::WhiteElo, true, byBytes);
+    EXPECT_EQ(column(list, GameList::WhiteElo), (std::vector<std::string>{"2700", "2790", "2850", ""}));
+    list.sort(GameList::WhiteElo, false, byBytes);
+    EXPECT_EQ(column(list, GameList::WhiteElo), (std::vector<std::string>{"2850", "2790", "2700", ""}));
+
+    // The window's collation decides the order of texts.
+    const auto numeric = [](std::string_view a, std::string_view b) { return std::stoi(std::string(a)) < std::stoi(std::string(b)); };
+    list.sort(GameList::Round, true, numeric);
+    EXPECT_EQ(column(list, GameList::Round), (std::vector<std::string>{"1", "2", "9", "10"}));
+    EXPECT_EQ(list.rowOfFound(0), 3);
+
+    list.sort(GameList::Number, true, byBytes);
+    EXPECT_EQ(column(list, GameList::Number), (std::vector<std::string>{"1", "2", "3", "4"}));
+}

@@ -1,0 +1,101 @@
+// How a game's tree of moves is laid out for reading, and how the user moves
+// through it.
+#include "GameNavigator.h"
+#include "MoveListLayout.h"
+#include "chess/GameReader.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+chess::Game fixtureGame()
+{
+    std::ifstream file(TARNEL_SOURCE_DIR "/explorer/tests/data/variations.pgn", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return chess::readGame(text.str());
+}
+
+// The items as one line: "( ... )" around variations, "{...}" around comments,
+// and the depth after each move that is not on the main line.
+std::string flatten(const std::vector<MoveListItem>& items)
+{
+    std::string line;
+    for (const MoveListItem& item : items) {
+        if (!line.empty())
+            line += ' ';
+        switch (item.kind) {
+        case MoveListItem::Kind::Comment: line += '{' + item.text + '}'; break;
+        case MoveListItem::Kind::Move:
+            line += item.text + (item.depth ? "/" + std::to_string(item.depth) : "");
+            break;
+        case MoveListItem::Kind::Fault: line += "<" + item.text + ">"; break;
+        default: line += item.text; break;
+        }
+    }
+    return line;
+}
+
+std::string sanAt(const chess::Game& game, int node) { return game.nodes[std::size_t(node)].san; }
+
+} // namespace
+
+TEST(MoveListLayout, NumbersMovesAndNestsVariationsWithTheirComments)
+{
+    const chess::Game game = fixtureGame();
+    ASSERT_FALSE(game.error) << game.error->message;
+    EXPECT_EQ(flatten(layOutMoves(game)),
+              "{Start comment} 1.e4 e5 ( 1...c5/1 {Sicilian} 2.Nf3/1 ( 2.c3/2 d5/2 ) 2...d6/1 ) "
+              "2.Nf3! Nc6 {A comment} 3.Bb5 Qh4 4.Nxh4 1-0");
+
+    // Every move item names its own node: a click on it goes there.
+    for (const MoveListItem& item : layOutMoves(game)) {
+        if (item.kind != MoveListItem::Kind::Move)
+            continue;
+        EXPECT_NE(item.text.find(sanAt(game, item.node)), std::string::npos) << item.text;
+    }
+}
+
+TEST(MoveListLayout, ShowsTheFaultWhereReadingStopped)
+{
+    const chess::Game game = chess::readGame("1. e4 e5 2. Ke3 Nc6 *");
+    ASSERT_TRUE(game.error);
+    const std::string line = flatten(layOutMoves(game));
+    EXPECT_EQ(line.rfind("1.e4 e5 <Ke3 \u2014", 0), 0u) << line;
+}
+
+TEST(GameNavigator, FollowsTheLineTheUserIsOn)
+{
+    const chess::Game game = fixtureGame();
+    GameNavigator at;
+    at.setGame(&game);
+    const auto san = [&] { return at.current() == 0 ? std::string("start") : sanAt(game, at.current()); };
+
+    EXPECT_FALSE(at.back());
+    EXPECT_FALSE(at.previousAlternative());
+    at.forward();
+    at.forward();
+    EXPECT_EQ(san(), "e5");
+    EXPECT_TRUE(at.nextAlternative());
+    EXPECT_EQ(san(), "c5");
+    EXPECT_FALSE(at.nextAlternative()); // one variation only
+    at.forward();
+    EXPECT_EQ(san(), "Nf3");
+    at.nextAlternative();
+    at.toEnd(); // the end of the variation entered, not of the game
+    EXPECT_EQ(san(), "d5");
+    at.back();
+    at.back();
+    EXPECT_EQ(san(), "c5");
+    EXPECT_TRUE(at.previousAlternative());
+    EXPECT_EQ(san(), "e5");
+    at.toEnd();
+    EXPECT_EQ(san(), "Nxh4");
+    EXPECT_FALSE(at.forward());
+    at.toStart();
+    EXPECT_EQ(at.current(), 0);
+    EXPECT_FALSE(at.goTo(int(game.nodes.size())));
+    EXPECT_EQ(at.current(), 0);
+}

@@ -31,14 +31,17 @@ QString gameFileFilter() { return LoadText(195) + "(*.pgn);;" + LoadText(200) + 
 } // namespace
 
 Form1::Form1(LisvorEnvironment environment)
-    : dialogs_(environment.dialogs), windows_(environment.windows), programDir_(environment.programDir)
+    : dialogs_(environment.dialogs)
+    , windows_(environment.windows)
+    , placer_(environment.windows)
+    , programDir_(environment.programDir)
 {
     setObjectName(QStringLiteral("Form1"));
     Twips::useDesignFont(this);
     createControls();
     playback_ = std::make_unique<Playback>(dialogs_, static_cast<MoveDisplay&>(*this), windows_, Playback::LisvorEndNotice);
     playback_->board.recordMainWindowPlace = [this] {
-        const QRect outer = Twips::outerRect(this);
+        const QRect outer = placer_.outerRect(this);
         MainTop = outer.y();
         MainLeft = outer.x();
     };
@@ -99,7 +102,7 @@ void Form1::createControls()
 
     // The design size never changes.
     setFixedSize(Twips::toPixels(ClientWidth, this), Twips::toPixels(ClientHeight, this));
-    new RecordedPlace(this, MainTop, MainLeft);
+    new RecordedPlace(this, placer_, MainTop, MainLeft);
 
     connect(comNovy, &QPushButton::clicked, this, &Form1::runNew);
     connect(Command1, &QPushButton::clicked, this, [this] { playback_->moveFromFile(LastFile); });
@@ -137,6 +140,11 @@ bool Form1::start()
         return false;
     }
 
+    // The titled window exists from here on, hidden, so that the Tarnel program
+    // refuses to start while this one shows its start-up boxes and file dialog.
+    setWindowTitle(LoadText(196));
+    winId();
+
     QDir::setCurrent(programDir_);
     AppDir = QDir::toNativeSeparators(QDir(programDir_).absolutePath());
     if (!AppDir.endsWith(QDir::separator()))
@@ -149,7 +157,7 @@ bool Form1::start()
     MainTop = MainLeft = LisvorSettings::NotRecorded;
     playback_->board.BoardTop = playback_->board.BoardLeft = BoardLink::NotRecorded;
     LastFile.clear();
-    Twips::moveOuter(this, DesignTop, DesignLeft);
+    placer_.place(this, DesignTop, DesignLeft);
 
     readSettings();
     runNew();
@@ -177,7 +185,8 @@ void Form1::readSettings()
     const LisvorSettings& settings = reading.settings;
     MainTop = settings.MainTop;
     MainLeft = settings.MainLeft;
-    Twips::moveOuter(this, MainTop, MainLeft);
+    if (MainTop >= -99 || MainLeft >= -99)
+        placer_.place(this, MainTop, MainLeft);
     playback_->board.BoardTop = settings.BoardTop;
     playback_->board.BoardLeft = settings.BoardLeft;
     LastFile = settings.LastFile;

@@ -2,6 +2,7 @@
 
 #include "MoveDisplay.h"
 #include "Playback.h"
+#include "WindowPlacer.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -79,6 +80,7 @@ private:
 
     Dialogs& dialogs_;
     WindowSystem& windows_;
+    WindowPlacer placer_;
     QString programDir_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<Playback> playback_;

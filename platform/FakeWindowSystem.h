@@ -57,6 +57,10 @@ public:
     QRect outerRect(Handle window) override;
     void showNormal(Handle window) override;
     void move(Handle window, int x, int y) override;
+    std::optional<QMargins> frameExtents(Handle) override { return frame; }
+
+    /// What frameExtents gives for every window.
+    std::optional<QMargins> frame = QMargins();
 
 private:
     std::map<Handle, Window> windows_;

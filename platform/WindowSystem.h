@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMargins>
 #include <QRect>
 #include <cstdint>
+#include <optional>
 
 // The few window-system calls the programs need of other programs' windows:
 // find a top-level window, post it a message, ask and change its place and
@@ -31,4 +33,8 @@ public:
     virtual void showNormal(Handle window) = 0;
     /// Moves the outer top-left corner to (x, y) screen pixels, keeping size and stacking.
     virtual void move(Handle window, int x, int y) = 0;
+    /// The frame a window manager puts, or would put, around a window of this
+    /// process, mapped or not yet (pixels; no margins when none runs); nullopt
+    /// when the window manager does not say.
+    virtual std::optional<QMargins> frameExtents(Handle window) = 0;
 };

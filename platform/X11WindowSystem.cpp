@@ -4,11 +4,17 @@
 #include "PostedMessage.h"
 #include "WindowText.h"
 
+// Qt before Xlib, whose macros (Bool, Status) clash with Qt's names.
+#include <QGuiApplication>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -315,9 +321,35 @@ void X11WindowSystem::move(Handle window, int x, int y)
     }
 }
 
-// True when a window manager runs (its check window names itself) and lists
-// this atom as supported.
-bool X11WindowSystem::windowManagerSupports(const char* atomName)
+std::optional<QMargins> X11WindowSystem::frameExtents(Handle window)
+{
+    if (!display_ || !window)
+        return QMargins();
+    if (!windowManagerRuns())
+        return QMargins(); // no frame without a window manager
+    // A window of this process may still wait in its toolkit's output buffer.
+    if (auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        xcb_flush(x11->connection());
+    const bool canAsk = windowManagerSupports("_NET_REQUEST_FRAME_EXTENTS");
+    const Atom extentsAtom = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+    // A managed window has its extents already; an unmapped one gets them on
+    // request. The answer comes within milliseconds; a second suffices.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        {
+            ErrorTrap trap(display_);
+            const auto extents = Property(display_, window, extentsAtom, XA_CARDINAL).longs();
+            if (extents.size() == 4) // left, right, top, bottom
+                return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+            if (canAsk && attempt % 5 == 0)
+                sendToRoot(display_, window, XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False), {});
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+}
+
+// True when a window manager runs: its check window names itself.
+bool X11WindowSystem::windowManagerRuns()
 {
     ErrorTrap trap(display_);
     const Window root = DefaultRootWindow(display_);
@@ -327,8 +359,16 @@ bool X11WindowSystem::windowManagerSupports(const char* atomName)
         return false;
     // A window manager that ended leaves the root's property behind.
     const auto selfCheck = Property(display_, Window(checkWindow.front()), check, XA_WINDOW).longs();
-    if (selfCheck.empty() || selfCheck.front() != checkWindow.front())
+    return !selfCheck.empty() && selfCheck.front() == checkWindow.front();
+}
+
+// True when a window manager runs and lists this atom as supported.
+bool X11WindowSystem::windowManagerSupports(const char* atomName)
+{
+    if (!windowManagerRuns())
         return false;
+    ErrorTrap trap(display_);
+    const Window root = DefaultRootWindow(display_);
     const Atom wanted = existingAtom(display_, atomName);
     for (long atom : Property(display_, root, existingAtom(display_, "_NET_SUPPORTED"), XA_ATOM).longs())
         if (wanted != None && static_cast<Atom>(atom) == wanted)

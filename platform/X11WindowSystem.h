@@ -31,9 +31,11 @@ public:
     QRect outerRect(Handle window) override;
     void showNormal(Handle window) override;
     void move(Handle window, int x, int y) override;
+    std::optional<QMargins> frameExtents(Handle window) override;
 
 private:
     template <typename Match> Handle findClient(Match match);
+    bool windowManagerRuns();
     bool windowManagerSupports(const char* atomName);
 
     Display* display_ = nullptr;

@@ -1,5 +1,6 @@
 #include "frmTarnel.h"
 
+#include "AnsiLengthValidator.h"
 #include "CountBox.h"
 #include "Dialogs.h"
 #include "GameTextView.h"
@@ -44,6 +45,7 @@ bool sortsBefore(const QString& a, const QString& b)
 frmTarnel::frmTarnel(TarnelEnvironment environment)
     : dialogs_(environment.dialogs)
     , windows_(environment.windows)
+    , placer_(environment.windows)
     , programDir_(environment.programDir)
     , showAbout_(std::move(environment.showAbout))
     , search_(*this, environment.dialogs, found, memory)
@@ -59,7 +61,7 @@ frmTarnel::frmTarnel(TarnelEnvironment environment)
         search_.setLoader(loadNajdi);
     playback_ = std::make_unique<Playback>(dialogs_, static_cast<MoveDisplay&>(*this), windows_, Playback::TarnelEndNotice);
     playback_->board.recordMainWindowPlace = [this] {
-        const QRect outer = Twips::outerRect(this);
+        const QRect outer = placer_.outerRect(this);
         MainTop = outer.y();
         MainLeft = outer.x();
     };
@@ -133,8 +135,11 @@ void frmTarnel::createControls()
     txtCerny = lineEdit("txtCerny", 2640, 1560, 975, 375);
     txtVysl = lineEdit("txtVysl", 2640, 1920, 975, 375);
     txtECO = lineEdit("txtECO", 2640, 2280, 975, 375);
-    for (QLineEdit* box : {txtMisto, txtRok, txtKolo, txtBily, txtCerny, txtVysl, txtECO})
+    // At most 18 characters, and no more bytes than the search takes whole.
+    for (QLineEdit* box : {txtMisto, txtRok, txtKolo, txtBily, txtCerny, txtVysl, txtECO}) {
         box->setMaxLength(18);
+        box->setValidator(new AnsiLengthValidator(18, box));
+    }
     chkMisto = checkBox("chkMisto", 3600, 240, 735, 255, true);
     chkRok = checkBox("chkRok", 3600, 600, 735, 255, true);
     chkKolo = checkBox("chkKolo", 3600, 960, 735, 255, false);
@@ -152,7 +157,7 @@ void frmTarnel::createControls()
 
     // The design size never changes.
     setFixedSize(Twips::toPixels(ClientWidth, this), Twips::toPixels(ClientHeight, this));
-    new RecordedPlace(this, MainTop, MainLeft);
+    new RecordedPlace(this, placer_, MainTop, MainLeft);
 
     connect(comNovy, &QPushButton::clicked, this, &frmTarnel::runNew);
     connect(Command1, &QPushButton::clicked, this, &frmTarnel::moveClick);
@@ -227,7 +232,10 @@ bool frmTarnel::start()
         return false;
     }
 
-    Twips::moveOuter(this, DesignTop, DesignLeft);
+    // The titled window exists from here on, hidden, so that the Lisvor
+    // program refuses to start while this one still asks its start-up questions.
+    winId();
+    placer_.place(this, DesignTop, DesignLeft);
     runNew();
     readSettings();
     return true;
@@ -255,10 +263,14 @@ void frmTarnel::comPametClick()
 {
     if (!MemoryFormLoaded)
         loadMemoryWindow();
+    const bool recorded = MemWinTop >= -99 && MemWinLeft >= -99;
+    // Placed before it is shown too, so that it appears where it belongs.
+    if (recorded && !memoryWindow_->isVisible())
+        placer_.place(memoryWindow_, MemWinTop, MemWinLeft);
     memoryWindow_->show();
     memoryWindow_->setWindowState(memoryWindow_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    if (MemWinTop >= -99 && MemWinLeft >= -99)
-        Twips::moveOuter(memoryWindow_, MemWinTop, MemWinLeft);
+    if (recorded)
+        placer_.place(memoryWindow_, MemWinTop, MemWinLeft);
     memoryWindow_->raise();
     memoryWindow_->activateWindow();
 }
@@ -269,7 +281,7 @@ frmText* frmTarnel::ensureTextWindow()
         textWindow_ = new frmText([this](frmText* window) {
             if (window->windowState() != Qt::WindowNoState)
                 return;
-            const QRect outer = Twips::outerRect(window);
+            const QRect outer = placer_.outerRect(window);
             TextTop = outer.y();
             TextLeft = outer.x();
             TextHeight = outer.height();
@@ -337,14 +349,16 @@ void frmTarnel::displayText()
     playback_->stepper.GameText = *load.text;
     const QString text = *load.text;
     frmText* window = ensureTextWindow();
-    if (!window->isVisible())
+    const bool recorded = TextTop >= -99 && TextLeft >= -99 && TextHeight > 0 && TextWidth > 0;
+    if (!window->isVisible()) {
+        // Placed before it is shown too, so that it appears where it belongs.
+        if (recorded)
+            placer_.place(window, TextTop, TextLeft, TextHeight, TextWidth);
         window->show();
-    window->Text1->setPlainText(prepareGameText(text));
-    if (TextTop >= -99 && TextLeft >= -99 && TextHeight > 0 && TextWidth > 0
-        && window->windowState() == Qt::WindowNoState) {
-        Twips::resizeOuter(window, TextHeight, TextWidth, Twips::frameExtra(this));
-        Twips::moveOuter(window, TextTop, TextLeft);
     }
+    window->Text1->setPlainText(prepareGameText(text));
+    if (recorded && window->windowState() == Qt::WindowNoState)
+        placer_.place(window, TextTop, TextLeft, TextHeight, TextWidth);
     activateWindow();
 }
 
@@ -518,7 +532,7 @@ void frmTarnel::loadMemoryWindow()
     handlers.about = [this] { if (showAbout_) showAbout_(); };
     handlers.closing = [this](frmPamet* window) {
         if (window->windowState() == Qt::WindowNoState) {
-            const QRect outer = Twips::outerRect(window);
+            const QRect outer = placer_.outerRect(window);
             MemWinTop = outer.y();
             MemWinLeft = outer.x();
         }
@@ -626,7 +640,8 @@ void frmTarnel::readSettings()
     const auto& places = reading.settings.places;
     MainTop = places[S::MainTop];
     MainLeft = places[S::MainLeft];
-    Twips::moveOuter(this, MainTop, MainLeft);
+    if (MainTop >= -99 || MainLeft >= -99)
+        placer_.place(this, MainTop, MainLeft);
     TextTop = places[S::TextTop];
     TextLeft = places[S::TextLeft];
     TextHeight = places[S::TextHeight];
@@ -637,15 +652,10 @@ void frmTarnel::readSettings()
     playback_->board.BoardLeft = places[S::BoardLeft];
 
     // Recorded places of the hidden windows are applied now.
-    if (TextTop > -100 || TextLeft > -100 || TextHeight > 0 || TextWidth > 0) {
-        frmText* window = ensureTextWindow();
-        const QRect outer = Twips::outerRect(window);
-        Twips::resizeOuter(window, TextHeight > 0 ? TextHeight : outer.height(), TextWidth > 0 ? TextWidth : outer.width(),
-                           Twips::frameExtra(this));
-        Twips::moveOuter(window, TextTop, TextLeft);
-    }
-    if (memoryWindow_)
-        Twips::moveOuter(memoryWindow_, MemWinTop, MemWinLeft);
+    if (TextTop > -100 || TextLeft > -100 || TextHeight > 0 || TextWidth > 0)
+        placer_.place(ensureTextWindow(), TextTop, TextLeft, TextHeight, TextWidth);
+    if (memoryWindow_ && (MemWinTop > -100 || MemWinLeft > -100))
+        placer_.place(memoryWindow_, MemWinTop, MemWinLeft);
 
     for (const auto& [offset, name] : reading.settings.entries) {
         memory.append(offset, name);

@@ -5,6 +5,7 @@
 #include "MoveDisplay.h"
 #include "Playback.h"
 #include "SearchCommand.h"
+#include "WindowPlacer.h"
 #include "frmPamet.h"
 #include "frmText.h"
 
@@ -146,6 +147,7 @@ private:
 
     Dialogs& dialogs_;
     WindowSystem& windows_;
+    WindowPlacer placer_;
     QString programDir_;
     std::function<void()> showAbout_;
     std::unique_ptr<SingleInstance> instance_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Twips.h"
+#include "WindowPlacer.h"
 
 #include <QEvent>
 #include <QObject>
@@ -13,8 +13,8 @@
 class RecordedPlace : public QObject
 {
 public:
-    RecordedPlace(QWidget* window, const int& top, const int& left)
-        : QObject(window), window_(window), top_(top), left_(left)
+    RecordedPlace(QWidget* window, WindowPlacer& placer, const int& top, const int& left)
+        : QObject(window), window_(window), placer_(placer), top_(top), left_(left)
     {
         window->installEventFilter(this);
     }
@@ -24,13 +24,15 @@ protected:
     {
         const bool shown = event->type() == QEvent::Show && !event->spontaneous();
         const bool restored = event->type() == QEvent::WindowStateChange;
-        if (watched == window_ && (shown || restored) && window_->windowState() == Qt::WindowNoState)
-            Twips::moveOuter(window_, top_, left_);
+        if (watched == window_ && (shown || restored) && window_->windowState() == Qt::WindowNoState
+            && (top_ >= -99 || left_ >= -99))
+            placer_.place(window_, top_, left_);
         return false;
     }
 
 private:
     QWidget* window_;
+    WindowPlacer& placer_;
     const int& top_;
     const int& left_;
 };

@@ -55,26 +55,4 @@ inline QRect outerRect(const QWidget* window)
     return QRect(fromPixels(r.x(), window), fromPixels(r.y(), window), fromPixels(r.width(), window), fromPixels(r.height(), window));
 }
 
-/// The frame's extra width and height in pixels (0 before the window was first shown).
-inline QSize frameExtra(const QWidget* window) { return window->frameGeometry().size() - window->geometry().size(); }
-
-/// Moves the window's outer top-left corner; a value below -99 leaves that coordinate.
-inline void moveOuter(QWidget* window, int top, int left)
-{
-    const QPoint now = window->frameGeometry().topLeft();
-    const int x = left >= -99 ? toPixels(left, window) : now.x();
-    const int y = top >= -99 ? toPixels(top, window) : now.y();
-    window->move(x, y);
-}
-
-/// Gives the window this outer height and width (twips). A window not yet
-/// mapped has no frame to measure; frameGuess (another window's) stands in.
-inline void resizeOuter(QWidget* window, int height, int width, QSize frameGuess = {})
-{
-    QSize frame = frameExtra(window);
-    if (frame.isNull())
-        frame = frameGuess;
-    window->resize(QSize(toPixels(width, window), toPixels(height, window)) - frame);
-}
-
 } // namespace Twips

@@ -1,0 +1,123 @@
+// The real Tarnel program under a reparenting window manager (openbox): the
+// game-text and memory windows come back at their recorded outer places, and
+// runs in which the user moves nothing leave the settings file as it was.
+#include "X11Desktop.h"
+#include "X11WindowSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Tree = QStringLiteral(TARNEL_TREE_DIR);
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int lineCount(const QString& path) { return int(readFile(path).count('\n')); }
+
+// Ends a started program however the test leaves.
+struct EndAtExit
+{
+    QProcess& process;
+    ~EndAtExit()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+};
+
+} // namespace
+
+TEST(TarnelWindowPlaces, TextAndMemoryWindowsComeBackWhereRecordedRunAfterRun)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    X11Desktop desktop;
+    ASSERT_TRUE(desktop.startWindowManager());
+    X11WindowSystem windows;
+
+    QTemporaryDir root;
+    QDir dir(root.path());
+    for (const char* folder : {"Tarnel", "Release", "dataTarnel", "run"})
+        dir.mkpath(QLatin1String(folder));
+    for (const char* file : {"Tarnel/Tarnel", "Release/libTarnel.so", "dataTarnel/book_x_xx.pgn"})
+        ASSERT_TRUE(QFile::copy(Tree + u'/' + QLatin1String(file), root.filePath(QLatin1String(file)))) << file;
+    QFile::setPermissions(root.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString settingsPath = root.filePath(QStringLiteral("Tarnel/pamet.pam"));
+    {
+        // Text window: top 6000, left 300, height 4500, width 9000; memory window:
+        // top 1500, left 7000 (466.67 pixels, so rounded once to 7005).
+        QFile settings(settingsPath);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("-100\r\n-100\r\n6000\r\n300\r\n4500\r\n9000\r\n1500\r\n7000\r\n-100\r\n-100\r\n\"\"\r\n-1,\"nic\"\r\n");
+    }
+    const QRect textOuter(20, 400, 600, 300); // pixels at 15 twips each
+    const QPoint memoryTopLeft(467, 100);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath("run"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const QString record = root.filePath(QStringLiteral("board.txt"));
+    QProcess board;
+    board.setProcessEnvironment(environment);
+    board.start(Tree + QStringLiteral("/board/board"), {QStringLiteral("--record"), record});
+    const EndAtExit endBoard{board};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.findWindow("Chess", "Sarvolent  ") != 0; }, 10000));
+
+    // Shows a window by clicking a button of the main window, checks where it
+    // came up, and closes it from its frame.
+    auto showAndClose = [&](X11Desktop::Window main, QPoint button, const QString& title, auto placedRight) {
+        desktop.click(main, button.x(), button.y());
+        QStringList shown;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = desktop.visibleWindows(title)).size() == 1; }, 10000))
+            << title.toStdString();
+        const auto window = shown.first().toULongLong();
+        QRect outer;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return placedRight(outer = windows.outerRect(window)); }, 3000))
+            << title.toStdString() << " at " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+            << outer.height();
+        desktop.close(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.visibleWindows(title).isEmpty(); }, 10000));
+    };
+
+    QByteArray firstWritten;
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        QProcess tarnel;
+        tarnel.setProcessEnvironment(environment);
+        const int resets = lineCount(record);
+        tarnel.start(root.filePath(QStringLiteral("Tarnel/Tarnel")), {});
+        const EndAtExit endTarnel{tarnel};
+        QStringList mains;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (mains = desktop.visibleWindows("^Tarnel$")).size() == 1; }, 10000));
+        const auto main = mains.first().toULongLong();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lineCount(record) == resets + 1; }, 10000)); // New at start-up
+        desktop.key(main, QStringLiteral("alt+s")); // finds the first game
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lineCount(record) == resets + 2; }, 10000));
+
+        for (int twice = 0; twice < 2; ++twice) {
+            showAndClose(main, QPoint(132, 68), QStringLiteral("^Text$"), [&](QRect r) { return r == textOuter; });
+            showAndClose(main, QPoint(132, 44), QStringLiteral("^Administrating the games memory$"),
+                         [&](QRect r) { return r.topLeft() == memoryTopLeft; });
+        }
+        desktop.close(main);
+        ASSERT_TRUE(tarnel.waitForFinished(10000));
+
+        const QByteArray written = readFile(settingsPath);
+        if (run == 1) {
+            EXPECT_TRUE(written.startsWith("-100\r\n-100\r\n6000\r\n300\r\n4500\r\n9000\r\n1500\r\n7005\r\n"))
+                << written.toStdString();
+            firstWritten = written;
+        } else {
+            EXPECT_EQ(written.toStdString(), firstWritten.toStdString());
+        }
+    }
+}

@@ -1,6 +1,17 @@
 #include "TarnelFixture.h"
 
+#include "Ansi.h"
+
+#include <QTest>
+
 namespace {
+
+// Types each character as a key of its own (QTest::keyClicks takes ASCII only).
+void type(QWidget* box, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
 
 QByteArray noEco(const QByteArray& white)
 {
@@ -157,4 +168,33 @@ TEST_F(TarnelFixture, AFoundGameInTheMemoryIsOfferedAsTheSingleFound)
     EXPECT_EQ(window->found.FoundCount, 1);
     EXPECT_EQ(window->Combo1->currentText(), QStringLiteral("Second"));
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(TarnelFixture, CriterionBoxesHoldEighteenBytesOfWholeCharacters)
+{
+    ASSERT_TRUE(start());
+    const struct { const char* typed; const char* kept; } cases[] = {
+        {"Kasparov, Garry K. 1985", "Kasparov, Garry K."},     // 18 ASCII characters
+        {"Émile Ébène Éloïse", "Émile Ébène Él"},              // two bytes for each accented letter
+        {"АААААААААя", "ААААААААА"},                           // nine Cyrillic letters fill 18 bytes
+        {"ААААААААz", "ААААААААz"},                            // 17 bytes
+        {"ААААААААzя", "ААААААААz"},                           // the last letter would end at byte 19
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        window->txtBily->clear();
+        type(window->txtBily, typed);
+        EXPECT_EQ(window->txtBily->text(), QString::fromUtf8(c.kept)) << c.typed;
+        EXPECT_LE(toAnsi(window->txtBily->text()).size(), 18) << c.typed;
+    }
+
+    // Typed into the middle of a full box: refused; pasted: shortened to what fits.
+    window->txtBily->setText(QString::fromUtf8("ААААААААА"));
+    window->txtBily->setCursorPosition(3);
+    type(window->txtBily, QString::fromUtf8("я"));
+    EXPECT_EQ(window->txtBily->text(), QString::fromUtf8("ААААААААА"));
+    window->txtBily->setText(QString::fromUtf8("ААААААА")); // 14 bytes
+    window->txtBily->setCursorPosition(0);
+    window->txtBily->insert(QString::fromUtf8("яяя"));
+    EXPECT_EQ(window->txtBily->text(), QString::fromUtf8("яяААААААА"));
 }

@@ -11,6 +11,32 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+struct ByteTable {
+    bool set[256] = {};
+};
+
+constexpr ByteTable nameChars()
+{
+    ByteTable t;
+    for (int c = 0; c < 256; ++c)
+        t.set[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                   c == '+' || c == '#' || c == '=' || c == ':' || c == '-';
+    return t;
+}
+
+constexpr ByteTable valueStops()
+{
+    ByteTable t;
+    t.set[static_cast<unsigned char>('"')] = t.set[static_cast<unsigned char>('\\')] = true;
+    t.set[static_cast<unsigned char>('\n')] = t.set[static_cast<unsigned char>('\r')] = true;
+    return t;
+}
+
+constexpr ByteTable kNameCharTable = nameChars();
+constexpr ByteTable kValueStopTable = valueStops();
+constexpr const bool* kNameChar = kNameCharTable.set;
+constexpr const bool* kValueStop = kValueStopTable.set;
+
 }  // namespace
 
 GameScanner::GameScanner(QueryMatcher& matcher, std::function<void(GameRecord&)> onMatch)
@@ -68,41 +94,78 @@ bool GameScanner::readTagLine(std::size_t lineStart, std::size_t end)
     return parseTagLine(std::string_view(data_ + lineStart, end - lineStart), lineTags_);
 }
 
+std::size_t GameScanner::plainTagLine(std::size_t pos)
+{
+    const char* const line = data_ + pos;
+    const char* const end = data_ + size_;
+    if (*line != '[')
+        return 0;
+    const char* p = line + 1;
+    while (p < end && kNameChar[static_cast<unsigned char>(*p)])
+        ++p;
+    if (p == line + 1 || end - p < 2 || p[0] != ' ' || p[1] != '"')
+        return 0;
+    const std::string_view name(line + 1, static_cast<std::size_t>(p - line - 1));
+    p += 2;
+    const char* const value = p;
+    while (p < end && !kValueStop[static_cast<unsigned char>(*p)])
+        ++p;
+    if (end - p < 2 || p[0] != '"' || p[1] != ']' || p - line > static_cast<std::ptrdiff_t>(kMaxLine))
+        return 0;
+    const std::string_view raw(value, static_cast<std::size_t>(p - value));
+    p += 2;
+    if (p < end && *p == '\r')
+        ++p;
+    if (p < end && *p == '\n')
+        ++p;
+    else if (p < end || !atEnd_)
+        return 0;
+    lineTags_.clear();
+    lineTags_.push_back({name, raw});
+    return static_cast<std::size_t>(p - data_);
+}
+
 std::size_t GameScanner::headerLines(std::size_t pos)
 {
     while (pos < size_) {
-        const std::size_t end = lineEnd(pos);
-        if (end == size_ && !atEnd_)
-            break;                                   // a line longer than a block: move text
-        std::size_t first = pos;
-        while (first < end && isBlank(data_[first]))
-            ++first;
-        if (first < end && data_[first] == '[' && readTagLine(pos, end)) {
-            if (!inGame_) {
-                startGame(offset_ + pos);
+        std::size_t next = plainTagLine(pos);
+        if (next == 0) {
+            const std::size_t end = lineEnd(pos);
+            if (end == size_ && !atEnd_)
+                break;                               // a line longer than a block: move text
+            std::size_t first = pos;
+            while (first < end && isBlank(data_[first]))
+                ++first;
+            if (first < end && data_[first] == '[' && readTagLine(pos, end)) {
+                next = end + 1;
             } else {
-                unsigned repeated = 0;
-                for (const TagSpan& tag : lineTags_)
-                    if (const TagRole* role = matcher_.roleOf(tag.name); role && role->roster >= 0)
-                        repeated |= rosterSeen_ & (1u << role->roster);
-                if (repeated) {
-                    endHeader();
-                    endGame(offset_ + pos);
-                    if (stopped_)
-                        return size_;
-                    startGame(offset_ + pos);
+                const bool blank = first == end || (first + 1 == end && data_[first] == '\r');
+                const bool escape = first == pos && data_[pos] == '%';
+                if ((blank || escape) && end - pos <= kMaxLine + 1) {
+                    pos = end + 1;                   // blank and escape lines around a header
+                    continue;
                 }
+                break;
             }
-            addTags();
-            pos = end + 1;
-            continue;
         }
-        const bool blank = first == end || (first + 1 == end && data_[first] == '\r');
-        if ((blank && end - pos <= kMaxLine + 1) || (first == pos && data_[pos] == '%' && end - pos <= kMaxLine + 1)) {
-            pos = end + 1;                           // blank and escape lines around a header
-            continue;
+        lookUpRoles();
+        if (!inGame_) {
+            startGame(offset_ + pos);
+        } else {
+            unsigned repeated = 0;
+            for (const TagRole* role : lineRoles_)
+                if (role && role->roster >= 0)
+                    repeated |= rosterSeen_ & (1u << role->roster);
+            if (repeated) {
+                endHeader();
+                endGame(offset_ + pos);
+                if (stopped_)
+                    return size_;
+                startGame(offset_ + pos);
+            }
         }
-        break;
+        addTags();
+        pos = next;
     }
     if (pos >= size_)
         return size_;
@@ -143,19 +206,24 @@ std::size_t GameScanner::moveText(std::size_t pos)
             std::size_t lineStart;
             if (!lineStartBefore(at, lineStart))
                 break;
-            const std::size_t lineEndAt = lineEnd(at);
-            if (lineEndAt == size_ && !atEnd_)
-                break;                               // longer than a block: not a tag line
-            if (!readTagLine(lineStart, lineEndAt))
-                break;
+            std::size_t next = lineStart == at ? plainTagLine(at) : 0;
+            if (next == 0) {
+                const std::size_t lineEndAt = lineEnd(at);
+                if (lineEndAt == size_ && !atEnd_)
+                    break;                           // longer than a block: not a tag line
+                if (!readTagLine(lineStart, lineEndAt))
+                    break;
+                next = lineEndAt < size_ ? lineEndAt + 1 : size_;
+            }
             if (inBrace && lineTags_.front().name != "Event")
                 break;                               // a comment's text
             endGame(offset_ + lineStart);
             if (stopped_)
                 return size_;
             startGame(offset_ + lineStart);
+            lookUpRoles();
             addTags();
-            return lineEndAt < size_ ? lineEndAt + 1 : size_;
+            return next;
         }
         }
     }
@@ -173,17 +241,25 @@ void GameScanner::startGame(std::uint64_t offset)
     mode_ = Mode::Header;
 }
 
+void GameScanner::lookUpRoles()
+{
+    lineRoles_.clear();
+    for (const TagSpan& tag : lineTags_)
+        lineRoles_.push_back(matcher_.roleOf(tag.name));
+}
+
 void GameScanner::addTags()
 {
-    for (const TagSpan& tag : lineTags_) {
-        const TagRole* role = matcher_.roleOf(tag.name);
+    for (std::size_t i = 0; i < lineTags_.size(); ++i) {
+        const TagRole* role = lineRoles_[i];
         if (!role)
             continue;
+        const std::string_view raw = lineTags_[i].raw;
         if (role->roster >= 0)
             rosterSeen_ |= 1u << role->roster;
         if (role->record >= 0)
-            values_[static_cast<std::size_t>(role->record)] = tag.raw;
-        matcher_.onTag(*role, tag.raw);
+            values_[static_cast<std::size_t>(role->record)] = raw;
+        matcher_.onTag(*role, raw);
     }
 }
 

@@ -50,6 +50,7 @@ private:
     enum class Mode { Header, Moves, Brace, LineComment };
 
     std::size_t headerLines(std::size_t pos);
+    std::size_t plainTagLine(std::size_t pos);
     std::size_t moveText(std::size_t pos);
     bool lineStartBefore(std::size_t bracket, std::size_t& lineStart) const;
     std::size_t lineEnd(std::size_t from) const;
@@ -57,6 +58,7 @@ private:
     void startGame(std::uint64_t offset);
     void endHeader();
     void endGame(std::uint64_t offset);
+    void lookUpRoles();
     void addTags();
     void keepValues();
 
@@ -76,6 +78,7 @@ private:
     std::uint64_t gameStart_ = 0;
     unsigned rosterSeen_ = 0;
     std::vector<TagSpan> lineTags_;
+    std::vector<const TagRole*> lineRoles_;
 
     // The current header's values for the record: views into the block, or
     // into `kept_` once the block is left behind.

@@ -4,6 +4,7 @@
 #include "ValueText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pgnscan {
 
@@ -37,22 +38,25 @@ const std::array<std::string_view, QueryMatcher::kRecordTags> QueryMatcher::kRec
 
 QueryMatcher::QueryMatcher(const Query& query) : texts_(query.texts), ranges_(query.ranges)
 {
+    entries_.reserve(64);
     const auto role = [this](std::string_view name) -> TagRole& {
-        if (byLength_.size() <= name.size())
-            byLength_.resize(name.size() + 1);
-        auto& bucket = byLength_[name.size()];
-        for (auto& entry : bucket)
-            if (entry.first == name)
-                return entry.second;
-        bucket.emplace_back(std::string(name), TagRole{});
-        return bucket.back().second;
+        for (Entry& entry : entries_)
+            if (entry.name == name)
+                return entry.role;
+        entries_.push_back({std::string(name), TagRole{}});
+        return entries_.back().role;
     };
     for (int i = 0; i < 8; ++i)
         role(kRosterNames[i]).roster = i;
     for (std::size_t i = 0; i < kRecordTags; ++i)
         role(kRecordNames[i]).record = static_cast<int>(i);
-    for (int i = 0; i < 3; ++i)
-        role(kNumberNames[i]).number = i;
+    for (const RangeCondition& range : ranges_) {   // numbers are read only when a range needs them
+        if (range.of == RangeOf::Year)
+            role(kNumberNames[0]).number = 0;
+        else
+            for (int i = 1; i < 3; ++i)
+                role(kNumberNames[i]).number = i;
+    }
     for (std::size_t c = 0; c < texts_.size(); ++c) {
         TextCondition& condition = texts_[c];
         if (condition.ignoreCase) {
@@ -66,21 +70,23 @@ QueryMatcher::QueryMatcher(const Query& query) : texts_(query.texts), ranges_(qu
         }
     }
     slotHolds_.assign(slots_.size(), 0);
-}
-
-const TagRole* QueryMatcher::roleOf(std::string_view name) const
-{
-    if (name.size() >= byLength_.size())
-        return nullptr;
-    for (const auto& entry : byLength_[name.size()])
-        if (entry.first == name)
-            return &entry.second;
-    return nullptr;
+    std::size_t size = 256;
+    while (size < entries_.size() * 4)
+        size *= 2;
+    table_.assign(size, 0);
+    tableMask_ = size - 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::size_t at = hashOf(entries_[i].name);
+        while (table_[at] != 0)
+            at = (at + 1) & tableMask_;
+        table_[at] = static_cast<std::uint32_t>(i + 1);
+    }
 }
 
 void QueryMatcher::beginGame()
 {
-    std::fill(slotHolds_.begin(), slotHolds_.end(), 0);
+    if (!slotHolds_.empty())
+        std::fill(slotHolds_.begin(), slotHolds_.end(), 0);
     numbers_.fill(std::nullopt);
 }
 

@@ -7,6 +7,7 @@
 #include "Query.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,17 @@ public:
     void setEncoding(Encoding encoding) { encoding_ = encoding; }
     Encoding encoding() const { return encoding_; }
     // Null for a tag that means nothing to the scan.
-    const TagRole* roleOf(std::string_view name) const;
+    const TagRole* roleOf(std::string_view name) const
+    {
+        for (std::size_t at = hashOf(name);; at = (at + 1) & tableMask_) {
+            const std::uint32_t index = table_[at];
+            if (index == 0)
+                return nullptr;
+            const Entry& entry = entries_[index - 1];
+            if (entry.name.size() == name.size() && sameBytes(entry.name.data(), name.data(), name.size()))
+                return &entry.role;
+        }
+    }
 
     void beginGame();
     void onTag(const TagRole& role, std::string_view raw);
@@ -48,7 +59,30 @@ private:
     std::vector<TextCondition> texts_;   // the query's, text folded when case is ignored
     std::vector<RangeCondition> ranges_;
     std::vector<Slot> slots_;
-    std::vector<std::vector<std::pair<std::string, TagRole>>> byLength_;
+    // Roles by name in an open-addressed table: every header tag is looked up.
+    struct Entry {
+        std::string name;
+        TagRole role;
+    };
+    std::size_t hashOf(std::string_view name) const
+    {
+        if (name.empty())
+            return 0;
+        const auto first = static_cast<unsigned char>(name.front());
+        const auto last = static_cast<unsigned char>(name.back());
+        const auto middle = static_cast<unsigned char>(name[name.size() / 2]);
+        return (name.size() * 97 + first * 31 + middle * 7 + last) & tableMask_;
+    }
+    static bool sameBytes(const char* a, const char* b, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i)   // tag names are short: no call
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> table_;   // index into entries_ + 1; 0 is free
+    std::size_t tableMask_ = 0;
     Encoding encoding_ = Encoding::Utf8;
 
     std::vector<char> slotHolds_;        // per slot, for the current game

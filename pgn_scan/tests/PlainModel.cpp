@@ -1,0 +1,369 @@
+#include "PlainModel.h"
+
+#include "TextEncoding.h"
+#include "TextFold.h"
+
+#include <map>
+#include <optional>
+
+namespace model {
+
+namespace {
+
+constexpr std::size_t kMaxLine = 1 << 20;
+const char* const kRoster[] = {"Event", "Site", "Date", "Round", "White", "Black", "Result", "ECO"};
+
+struct Line {
+    std::size_t start;
+    std::string text;   // without its line end
+};
+
+std::vector<Line> splitLines(const std::string& bytes, std::size_t from)
+{
+    std::vector<Line> lines;
+    std::size_t start = from;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        const std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string text = bytes.substr(start, end - start);
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        lines.push_back({start, text});
+        start = next;
+    }
+    return lines;
+}
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trim(const std::string& s)
+{
+    std::size_t a = 0, b = s.size();
+    while (a < b && blank(s[a]))
+        ++a;
+    while (b > a && blank(s[b - 1]))
+        --b;
+    return s.substr(a, b - a);
+}
+
+bool nameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || std::string("_+#=:-").find(c) != std::string::npos;
+}
+
+using Tags = std::vector<std::pair<std::string, std::string>>;   // name, raw value
+
+// "[", blanks, name, blanks, quote; returns the position after the quote or npos.
+std::size_t tagStart(const std::string& s, std::size_t i, std::string& name)
+{
+    if (i >= s.size() || s[i] != '[')
+        return std::string::npos;
+    ++i;
+    while (i < s.size() && blank(s[i]))
+        ++i;
+    name.clear();
+    while (i < s.size() && nameChar(s[i]))
+        name += s[i++];
+    if (name.empty() || i >= s.size() || !blank(s[i]))
+        return std::string::npos;
+    while (i < s.size() && blank(s[i]))
+        ++i;
+    if (i >= s.size() || s[i] != '"')
+        return std::string::npos;
+    return i + 1;
+}
+
+std::optional<Tags> tagLine(const std::string& line)
+{
+    const std::string s = trim(line);
+    if (s.empty() || s[0] != '[')
+        return std::nullopt;
+    Tags tags;
+    std::size_t i = 0;
+    bool strict = true;
+    while (strict && i < s.size()) {
+        std::string name;
+        i = tagStart(s, i, name);
+        if (i == std::string::npos) {
+            strict = false;
+            break;
+        }
+        std::string value;
+        bool closed = false;
+        while (i < s.size()) {
+            if (s[i] == '\\' && i + 1 < s.size()) {
+                value += s.substr(i, 2);
+                i += 2;
+            } else if (s[i] == '"') {
+                closed = true;
+                break;
+            } else {
+                value += s[i++];
+            }
+        }
+        if (!closed) {
+            strict = false;
+            break;
+        }
+        ++i;
+        while (i < s.size() && blank(s[i]))
+            ++i;
+        if (i >= s.size() || s[i] != ']') {
+            strict = false;
+            break;
+        }
+        ++i;
+        while (i < s.size() && blank(s[i]))
+            ++i;
+        tags.emplace_back(name, value);
+    }
+    if (strict)
+        return tags;
+    // One tag whose value runs to the last quote before the closing bracket.
+    std::string name;
+    const std::size_t v = tagStart(s, 0, name);
+    if (v == std::string::npos || s.back() != ']')
+        return std::nullopt;
+    const std::string rest = trim(s.substr(v, s.size() - 1 - v));
+    if (rest.empty() || rest.back() != '"')
+        return std::nullopt;
+    return Tags{{name, rest.substr(0, rest.size() - 1)}};
+}
+
+// Brace comment state after one line of move text.
+bool commentAfter(const std::string& line, bool open)
+{
+    for (const char c : line) {
+        if (open) {
+            if (c == '}')
+                open = false;
+        } else if (c == '{') {
+            open = true;
+        } else if (c == ';') {
+            break;
+        }
+    }
+    return open;
+}
+
+bool validUtf8(const std::string& bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        std::uint32_t cp;
+        const std::size_t n = book::decodeUtf8(std::string_view(bytes).substr(i), cp);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string decode(const std::string& raw, bool utf8)
+{
+    std::string text;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\' && i + 1 < raw.size() && (raw[i + 1] == '"' || raw[i + 1] == '\\'))
+            ++i;
+        text += raw[i];
+    }
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        std::uint32_t cp = byte;
+        std::size_t n = 1;
+        if (byte >= 0x80) {
+            n = utf8 ? book::decodeUtf8(std::string_view(text).substr(i), cp) : 0;
+            if (n == 0) {
+                n = 1;
+                cp = book::cp1252ToUnicode(byte);
+            }
+        }
+        pgnscan::appendUtf8(cp, out);
+        i += n;
+    }
+    return out;
+}
+
+struct Game {
+    std::size_t start = 0;
+    std::map<std::string, std::string> last;   // raw values, the last of each name
+};
+
+std::vector<std::pair<Game, std::size_t>> splitGames(const std::string& bytes)
+{
+    const std::size_t from = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    std::vector<std::pair<Game, std::size_t>> games;   // game, end
+    Game game;
+    bool haveGame = false;
+    bool inMoves = false, comment = false;
+    const auto finish = [&](std::size_t end) {
+        if (haveGame)
+            games.emplace_back(game, end);
+        haveGame = false;
+    };
+    for (const Line& line : splitLines(bytes, from)) {
+        const std::string text = trim(line.text);
+        const bool tooLong = line.text.size() > kMaxLine;
+        const auto tags = tooLong ? std::nullopt : tagLine(line.text);
+        if (tags) {
+            bool newGame = false;
+            if (inMoves) {
+                newGame = tags->front().first == "Event" || !comment;
+            } else if (haveGame) {
+                for (const auto& [name, value] : *tags)
+                    for (const char* r : kRoster)
+                        if (name == r && game.last.count(name))
+                            newGame = true;
+            }
+            if (newGame || !inMoves) {
+                if (newGame || !haveGame) {
+                    finish(line.start);
+                    game = Game{line.start, {}};
+                    haveGame = true;
+                }
+                for (const auto& [name, value] : *tags)
+                    game.last[name] = value;
+                inMoves = comment = false;
+                continue;
+            }
+        }
+        if (!inMoves) {
+            if (!tooLong && (text.empty() || line.text[0] == '%'))
+                continue;
+            inMoves = true;
+        } else if (!line.text.empty() && line.text[0] == '%' && !comment) {
+            continue;
+        }
+        comment = commentAfter(line.text, comment);
+    }
+    finish(bytes.size());
+    return games;
+}
+
+std::optional<long> year(const std::string& date)
+{
+    if (date.size() < 4)
+        return std::nullopt;
+    for (int i = 0; i < 4; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(date[i])))
+            return std::nullopt;
+    if (date.size() > 4 && std::isdigit(static_cast<unsigned char>(date[4])))
+        return std::nullopt;
+    return std::stol(date.substr(0, 4));
+}
+
+std::optional<long> elo(const std::string& value)
+{
+    const std::string t = trim(value);
+    if (t.empty() || t.size() > 6)
+        return std::nullopt;
+    for (const char c : t)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return std::nullopt;
+    return std::stol(t);
+}
+
+std::string folded(const std::string& s)
+{
+    std::string out;
+    pgnscan::foldText(s, out);
+    return out;
+}
+
+bool holds(const pgnscan::TextCondition& c, const std::map<std::string, std::string>& values)
+{
+    const std::string want = c.ignoreCase ? folded(c.text) : c.text;
+    for (const std::string& tag : c.tags) {
+        const auto found = values.find(tag);
+        if (found == values.end())
+            continue;
+        const std::string value = c.ignoreCase ? folded(found->second) : found->second;
+        bool ok = false;
+        switch (c.match) {
+        case pgnscan::Match::Prefix: ok = value.rfind(want, 0) == 0; break;
+        case pgnscan::Match::Exact: ok = value == want; break;
+        case pgnscan::Match::Contains: ok = value.find(want) != std::string::npos; break;
+        }
+        if (ok)
+            return true;
+    }
+    return false;
+}
+
+bool holds(const pgnscan::RangeCondition& r, const std::map<std::string, std::string>& values)
+{
+    const auto number = [&](const char* tag, bool isYear) -> std::optional<long> {
+        const auto found = values.find(tag);
+        if (found == values.end())
+            return std::nullopt;
+        return isYear ? year(found->second) : elo(found->second);
+    };
+    const auto in = [&](std::optional<long> v) { return v && r.range.contains(*v); };
+    const auto white = number("WhiteElo", false), black = number("BlackElo", false);
+    switch (r.of) {
+    case pgnscan::RangeOf::Year: return in(number("Date", true));
+    case pgnscan::RangeOf::WhiteElo: return in(white);
+    case pgnscan::RangeOf::BlackElo: return in(black);
+    case pgnscan::RangeOf::BothElo: return in(white) && in(black);
+    case pgnscan::RangeOf::EitherElo: return in(white) || in(black);
+    case pgnscan::RangeOf::AverageElo: return white && black && r.range.contains((*white + *black) / 2);
+    }
+    return false;
+}
+
+}  // namespace
+
+File readFile(const std::string& bytes)
+{
+    const bool utf8 = validUtf8(bytes);
+    File file;
+    for (const auto& [game, end] : splitGames(bytes)) {
+        std::map<std::string, std::string> values;
+        for (const auto& [name, raw] : game.last)
+            values[name] = decode(raw, utf8);
+        pgnscan::GameRecord record;
+        record.offset = game.start;
+        record.length = end - game.start;
+        const auto value = [&](const char* tag) {
+            const auto f = values.find(tag);
+            return f == values.end() ? std::string() : f->second;
+        };
+        record.event = value("Event");
+        record.site = value("Site");
+        record.date = value("Date");
+        record.round = value("Round");
+        record.white = value("White");
+        record.black = value("Black");
+        record.result = value("Result");
+        record.eco = value("ECO");
+        record.whiteElo = value("WhiteElo");
+        record.blackElo = value("BlackElo");
+        file.games.push_back(record);
+        file.values.push_back(std::move(values));
+    }
+    return file;
+}
+
+std::vector<pgnscan::GameRecord> findGames(const File& file, const pgnscan::Query& query)
+{
+    std::vector<pgnscan::GameRecord> found;
+    for (std::size_t i = 0; i < file.games.size(); ++i) {
+        bool all = true;
+        for (const auto& c : query.texts)
+            all = all && holds(c, file.values[i]);
+        for (const auto& r : query.ranges)
+            all = all && holds(r, file.values[i]);
+        if (all)
+            found.push_back(file.games[i]);
+    }
+    return found;
+}
+
+}  // namespace model

@@ -1,0 +1,25 @@
+#pragma once
+// The scan's rules written the plain way, for comparison: the whole file in
+// memory, split into lines, each line looked at from its first byte to its
+// last. Slow and obviously right.
+
+#include "GameRecord.h"
+#include "Query.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace model {
+
+// A file's games with their values, read once for many queries.
+struct File {
+    std::vector<pgnscan::GameRecord> games;
+    std::vector<std::map<std::string, std::string>> values;   // per game, every tag's last value
+};
+File readFile(const std::string& bytes);
+
+// Every game of the file that meets `query`.
+std::vector<pgnscan::GameRecord> findGames(const File& file, const pgnscan::Query& query);
+
+}  // namespace model

@@ -1,0 +1,171 @@
+// The scan against the plain model of PlainModel.cpp, and its game starts
+// against tarnel-book's reader: real files, the built databases, and
+// randomly changed copies, with random queries of every kind.
+
+#include "GameReader.h"
+#include "LineReader.h"
+#include "Mutations.h"
+#include "PlainModel.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using pgnscan::GameRecord;
+
+std::string describe(const GameRecord& r)
+{
+    return std::to_string(r.offset) + "+" + std::to_string(r.length) + " [" + r.event + "|" + r.site + "|" +
+           r.date + "|" + r.round + "|" + r.white + "|" + r.black + "|" + r.result + "|" + r.eco + "|" +
+           r.whiteElo + "|" + r.blackElo + "]";
+}
+
+std::vector<std::string> described(const std::vector<GameRecord>& games)
+{
+    std::vector<std::string> out;
+    for (const GameRecord& g : games)
+        out.push_back(describe(g));
+    return out;
+}
+
+std::string describe(const pgnscan::Query& q)
+{
+    std::string out;
+    for (const auto& c : q.texts) {
+        for (const auto& t : c.tags)
+            out += t + "/";
+        out += " " + std::to_string(static_cast<int>(c.match)) + (c.ignoreCase ? "i" : "") + " '" + c.text + "'; ";
+    }
+    for (const auto& r : q.ranges)
+        out += "range " + std::to_string(static_cast<int>(r.of)) + " " +
+               (r.range.low ? std::to_string(*r.range.low) : "") + "-" +
+               (r.range.high ? std::to_string(*r.range.high) : "") + "; ";
+    return out;
+}
+
+// The scan and the model agree on `bytes` for `query`.
+// The scan and the model agree on the file at `path` for `query`.
+void expectSameAsModel(const std::string& path, const model::File& file, const pgnscan::Query& query,
+                       const std::string& what)
+{
+    const Collected scanned = collect(path, query);
+    ASSERT_EQ(scanned.result.error, "") << what;
+    EXPECT_EQ(described(scanned.games), described(model::findGames(file, query)))
+        << what << "\nquery: " << describe(query);
+    EXPECT_EQ(scanned.result.matches, scanned.games.size()) << what;
+    EXPECT_EQ(scanned.result.gamesSeen, file.games.size()) << what;
+}
+
+// The same for the empty query and `queries` random ones.
+void expectSameAsModel(const std::string& path, const std::string& bytes, int queries, std::mt19937& random,
+                       const std::string& what)
+{
+    const model::File file = model::readFile(bytes);
+    expectSameAsModel(path, file, {}, what);
+    for (int i = 0; i < queries; ++i)
+        expectSameAsModel(path, file, mutate::randomQuery(file.games, random), what);
+}
+
+// The first line of each game with tags, as tarnel-book reads the file.
+std::vector<std::uint64_t> bookGameLines(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    book::LineReader lines(fd);
+    book::GameReader reader("\n");
+    std::vector<std::uint64_t> starts;
+    reader.readAll(lines, [&starts](book::PgnGame& game) {
+        if (game.tagCount > 0)
+            starts.push_back(game.firstLine);
+        return true;
+    });
+    ::close(fd);
+    return starts;
+}
+
+std::vector<std::uint64_t> scanGameLines(const std::string& path, const std::string& bytes)
+{
+    std::vector<std::uint64_t> starts;
+    std::uint64_t line = 1;
+    std::size_t counted = 0;
+    for (const GameRecord& g : collect(path).games) {
+        line += static_cast<std::uint64_t>(std::count(bytes.begin() + counted, bytes.begin() + g.offset, '\n'));
+        counted = g.offset;
+        starts.push_back(line);
+    }
+    return starts;
+}
+
+std::vector<std::string> realFiles()
+{
+    std::vector<std::string> files = sharedSourceFiles();
+    files.push_back(TARNEL_SHARED_DIR "/data/book_real.pgn");
+    files.push_back(TARNEL_SOURCE_DIR "/data/book_x_xx.pgn");
+    return files;
+}
+
+TEST(ScanModel, RealFilesAndDatabasesWithRandomQueries)
+{
+    std::mt19937 random(20261212);
+    for (const std::string& file : realFiles()) {
+        const std::string bytes = readWholeFile(file);
+        ASSERT_FALSE(bytes.empty()) << file;
+        expectSameAsModel(file, bytes, 16, random, file);
+    }
+}
+
+TEST(ScanModel, ChangedCopiesWithRandomQueries)
+{
+    TempFolder folder;
+    std::mt19937 random(4096);
+    std::vector<std::string> games;
+    for (const std::string& file : sharedSourceFiles()) {
+        const std::vector<std::string> some = mutate::gameTexts(readWholeFile(file));
+        games.insert(games.end(), some.begin(), some.begin() + std::min<std::size_t>(some.size(), 40));
+    }
+    for (int i = 0; i < 400; ++i) {
+        const std::string bytes = mutate::mutatedFile(games, random);
+        const std::string path = folder.write("changed.pgn", bytes);
+        expectSameAsModel(path, bytes, 4, random, "copy " + std::to_string(i));
+        if (HasFailure())
+            break;   // one broken copy tells enough
+    }
+}
+
+TEST(ScanModel, GamesStartWhereTarnelBookStartsThem)
+{
+    TempFolder folder;
+    std::mt19937 random(77);
+    std::vector<std::string> games;
+    for (const std::string& file : sharedSourceFiles()) {
+        const std::string bytes = readWholeFile(file);
+        const std::string path = folder.write("real.pgn", bytes);
+        EXPECT_EQ(scanGameLines(path, bytes), bookGameLines(path)) << file;
+        const std::vector<std::string> some = mutate::gameTexts(bytes);
+        games.insert(games.end(), some.begin(), some.begin() + std::min<std::size_t>(some.size(), 40));
+    }
+    for (int i = 0; i < 200 && !HasFailure(); ++i) {
+        const std::string bytes = mutate::mutatedFile(games, random);
+        const std::string path = folder.write("changed.pgn", bytes);
+        EXPECT_EQ(scanGameLines(path, bytes), bookGameLines(path)) << "copy " << i;
+    }
+}
+
+TEST(ScanModel, GamesLaidEndToEndGiveTheFileFromTheFirstGameOn)
+{
+    TempFolder folder;
+    for (const std::string& file : realFiles()) {
+        const std::string bytes = readWholeFile(file);
+        const Collected scanned = collect(file);
+        ASSERT_FALSE(scanned.games.empty()) << file;
+        std::string joined;
+        for (const GameRecord& g : scanned.games)
+            joined += bytes.substr(g.offset, g.length);
+        EXPECT_TRUE(joined == bytes.substr(scanned.games.front().offset)) << file;
+    }
+}
+
+}  // namespace

@@ -167,6 +167,11 @@ std::string writeGame(const Game& game)
         if (!found)
             tagLine(name, std::string(name) == "Result" && !game.result.empty() ? game.result : fallback);
     }
+    // A game set up from a position says so, even when its tags do not.
+    if (game.start() != Position::starting() && game.tag("FEN").empty()) {
+        tagLine("SetUp", "1");
+        tagLine("FEN", game.start().fen());
+    }
     for (const auto& [name, value] : game.tags) {
         bool inRoster = false;
         for (const auto& entry : roster)

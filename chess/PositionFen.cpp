@@ -79,6 +79,10 @@ std::optional<Position> Position::fromFen(std::string_view text, std::string* er
             file += c - '0';
             if (file > 8)
                 return fail(error, "rank " + std::to_string(rank + 1) + " has more than 8 squares"), std::nullopt;
+        } else if (c == '9') {
+            return fail(error, "rank " + std::to_string(rank + 1) + " has more than 8 squares"), std::nullopt;
+        } else if (c == '0') {
+            return fail(error, "rank " + std::to_string(rank + 1) + ": '0' counts no squares"), std::nullopt;
         } else {
             const std::size_t kind = kPieceLetters.find(char(c | 0x20));
             if (kind == std::string_view::npos || kind == 0 || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))

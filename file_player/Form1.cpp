@@ -7,7 +7,7 @@
 #include "SingleInstance.h"
 #include "Texts.h"
 #include "RecordedPlace.h"
-#include "RepeatingAccessKey.h"
+#include "AccessKey.h"
 #include "Twips.h"
 #include "WindowSystem.h"
 #include "frmAbout.h"
@@ -106,7 +106,7 @@ void Form1::createControls()
 
     connect(comNovy, &QPushButton::clicked, this, &Form1::runNew);
     connect(Command1, &QPushButton::clicked, this, [this] { playback_->moveFromFile(LastFile); });
-    new RepeatingAccessKey(Command1);
+    AccessKey::installOn(this);
     connect(comAbout, &QPushButton::clicked, this, [] { frmAbout::open(lisvorProgramInfo()); });
 }
 

@@ -1,5 +1,6 @@
 #include "frmPamet.h"
 
+#include "AccessKey.h"
 #include "Texts.h"
 #include "Twips.h"
 
@@ -48,6 +49,7 @@ frmPamet::frmPamet(Handlers handlers)
     connect(comPrejmenuj, &QPushButton::clicked, this, [this] { handlers_.rename(); });
     connect(comVymaz, &QPushButton::clicked, this, [this] { handlers_.erase(); });
     connect(comAbout, &QPushButton::clicked, this, [this] { handlers_.about(); });
+    AccessKey::installOn(this);
 }
 
 void frmPamet::closeEvent(QCloseEvent* event)

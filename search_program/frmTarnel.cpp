@@ -9,7 +9,7 @@
 #include "TarnelSettings.h"
 #include "Texts.h"
 #include "RecordedPlace.h"
-#include "RepeatingAccessKey.h"
+#include "AccessKey.h"
 #include "Twips.h"
 #include "WindowSystem.h"
 #include "Ansi.h"
@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QMouseEvent>
-#include <QShortcutEvent>
 #include <QPlainTextEdit>
 #include <cmath>
 
@@ -161,7 +160,6 @@ void frmTarnel::createControls()
 
     connect(comNovy, &QPushButton::clicked, this, &frmTarnel::runNew);
     connect(Command1, &QPushButton::clicked, this, &frmTarnel::moveClick);
-    new RepeatingAccessKey(Command1);
     connect(comPamet, &QPushButton::clicked, this, &frmTarnel::comPametClick);
     connect(comZobraz, &QPushButton::clicked, this, &frmTarnel::displayText);
     connect(comHledej, &QPushButton::clicked, this, [this] { search_.run(); });
@@ -170,6 +168,7 @@ void frmTarnel::createControls()
     connect(Combo1, &QComboBox::activated, this, [this] { combo1Click(); });
     txtPosledniNalez->installEventFilter(this);
     comZobraz->installEventFilter(this);
+    AccessKey::installOn(this);
 }
 
 // ---- start-up and shutdown ------------------------------------------------
@@ -382,10 +381,6 @@ bool frmTarnel::eventFilter(QObject* watched, QEvent* event)
             stepBack();
             return true;
         }
-    } else if (watched == comZobraz && event->type() == QEvent::Shortcut
-               && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
-        // Alt+D gives the button the focus, so the key's release brings the text window up.
-        comZobraz->setFocus(Qt::ShortcutFocusReason);
     } else if (watched == comZobraz && !releasing_
                && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)) {
         // The release clicks the button first (a refused Display text shows its

@@ -135,3 +135,34 @@ TEST_F(FoundGamesTest, AltDShowsTheTextAndRestoresAMinimizedTextWindow)
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier); // to the focused control
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->textWindow()->isMinimized(); }, 2000));
 }
+
+TEST_F(FoundGamesTest, LeavingTheCountBoxByAnAccessKeyChecksItBeforeTheClick)
+{
+    window->show();
+    const struct { Qt::Key key; const char* button; } keys[] = {
+        {Qt::Key_M, "Command1"}, {Qt::Key_D, "comZobraz"}, {Qt::Key_E, "comPamet"}, {Qt::Key_N, "comNovy"},
+        {Qt::Key_R, "chkVsechno"},
+    };
+    const struct { const char* typed; const char* after; bool message; } cases[] = {
+        {"7", " 3", true}, {"2.9", " 2", false}, {"-1", " 3", true},
+    };
+    for (const auto& k : keys) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(k.button) + " leaving " + c.typed);
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            window->txtPosledniNalez->setFocus();
+            window->txtPosledniNalez->setText(QString::fromLatin1(c.typed));
+            dialogs.clear();
+            QTest::keyClick(window.get(), k.key, Qt::AltModifier);
+            ASSERT_NE(window->focusWidget(), nullptr);
+            EXPECT_EQ(window->focusWidget()->objectName().toStdString(), k.button);
+            EXPECT_EQ(window->txtPosledniNalez->text(), QString::fromLatin1(c.after));
+            const QStringList messages = dialogs.messages();
+            if (c.message)
+                EXPECT_EQ(messages.value(0), LoadText(169) + " 3" + LoadText(201));
+            else
+                EXPECT_FALSE(messages.contains(LoadText(169) + " 3" + LoadText(201)));
+        }
+    }
+}

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QDir>
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -32,11 +33,13 @@ constexpr int DesignLeft = 7605, DesignTop = 1845;
 
 QString settingsName() { return QStringLiteral("pamet.pam"); }
 
-// The memory list keeps its items in alphabetical order, as a sorted list box does.
+// The memory list keeps its items in the order the system sorts a list in:
+// the locale's collation (accents and letter case after the letter itself).
+// The bare C locale knows no collation; Unicode's default order stands in.
 bool sortsBefore(const QString& a, const QString& b)
 {
-    const int folded = a.compare(b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
+    static const QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale());
+    return collator.compare(a, b) < 0;
 }
 
 } // namespace

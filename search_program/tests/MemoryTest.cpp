@@ -222,3 +222,17 @@ TEST(AboutWindow, ShowsTheProgramsInformationAndClosesWithOk)
         EXPECT_TRUE(QTest::qWaitFor([] { return frmAbout::current() == nullptr; }, 2000));
     }
 }
+
+TEST_F(TarnelFixture, TheMemoryListSortsAsTheSystemSortsAList)
+{
+    writeDatabase(game("Carlsen"));
+    writeSettings("-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n\"\"\r\n"
+                  "0,\"zebra\"\r\n0,\"\xc3\x89mile\"\r\n0,\"Zoe\"\r\n0,\"alpha\"\r\n0,\"emile\"\r\n0,\"Alpha\"\r\n"
+                  "0,\"\xc3\xa9mile\"\r\n0,\"beta\"\r\n-1,\"nic\"\r\n");
+    ASSERT_TRUE(start());
+    QStringList items;
+    for (int i = 0; i < window->Combo1->count(); ++i)
+        items << window->Combo1->itemText(i);
+    // Accents and letter case count only between names otherwise equal.
+    EXPECT_EQ(items.join(u'|'), QString::fromUtf8("alpha|Alpha|beta|emile|émile|Émile|zebra|Zoe"));
+}

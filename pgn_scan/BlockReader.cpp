@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +9,8 @@
 
 namespace pgnscan {
 
-BlockReader::BlockReader(const std::string& path, std::size_t carryRoom) : path_(path), carryRoom_(carryRoom)
+BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::size_t readBytes)
+    : path_(path), carryRoom_(carryRoom), readBytes_(readBytes)
 {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
@@ -30,16 +30,33 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom) : path_
         fileSize_ = static_cast<std::uint64_t>(info.st_size);
         ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
-    buffer_.resize(kReadBytes + carryRoom_ + 8);
-    if (!fill())
-        return;
-    const std::string_view head(buffer_.data(), used_ < kProbeBytes ? used_ : kProbeBytes);
-    if (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF")
+    std::string head(kProbeBytes, '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::pread(fd_, head.data() + got, head.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error_ = path + ": cannot be read: " + std::strerror(errno);
+            return;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    head.resize(got);
+    if (head.compare(0, 2, "\xFF\xFE") == 0 || head.compare(0, 2, "\xFE\xFF") == 0) {
         error_ = path + ": UTF-16 text; save it as UTF-8 first";
-    else if (head.find('\0') != std::string_view::npos)
+        return;
+    }
+    if (head.find('\0') != std::string::npos) {
         error_ = path + ": not a text file (NUL bytes)";
-    else if (head.substr(0, 3) == "\xEF\xBB\xBF")
+        return;
+    }
+    if (head.compare(0, 3, "\xEF\xBB\xBF") == 0)
         start_ = 3;
+    buffer_.resize(readBytes_ + carryRoom_ + 8);
+    fill();
 }
 
 BlockReader::~BlockReader()
@@ -48,10 +65,10 @@ BlockReader::~BlockReader()
         ::close(fd_);
 }
 
-// Reads until the buffer holds kReadBytes after the carried bytes, or the file ends.
+// Reads until the buffer holds readBytes_ after the carried bytes, or the file ends.
 bool BlockReader::fill()
 {
-    const std::size_t goal = used_ + kReadBytes;
+    const std::size_t goal = used_ + readBytes_;
     while (used_ < goal) {
         const ssize_t got = ::read(fd_, buffer_.data() + used_, goal - used_);
         if (got < 0 && errno == EINTR)
@@ -86,13 +103,13 @@ bool BlockReader::next(Block& block)
     first_ = false;
     std::size_t limit = used_;
     if (!eof_) {
-        const char* base = buffer_.data() + start_;
-        const void* last = ::memrchr(base, '\n', used_ - start_);
-        if (last) {
-            const std::size_t after = static_cast<std::size_t>(static_cast<const char*>(last) - buffer_.data()) + 1;
-            if (used_ - after <= carryRoom_)
-                limit = after;
-        }
+        // The block ends after its last line end; the rest waits for the next
+        // block unless it is longer than a line can be.
+        const void* last = ::memrchr(buffer_.data() + start_, '\n', used_ - start_);
+        const std::size_t after =
+            last ? static_cast<std::size_t>(static_cast<const char*>(last) - buffer_.data()) + 1 : start_;
+        if (used_ - after <= carryRoom_)
+            limit = after;
     }
     block.data = buffer_.data() + start_;
     block.size = limit - start_;

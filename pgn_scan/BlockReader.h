@@ -20,11 +20,12 @@ struct Block {
 
 class BlockReader {
 public:
-    static constexpr std::size_t kReadBytes = 4 << 20;
+    static constexpr std::size_t kReadBytes = 4 << 20;   // the usual block
     static constexpr std::size_t kProbeBytes = 64 << 10;   // looked at for NUL bytes
 
-    // Opens `path`; on failure error() holds the one-line message.
-    BlockReader(const std::string& path, std::size_t carryRoom);
+    // Opens `path`; on failure error() holds the one-line message. An
+    // unfinished line of up to `carryRoom` bytes goes on in the next block.
+    BlockReader(const std::string& path, std::size_t carryRoom, std::size_t readBytes = kReadBytes);
     ~BlockReader();
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
@@ -46,6 +47,7 @@ private:
     std::uint64_t fileSize_ = 0;
     std::uint64_t bytesRead_ = 0;
     std::size_t carryRoom_;
+    std::size_t readBytes_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;        // buffer_[0, used_) holds file bytes from `bufferOffset_`
     std::size_t start_ = 0;       // where the next block begins in buffer_

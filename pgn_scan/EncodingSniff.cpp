@@ -27,6 +27,7 @@ std::optional<Encoding> sniffEncoding(std::string_view text)
 {
     if (!hasHighByte(text.data(), text.data() + text.size()))
         return std::nullopt;
+    bool sawSequence = false;
     while (!text.empty()) {
         text.remove_prefix(book::findNonAsciiOrNul(text));
         if (text.empty())
@@ -37,11 +38,15 @@ std::optional<Encoding> sniffEncoding(std::string_view text)
         }
         std::uint32_t cp = 0;
         const std::size_t length = book::decodeUtf8(text, cp);
-        if (length == 0)
-            return cutSequence(text) ? Encoding::Utf8 : Encoding::Latin1;
+        if (length == 0) {
+            if (!cutSequence(text))
+                return Encoding::Latin1;
+            break;
+        }
+        sawSequence = true;
         text.remove_prefix(length);
     }
-    return Encoding::Utf8;
+    return sawSequence ? std::optional<Encoding>(Encoding::Utf8) : std::nullopt;
 }
 
 }  // namespace pgnscan

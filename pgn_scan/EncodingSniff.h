@@ -10,8 +10,8 @@
 
 namespace pgnscan {
 
-// Nothing when `text` is all ASCII. A sequence cut off by the end of `text`
-// does not count against UTF-8.
+// Nothing when `text` is all ASCII, or holds nothing but a sequence that its
+// end cuts off (the next block decides).
 std::optional<Encoding> sniffEncoding(std::string_view text);
 
 }  // namespace pgnscan

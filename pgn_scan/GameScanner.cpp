@@ -39,8 +39,8 @@ constexpr const bool* kValueStop = kValueStopTable.set;
 
 }  // namespace
 
-GameScanner::GameScanner(QueryMatcher& matcher, std::function<void(GameRecord&)> onMatch)
-    : matcher_(matcher), onMatch_(std::move(onMatch))
+GameScanner::GameScanner(QueryMatcher& matcher, std::function<void(GameRecord&)> onMatch, std::size_t maxLine)
+    : matcher_(matcher), onMatch_(std::move(onMatch)), maxLine_(maxLine)
 {
 }
 
@@ -89,7 +89,7 @@ bool GameScanner::readTagLine(std::size_t lineStart, std::size_t end)
 {
     if (end > lineStart && data_[end - 1] == '\r')
         --end;
-    if (end - lineStart > kMaxLine)
+    if (end - lineStart > maxLine_)
         return false;
     return parseTagLine(std::string_view(data_ + lineStart, end - lineStart), lineTags_);
 }
@@ -110,7 +110,7 @@ std::size_t GameScanner::plainTagLine(std::size_t pos)
     const char* const value = p;
     while (p < end && !kValueStop[static_cast<unsigned char>(*p)])
         ++p;
-    if (end - p < 2 || p[0] != '"' || p[1] != ']' || p - line > static_cast<std::ptrdiff_t>(kMaxLine))
+    if (end - p < 2 || p[0] != '"' || p[1] != ']' || p + 2 - line > static_cast<std::ptrdiff_t>(maxLine_))
         return 0;
     const std::string_view raw(value, static_cast<std::size_t>(p - value));
     p += 2;
@@ -139,9 +139,10 @@ std::size_t GameScanner::headerLines(std::size_t pos)
             if (first < end && data_[first] == '[' && readTagLine(pos, end)) {
                 next = end + 1;
             } else {
-                const bool blank = first == end || (first + 1 == end && data_[first] == '\r');
+                const std::size_t contentEnd = end > pos && data_[end - 1] == '\r' ? end - 1 : end;
+                const bool blank = first >= contentEnd;
                 const bool escape = first == pos && data_[pos] == '%';
-                if ((blank || escape) && end - pos <= kMaxLine + 1) {
+                if ((blank || escape) && contentEnd - pos <= maxLine_) {
                     pos = end + 1;                   // blank and escape lines around a header
                     continue;
                 }

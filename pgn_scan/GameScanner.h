@@ -10,7 +10,7 @@
 // so a game without move text is not merged with the next. ';' and a '%' at a
 // line's start hide the rest of their line outside a comment. These are the
 // rules tarnel-book splits games by. Text before the first tag line belongs to
-// no game. Lines longer than kMaxLine are move text.
+// no game.
 
 #include "GameRecord.h"
 #include "QueryMatcher.h"
@@ -27,10 +27,11 @@ namespace pgnscan {
 
 class GameScanner {
 public:
-    static constexpr std::size_t kMaxLine = 1 << 20;   // bytes, line end aside
+    static constexpr std::size_t kMaxLine = 1 << 20;   // bytes, line end aside, as tarnel-book
 
-    // `onMatch` is null for counting only.
-    GameScanner(QueryMatcher& matcher, std::function<void(GameRecord&)> onMatch);
+    // `onMatch` is null for counting only. Lines longer than `maxLine` are
+    // move text.
+    GameScanner(QueryMatcher& matcher, std::function<void(GameRecord&)> onMatch, std::size_t maxLine = kMaxLine);
 
     // Once `cancel` is set no more matches are reported and feed returns at once.
     void setCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
@@ -64,6 +65,7 @@ private:
 
     QueryMatcher& matcher_;
     std::function<void(GameRecord&)> onMatch_;
+    std::size_t maxLine_;
 
     // The block being fed.
     const char* data_ = nullptr;

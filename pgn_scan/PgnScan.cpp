@@ -4,14 +4,22 @@
 #include "EncodingSniff.h"
 #include "GameScanner.h"
 #include "QueryMatcher.h"
+#include "ScanLimits.h"
 
 namespace pgnscan {
 
 ScanResult scanFile(const std::string& path, const Query& query,
                     const std::function<void(const GameRecord&)>& onMatch, const ScanOptions& options)
 {
+    return scanFileWithLimits(path, query, onMatch, options, BlockReader::kReadBytes, GameScanner::kMaxLine);
+}
+
+ScanResult scanFileWithLimits(const std::string& path, const Query& query,
+                              const std::function<void(const GameRecord&)>& onMatch, const ScanOptions& options,
+                              std::size_t readBytes, std::size_t maxLine)
+{
     ScanResult result;
-    BlockReader reader(path, GameScanner::kMaxLine + 2);
+    BlockReader reader(path, maxLine + 2, readBytes);   // a line, its CR and LF
     if (!reader.error().empty()) {
         result.error = reader.error();
         return result;
@@ -20,7 +28,7 @@ ScanResult scanFile(const std::string& path, const Query& query,
     std::function<void(GameRecord&)> report;
     if (!options.countOnly && onMatch)
         report = [&onMatch](GameRecord& record) { onMatch(record); };
-    GameScanner scanner(matcher, report);
+    GameScanner scanner(matcher, report, maxLine);
     scanner.setCancel(options.cancel);
 
     const auto cancelled = [&options] {

@@ -10,7 +10,6 @@ namespace model {
 
 namespace {
 
-constexpr std::size_t kMaxLine = 1 << 20;
 const char* const kRoster[] = {"Event", "Site", "Date", "Round", "White", "Black", "Result", "ECO"};
 
 struct Line {
@@ -196,7 +195,7 @@ struct Game {
     std::map<std::string, std::string> last;   // raw values, the last of each name
 };
 
-std::vector<std::pair<Game, std::size_t>> splitGames(const std::string& bytes)
+std::vector<std::pair<Game, std::size_t>> splitGames(const std::string& bytes, std::size_t maxLine)
 {
     const std::size_t from = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     std::vector<std::pair<Game, std::size_t>> games;   // game, end
@@ -210,7 +209,7 @@ std::vector<std::pair<Game, std::size_t>> splitGames(const std::string& bytes)
     };
     for (const Line& line : splitLines(bytes, from)) {
         const std::string text = trim(line.text);
-        const bool tooLong = line.text.size() > kMaxLine;
+        const bool tooLong = line.text.size() > maxLine;
         const auto tags = tooLong ? std::nullopt : tagLine(line.text);
         if (tags) {
             bool newGame = false;
@@ -320,11 +319,11 @@ bool holds(const pgnscan::RangeCondition& r, const std::map<std::string, std::st
 
 }  // namespace
 
-File readFile(const std::string& bytes)
+File readFile(const std::string& bytes, std::size_t maxLine)
 {
     const bool utf8 = validUtf8(bytes);
     File file;
-    for (const auto& [game, end] : splitGames(bytes)) {
+    for (const auto& [game, end] : splitGames(bytes, maxLine)) {
         std::map<std::string, std::string> values;
         for (const auto& [name, raw] : game.last)
             values[name] = decode(raw, utf8);

@@ -17,7 +17,8 @@ struct File {
     std::vector<pgnscan::GameRecord> games;
     std::vector<std::map<std::string, std::string>> values;   // per game, every tag's last value
 };
-File readFile(const std::string& bytes);
+// Lines longer than `maxLine` are move text.
+File readFile(const std::string& bytes, std::size_t maxLine = 1 << 20);
 
 // Every game of the file that meets `query`.
 std::vector<pgnscan::GameRecord> findGames(const File& file, const pgnscan::Query& query);

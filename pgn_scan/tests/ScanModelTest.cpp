@@ -6,6 +6,7 @@
 #include "LineReader.h"
 #include "Mutations.h"
 #include "PlainModel.h"
+#include "ScanLimits.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,35 @@ TEST(ScanModel, ChangedCopiesWithRandomQueries)
         expectSameAsModel(path, bytes, 4, random, "copy " + std::to_string(i));
         if (HasFailure())
             break;   // one broken copy tells enough
+    }
+}
+
+TEST(ScanModel, BlockEndsAndLongLinesAnywhere)
+{
+    TempFolder folder;
+    std::mt19937 random(31337);
+    std::vector<std::string> games;
+    for (const std::string& file : sharedSourceFiles()) {
+        const std::vector<std::string> some = mutate::gameTexts(readWholeFile(file));
+        games.insert(games.end(), some.begin(), some.begin() + std::min<std::size_t>(some.size(), 20));
+    }
+    const std::pair<std::size_t, std::size_t> limits[] = {{3, 1 << 20}, {17, 60}, {256, 30}, {4096, 80}, {100, 2}};
+    for (int i = 0; i < 120 && !HasFailure(); ++i) {
+        const std::string bytes = mutate::mutatedFile(games, random);
+        const std::string path = folder.write("changed.pgn", bytes);
+        for (const auto& [readBytes, maxLine] : limits) {
+            const model::File file = model::readFile(bytes, maxLine);
+            for (int q = 0; q < 3; ++q) {
+                const pgnscan::Query query = q == 0 ? pgnscan::Query{} : mutate::randomQuery(file.games, random);
+                std::vector<GameRecord> scanned;
+                const pgnscan::ScanResult result = pgnscan::scanFileWithLimits(
+                    path, query, [&scanned](const GameRecord& r) { scanned.push_back(r); }, {}, readBytes, maxLine);
+                EXPECT_EQ(described(scanned), described(model::findGames(file, query)))
+                    << "copy " << i << " read " << readBytes << " longest line " << maxLine
+                    << "\nquery: " << describe(query);
+                EXPECT_EQ(result.gamesSeen, file.games.size());
+            }
+        }
     }
 }
 

@@ -206,7 +206,7 @@ void GameParser::readMoveText()
         }
         case '[':
             if (levels_.size() > 1)
-                return fail(levels_.back().openedAt, "variation never closed");
+                return failOpenVariation();
             return; // the next game's tags
         default:
             if (!readSymbol())
@@ -214,7 +214,7 @@ void GameParser::readMoveText()
         }
     }
     if (!done_ && levels_.size() > 1)
-        fail(levels_.back().openedAt, "variation never closed");
+        failOpenVariation();
 }
 
 bool GameParser::readSymbol()
@@ -236,7 +236,7 @@ bool GameParser::readSymbol()
     std::string_view token = text_.substr(at, pos_ - at);
     if (isResult(token)) {
         if (levels_.size() > 1) {
-            fail(levels_.back().openedAt, "variation never closed");
+            failOpenVariation();
             return false;
         }
         game_.result = std::string(token);
@@ -361,6 +361,13 @@ void GameParser::fail(std::size_t at, std::string message, std::string_view toke
     error.token = std::string(token);
     game_.error = std::move(error);
     done_ = true;
+}
+
+void GameParser::failOpenVariation()
+{
+    // The outermost open variation: everything after its '(' is in doubt.
+    fail(levels_[1].openedAt, "variation never closed");
+    game_.error->node = levels_[0].lastMove;
 }
 
 } // namespace chess

@@ -39,6 +39,8 @@ private:
     void addNag(int nag);
     int newNode(int parent, const Move& move);
     void fail(std::size_t at, std::string message, std::string_view token = {});
+    /// A variation never closed: the fault stands at its '(', after the move it branches from.
+    void failOpenVariation();
     void skipSpace();
     bool atEnd() const { return pos_ >= text_.size(); }
     unsigned char peek() const { return static_cast<unsigned char>(text_[pos_]); }

@@ -16,6 +16,11 @@ public:
 
     void add(std::string_view token)
     {
+        if (!pending_.empty()) {
+            const std::string glued = pending_ + std::string(token);
+            pending_.clear();
+            return add(glued);
+        }
         if (length_ > 0 && length_ + 1 + token.size() > kLineWidth) {
             out_ += '\n';
             length_ = 0;
@@ -26,6 +31,18 @@ public:
         }
         out_ += token;
         length_ += token.size();
+    }
+    /// "(" goes with the token after it.
+    void openVariation() { pending_ += '('; }
+    /// ")" goes with the token before it, unless that would make the line too long.
+    void closeVariation()
+    {
+        if (length_ > 0 && length_ + 1 <= kLineWidth) {
+            out_ += ')';
+            ++length_;
+        } else {
+            add(")");
+        }
     }
     /// Ends the line, as a ';' comment needs.
     void breakLine()
@@ -42,6 +59,7 @@ public:
 private:
     std::string& out_;
     std::size_t length_ = 0;
+    std::string pending_;
 };
 
 class Writer
@@ -114,9 +132,9 @@ private:
             }
             if (parent.children.front() == node) {
                 for (std::size_t i = 1; i < parent.children.size(); ++i) {
-                    line_.add("(");
+                    line_.openVariation();
                     line(parent.children[i], true);
-                    line_.add(")");
+                    line_.closeVariation();
                     numberBlack = true;
                 }
             }

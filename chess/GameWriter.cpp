@@ -74,10 +74,11 @@ public:
             comment(root.commentAfter);
         if (!root.children.empty())
             line(root.children.front(), true);
-        std::string result = game_.result;
-        if (result.empty())
-            result = game_.tag("Result");
-        line_.add(result.empty() ? "*" : result);
+        // Without a result of its own a game ends as its Result tag says, when that is a result.
+        std::string result = game_.result.empty() ? game_.tag("Result") : game_.result;
+        if (result != "1-0" && result != "0-1" && result != "1/2-1/2")
+            result = "*";
+        line_.add(result);
         line_.finish();
     }
 
@@ -185,17 +186,27 @@ std::string writeGame(const Game& game)
         if (!found)
             tagLine(name, std::string(name) == "Result" && !game.result.empty() ? game.result : fallback);
     }
-    // A game set up from a position says so, even when its tags do not.
-    if (game.start() != Position::starting() && game.tag("FEN").empty()) {
-        tagLine("SetUp", "1");
-        tagLine("FEN", game.start().fen());
-    }
+    // The FEN tag says where the moves start: one that does not (it could not
+    // be read) gives way to the game's own start.
+    const auto fenHolds = [&](const std::string& value) {
+        const auto start = Position::fromFen(value);
+        return start && *start == game.start();
+    };
+    bool fenWritten = false;
     for (const auto& [name, value] : game.tags) {
         bool inRoster = false;
         for (const auto& entry : roster)
             inRoster |= name == entry.first;
+        if (name == "FEN" && (fenWritten || !fenHolds(value)))
+            continue;
+        fenWritten |= name == "FEN";
         if (!inRoster)
             tagLine(name, value);
+    }
+    if (!fenWritten && game.start() != Position::starting()) {
+        if (game.tag("SetUp").empty())
+            tagLine("SetUp", "1");
+        tagLine("FEN", game.start().fen());
     }
     out += '\n';
     Writer(game, out).write();

@@ -1,0 +1,148 @@
+// tarnel-find as a user runs it: exit status, output forms, error messages.
+
+#include "PlainModel.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct FindRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string quoted(const std::string& s)
+{
+    std::string q = "'";
+    for (const char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class FindCommand : public ::testing::Test {
+protected:
+    FindRun find(const std::vector<std::string>& args) const
+    {
+        std::string command = quoted(TARNEL_TREE_DIR "/tools/tarnel-find");
+        for (const std::string& a : args)
+            command += " " + quoted(a);
+        const std::string out = (folder.path() / "stdout").string(), err = (folder.path() / "stderr").string();
+        command += " >" + quoted(out) + " 2>" + quoted(err) + " </dev/null";
+        const int raw = std::system(command.c_str());
+        FindRun run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = readWholeFile(out);
+        run.err = readWholeFile(err);
+        return run;
+    }
+
+    std::string sample() const { return TARNEL_SHARED_DIR "/data/sources/tata_steel_masters2022.pgn"; }
+
+    TempFolder folder;
+};
+
+TEST_F(FindCommand, ExitStatusSaysWhetherGamesWereFound)
+{
+    EXPECT_EQ(find({"--player", "Carlsen", sample()}).status, 0);
+    EXPECT_EQ(find({"--player", "Zqxj", sample()}).status, 1);
+    EXPECT_EQ(find({"--player", "Carlsen", sample(), (folder.path() / "missing.pgn").string()}).status, 2);
+    EXPECT_EQ(find({"--year", "20x0", sample()}).status, 2);
+    EXPECT_EQ(find({"--frobnicate", sample()}).status, 2);
+    EXPECT_EQ(find({"--help"}).status, 0);
+}
+
+TEST_F(FindCommand, EachErrorIsOneLineNamingTheFile)
+{
+    const std::string missing = (folder.path() / "missing.pgn").string();
+    const std::string utf16 = folder.write("wide.pgn", std::string("\xFF\xFE[\0E\0", 6));
+    const std::string binary = folder.write("archive.pgn", std::string("PK\3\4\0\0\0\0", 8));
+    const std::string folderPath = (folder.path() / "games").string();
+    ::mkdir(folderPath.c_str(), 0755);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {missing, "tarnel-find: " + missing + ": no such file\n"},
+        {folderPath, "tarnel-find: " + folderPath + ": is a folder, not a PGN file\n"},
+        {utf16, "tarnel-find: " + utf16 + ": UTF-16 text; save it as UTF-8 first\n"},
+        {binary, "tarnel-find: " + binary + ": not a text file (NUL bytes)\n"},
+    };
+    if (::geteuid() != 0) {   // root reads any file
+        const std::string locked = folder.write("locked.pgn", "[Event \"x\"]\n");
+        ::chmod(locked.c_str(), 0);
+        cases.push_back({locked, "tarnel-find: " + locked + ": cannot be read: Permission denied\n"});
+    }
+    for (const Case& c : cases) {
+        const FindRun run = find({"--count", c.path});
+        EXPECT_EQ(run.status, 2) << c.path;
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(FindCommand, PgnOutputIsTheSourceGamesByteForByte)
+{
+    const std::string bytes = readWholeFile(sample());
+    pgnscan::Query query;
+    query.texts.push_back(pgnscan::playerCondition("Carlsen"));
+    std::string expected;
+    for (const pgnscan::GameRecord& g : model::findGames(model::readFile(bytes), query))
+        expected += bytes.substr(g.offset, g.length);
+    ASSERT_FALSE(expected.empty());
+
+    const FindRun toStdout = find({"--pgn", "--player", "Carlsen", sample()});
+    EXPECT_EQ(toStdout.status, 0);
+    EXPECT_TRUE(toStdout.out == expected);
+
+    const std::string target = (folder.path() / "carlsen.pgn").string();
+    const FindRun toFile = find({"--pgn", "--player", "Carlsen", "-o", target, sample()});
+    EXPECT_EQ(toFile.status, 0);
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_TRUE(readWholeFile(target) == expected);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+TEST_F(FindCommand, JsonLinesReadByAJsonParser)
+{
+    const std::string latin = folder.write(
+        "latin.pgn", "[Event \"Caf\xE9 \\\"Open\\\"\"]\n[White \"L\xE9k\xF3, P\xE9ter\"]\n[Black \"Tab\there\"]\n"
+                     "[WhiteElo \"2700\"]\n\n1. e4 1-0\n");
+    const std::string json = (folder.path() / "games.json").string();
+    const FindRun run = find({"--json", "--ignore-case", "--player", "LEKO", "-o", json, latin, sample()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // python3 is on every machine that builds the databases (make_book.py).
+    const std::string check = "python3 -c 'import json,sys\n"
+                              "for line in open(sys.argv[1], encoding=\"utf-8\"):\n"
+                              "    g = json.loads(line)\n"
+                              "    print(g[\"offset\"], g[\"length\"], g[\"white\"], g[\"event\"], g[\"black\"], "
+                              "g[\"whiteElo\"], sep=\"|\")' " +
+                              quoted(json) + " >" + quoted(json + ".txt");
+    ASSERT_EQ(std::system(check.c_str()), 0);
+    EXPECT_EQ(readWholeFile(json + ".txt"),
+              "0|94|L\xC3\xA9k\xC3\xB3, P\xC3\xA9ter|Caf\xC3\xA9 \"Open\"|Tab\there|2700\n");
+}
+
+TEST_F(FindCommand, LinesCountsAndLimits)
+{
+    const FindRun lines = find({"--white", "Carlsen", "--result", "1-0", sample()});
+    EXPECT_EQ(lines.status, 0);
+    EXPECT_EQ(lines.out.substr(0, lines.out.find('\n') + 1),
+              "6214\t2022.01.16\tCarlsen, Magnus\tGiri, Anish\t1-0\t84th Tata Steel Masters\n");
+
+    EXPECT_EQ(find({"--count", "--player", "Carlsen", sample()}).out, "13\n");
+    EXPECT_EQ(find({"--count", sample(), sample()}).out, sample() + ":91\n" + sample() + ":91\n");
+
+    const FindRun limited = find({"--limit", "3", sample(), sample()});
+    EXPECT_EQ(std::count(limited.out.begin(), limited.out.end(), '\n'), 3);
+    EXPECT_EQ(find({"--count", "--limit", "100", sample(), sample()}).out,
+              sample() + ":91\n" + sample() + ":9\n");
+}
+
+}  // namespace

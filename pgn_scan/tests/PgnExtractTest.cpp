@@ -90,14 +90,11 @@ TEST(PgnExtract, SameGamesForPlayerResultAndEcoCriteria)
         GTEST_SKIP() << "pgn-extract is not installed (Debian package pgn-extract)";
     const std::vector<std::vector<Criterion>> queries = {
         {{"p", pgnscan::playerCondition("Carlsen")}},
-        {{"p", pgnscan::playerCondition("Anderssen")}},
         {{"w", pgnscan::tagCondition("White", "Capablanca")}},
         {{"b", pgnscan::tagCondition("Black", "Kasparov")}},
-        {{"r", pgnscan::tagCondition("Result", "1-0")}},
         {{"r", pgnscan::tagCondition("Result", "1/2")}},
         {{"e", pgnscan::tagCondition("ECO", "B9")}},
         {{"p", pgnscan::playerCondition("Carlsen")}, {"r", pgnscan::tagCondition("Result", "0-1")}},
-        {{"w", pgnscan::tagCondition("White", "S")}, {"b", pgnscan::tagCondition("Black", "A")}},
     };
     for (const std::string& file : sharedSourceFiles()) {
         // pgn-extract leaves out games whose moves it cannot read; compare

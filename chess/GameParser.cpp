@@ -1,27 +1,44 @@
 #include "GameParser.h"
 
-#include "San.h"
+#include "SanReading.h"
 
-#include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 namespace chess {
 
 namespace {
 
-bool isSpace(unsigned char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v'; }
+// Byte classes: blanks, and bytes that may make up a move, number, result or
+// glyph token.
+enum : std::uint8_t { kBlank = 1, kSymbol = 2, kName = 4 };
 
-// Bytes that may make up a move, number, result or glyph token.
-bool isSymbolByte(unsigned char c)
+struct ByteClasses
 {
-    if (c <= 0x20 || c >= 0x7F)
-        return false;
-    switch (c) {
-    case '{': case '}': case '(': case ')': case '[': case ']': case ';': case '"': case '$': case '<': case '>':
-        return false;
-    default: return true;
+    std::uint8_t of[256] = {};
+};
+
+constexpr ByteClasses makeByteClasses()
+{
+    ByteClasses classes;
+    for (int c = 0; c < 256; ++c) {
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v')
+            classes.of[c] |= kBlank;
+        const bool reserved = c == '{' || c == '}' || c == '(' || c == ')' || c == '[' || c == ']' || c == ';'
+            || c == '"' || c == '$' || c == '<' || c == '>';
+        if (c > 0x20 && c < 0x7F && !reserved)
+            classes.of[c] |= kSymbol;
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')
+            classes.of[c] |= kName;
     }
+    return classes;
 }
+
+constexpr ByteClasses kClasses = makeByteClasses();
+
+bool isSpace(unsigned char c) { return kClasses.of[c] & kBlank; }
+bool isSymbolByte(unsigned char c) { return kClasses.of[c] & kSymbol; }
+bool isNameByte(unsigned char c) { return kClasses.of[c] & kName; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -55,6 +72,16 @@ GameParser::GameParser(std::string_view text, std::size_t start, Encoding encodi
 
 std::size_t GameParser::run()
 {
+    const std::size_t end = parse();
+    while (game_.nodes.size() > used_) {
+        spare_.push_back(std::move(game_.nodes.back()));
+        game_.nodes.pop_back();
+    }
+    return end;
+}
+
+std::size_t GameParser::parse()
+{
     levels_.clear();
     levels_.push_back(Level{});
     if (!readTags())
@@ -74,7 +101,7 @@ std::size_t GameParser::run()
     }
     readMoveText();
     // A game of comments only keeps them on its start.
-    if (game_.nodes.size() == 1)
+    if (used_ == 1)
         game_.nodes.front().commentAfter = std::move(levels_.front().before);
     return pos_;
 }
@@ -106,7 +133,7 @@ bool GameParser::readTag()
     while (!atEnd() && (peek() == ' ' || peek() == '\t'))
         ++pos_;
     const std::size_t nameStart = pos_;
-    while (!atEnd() && (std::isalnum(peek()) || peek() == '_'))
+    while (!atEnd() && isNameByte(peek()))
         ++pos_;
     const std::string_view name = text_.substr(nameStart, pos_ - nameStart);
     while (!atEnd() && (peek() == ' ' || peek() == '\t'))
@@ -234,6 +261,11 @@ bool GameParser::readSymbol()
         return false;
     }
     std::string_view token = text_.substr(at, pos_ - at);
+    // Most tokens are moves: a file or a piece letter first.
+    const char first = token.front();
+    if ((first >= 'a' && first <= 'h' && token != "e.p." && token != "ep") || first == 'N' || first == 'B'
+        || first == 'R' || first == 'Q' || first == 'K')
+        return readMove(token, at);
     if (isResult(token)) {
         if (levels_.size() > 1) {
             failOpenVariation();
@@ -275,12 +307,12 @@ bool GameParser::readMove(std::string_view token, std::size_t at)
 {
     Level& level = levels_.back();
     const GameNode& parent = game_.nodes[std::size_t(level.current)];
-    const auto move = parseSan(parent.position, token, &error_);
+    const auto move = detail::readSan(parent.position, token, &error_, &san_);
     if (!move) {
         fail(at, error_, token);
         return false;
     }
-    const int node = newNode(level.current, *move);
+    const int node = newNode(level.current, *move, san_);
     GameNode& added = game_.nodes[std::size_t(node)];
     if (!level.before.empty()) {
         added.commentBefore = std::move(level.before);
@@ -300,16 +332,18 @@ bool GameParser::readMove(std::string_view token, std::size_t at)
     return true;
 }
 
-int GameParser::newNode(int parent, const Move& move)
+int GameParser::newNode(int parent, const Move& move, const std::string& san)
 {
-    if (!spare_.empty()) {
-        game_.nodes.push_back(std::move(spare_.back()));
-        spare_.pop_back();
-    } else {
-        game_.nodes.emplace_back();
+    const std::size_t index = used_++;
+    if (index == game_.nodes.size()) {
+        if (!spare_.empty()) {
+            game_.nodes.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        } else {
+            game_.nodes.emplace_back();
+        }
     }
-    const int index = int(game_.nodes.size()) - 1;
-    GameNode& node = game_.nodes.back();
+    GameNode& node = game_.nodes[index];
     const Position& before = game_.nodes[std::size_t(parent)].position;
     node.parent = parent;
     node.children.clear();
@@ -319,9 +353,11 @@ int GameParser::newNode(int parent, const Move& move)
     node.commentAfter.clear();
     node.position = before;
     node.position.play(move);
-    node.san = toSan(before, move, node.position);
-    game_.nodes[std::size_t(parent)].children.push_back(index);
-    return index;
+    node.san = san;
+    if (!move.isNull() && node.position.inCheck())
+        node.san += node.position.hasLegalMove() ? '+' : '#';
+    game_.nodes[std::size_t(parent)].children.push_back(int(index));
+    return int(index);
 }
 
 void GameParser::addComment(std::string_view raw)

@@ -14,11 +14,14 @@ namespace chess {
 class GameParser
 {
 public:
-    /// Reads into `game` (already reset) from `start`; takes nodes from `spare`.
+    /// Reads into `game` (its tags, result and error cleared, its start the
+    /// standard position) from `start`; reuses the game's nodes past the
+    /// start and takes more from `spare`.
     GameParser(std::string_view text, std::size_t start, Encoding encoding, Game& game, std::vector<GameNode>& spare);
 
     /// Reads the game. Returns where reading stopped: after the result, at the
-    /// next game's tags, at a fault, or at the end of the text.
+    /// next game's tags, at a fault, or at the end of the text. The game's
+    /// nodes past the ones it needs go to the spare stock.
     std::size_t run();
 
 private:
@@ -30,6 +33,7 @@ private:
         std::size_t openedAt = 0; ///< where its '(' stands
     };
 
+    std::size_t parse();
     bool readTags();
     bool readTag();
     void readMoveText();
@@ -37,7 +41,7 @@ private:
     bool readMove(std::string_view token, std::size_t at);
     void addComment(std::string_view raw);
     void addNag(int nag);
-    int newNode(int parent, const Move& move);
+    int newNode(int parent, const Move& move, const std::string& san);
     void fail(std::size_t at, std::string message, std::string_view token = {});
     /// A variation never closed: the fault stands at its '(', after the move it branches from.
     void failOpenVariation();
@@ -51,8 +55,10 @@ private:
     Game& game_;
     std::vector<GameNode>& spare_;
     std::vector<Level> levels_;
+    std::size_t used_ = 1; ///< nodes of the game in use; the ones after are left from an earlier game
     bool done_ = false;
     std::string error_;
+    std::string san_;
     std::size_t fenAt_ = 0;
 };
 

@@ -30,12 +30,21 @@ bool GameReader::next(Game& game)
         if (offset_ >= text_.size())
             return false;
 
-        // The moves of the game before go to the spare stock, their storage kept.
-        while (game.nodes.size() > 1) {
-            spare_.push_back(std::move(game.nodes.back()));
-            game.nodes.pop_back();
-        }
-        game.reset();
+        // The nodes of the game before stay, to be filled again: their storage is kept.
+        game.tags.clear();
+        game.result.clear();
+        game.error.reset();
+        if (game.nodes.empty())
+            game.nodes.emplace_back();
+        GameNode& root = game.nodes.front();
+        root.parent = -1;
+        root.children.clear();
+        root.move = Move::null();
+        root.san.clear();
+        root.nags.clear();
+        root.commentBefore.clear();
+        root.commentAfter.clear();
+        root.position = Position::starting();
         gameOffset_ = offset_;
         GameParser parser(text_, offset_, encoding_, game, spare_);
         const std::size_t end = std::max(parser.run(), offset_ + 1);

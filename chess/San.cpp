@@ -1,9 +1,12 @@
 #include "San.h"
 
+#include "SanReading.h"
+
 #include "Tables.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace chess {
 
@@ -110,6 +113,8 @@ std::optional<Move> fail(std::string* error, std::string message)
 std::string_view withoutMarks(std::string_view text)
 {
     for (;;) {
+        if (text.empty() || !std::strchr("+#!?.p", text.back()))
+            return text;
         while (!text.empty()
                && (text.back() == '+' || text.back() == '#' || text.back() == '!' || text.back() == '?'))
             text.remove_suffix(1);
@@ -146,17 +151,70 @@ std::optional<Move> castle(const Position& position, bool kingSide, std::string_
     return fail(error, std::string(text) + ": " + why);
 }
 
+// SAN without its check mark, from the squares the piece's rivals could come from.
+void writeSan(const Position& position, const Move& move, const Origins& origins, std::string& san)
+{
+    san.clear();
+    const PieceKind kind = position.at(move.from).kind;
+    const bool capture = position.codeAt(move.to) != 0;
+    if (kind == PieceKind::Pawn) {
+        if (fileOf(move.from) != fileOf(move.to)) {
+            san += char('a' + fileOf(move.from));
+            san += 'x';
+        }
+        san += char('a' + fileOf(move.to));
+        san += char('1' + rankOf(move.to));
+        if (rankOf(move.to) == 0 || rankOf(move.to) == 7) {
+            san += '=';
+            san += pieceLetter(move.promotion == PieceKind::None ? PieceKind::Queen : move.promotion);
+        }
+        return;
+    }
+    san += pieceLetter(kind);
+    bool other = false;
+    bool sameFile = false;
+    bool sameRank = false;
+    for (int i = 0; i < origins.count; ++i) {
+        const Square from = origins.squares[std::size_t(i)];
+        if (from == move.from || !position.keepsKingSafe(Move{from, move.to}))
+            continue;
+        other = true;
+        sameFile |= fileOf(from) == fileOf(move.from);
+        sameRank |= rankOf(from) == rankOf(move.from);
+    }
+    if (other && (!sameFile || sameRank))
+        san += char('a' + fileOf(move.from));
+    if (other && sameFile)
+        san += char('1' + rankOf(move.from));
+    if (capture)
+        san += 'x';
+    san += char('a' + fileOf(move.to));
+    san += char('1' + rankOf(move.to));
+}
+
 } // namespace
 
 std::optional<Move> parseSan(const Position& position, std::string_view text, std::string* error)
 {
+    return detail::readSan(position, text, error, nullptr);
+}
+
+std::optional<Move> detail::readSan(const Position& position, std::string_view text, std::string* error, std::string* san)
+{
     std::string_view s = withoutMarks(text);
-    if (s == "--" || s == "Z0")
+    const char first = s.empty() ? '\0' : s.front();
+    if ((first == '-' || first == 'Z') && (s == "--" || s == "Z0")) {
+        if (san)
+            *san = "--";
         return Move::null();
-    if (s == "O-O" || s == "0-0")
-        return castle(position, true, s, error);
-    if (s == "O-O-O" || s == "0-0-0")
-        return castle(position, false, s, error);
+    }
+    const bool kingSide = (first == 'O' || first == '0') && (s == "O-O" || s == "0-0");
+    if (kingSide || ((first == 'O' || first == '0') && (s == "O-O-O" || s == "0-0-0"))) {
+        auto move = castle(position, kingSide, s, error);
+        if (move && san)
+            *san = kingSide ? "O-O" : "O-O-O";
+        return move;
+    }
     if (s.empty())
         return fail(error, "'" + std::string(text) + "' is not a move");
 
@@ -230,8 +288,11 @@ std::optional<Move> parseSan(const Position& position, std::string_view text, st
         }
         found = move;
     }
-    if (legal == 1)
+    if (legal == 1) {
+        if (san)
+            writeSan(position, found, origins, *san);
         return found;
+    }
     if (legal > 1)
         return fail(error, "ambiguous: " + alternatives);
     if (fitting > 0)
@@ -251,41 +312,10 @@ std::string toSan(const Position& position, const Move& move, const Position& ne
     std::string san;
     san.reserve(8);
     const Piece piece = position.at(move.from);
-    const bool capture = !position.at(move.to).empty();
-    if (piece.kind == PieceKind::King && (move.to - move.from == 2 || move.from - move.to == 2)) {
+    if (piece.kind == PieceKind::King && (move.to - move.from == 2 || move.from - move.to == 2))
         san = move.to > move.from ? "O-O" : "O-O-O";
-    } else if (piece.kind == PieceKind::Pawn) {
-        if (fileOf(move.from) != fileOf(move.to)) {
-            san += char('a' + fileOf(move.from));
-            san += 'x';
-        }
-        san += squareName(move.to);
-        if (rankOf(move.to) == 0 || rankOf(move.to) == 7) {
-            san += '=';
-            san += pieceLetter(move.promotion == PieceKind::None ? PieceKind::Queen : move.promotion);
-        }
-    } else {
-        san += pieceLetter(piece.kind);
-        const Origins origins = originsOf(position, piece.kind, move.to);
-        bool other = false;
-        bool sameFile = false;
-        bool sameRank = false;
-        for (int i = 0; i < origins.count; ++i) {
-            const Square from = origins.squares[std::size_t(i)];
-            if (from == move.from || !position.keepsKingSafe(Move{from, move.to}))
-                continue;
-            other = true;
-            sameFile |= fileOf(from) == fileOf(move.from);
-            sameRank |= rankOf(from) == rankOf(move.from);
-        }
-        if (other && (!sameFile || sameRank))
-            san += char('a' + fileOf(move.from));
-        if (other && sameFile)
-            san += char('1' + rankOf(move.from));
-        if (capture)
-            san += 'x';
-        san += squareName(move.to);
-    }
+    else
+        writeSan(position, move, originsOf(position, piece.kind, move.to), san);
     if (next.inCheck())
         san += next.hasLegalMove() ? '+' : '#';
     return san;

@@ -81,6 +81,21 @@ std::string pgnExtract()
     return std::system("command -v pgn-extract >/dev/null 2>&1") == 0 ? "pgn-extract" : "";
 }
 
+// A field of /proc/self/status, in kB.
+long statusKilobytes(const char* field)
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    long value = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, std::strlen(field)) == 0)
+            value = std::atol(line + std::strlen(field));
+    std::fclose(status);
+    return value;
+}
+
 struct Counts
 {
     long games = 0;
@@ -141,9 +156,10 @@ int main(int argc, char** argv)
     });
     std::printf("%.1f MB, %ld games, %ld moves, %ld with a fault\n", megabytes, counts.games, counts.moves, counts.faulty);
     report("chess::GameReader", megabytes, ours);
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory        %8.1f MB (the file is mapped, %.1f MB of it)\n", double(usage.ru_maxrss) / 1024, megabytes);
+    // The mapped file's pages count in the resident size; the anonymous part
+    // is what reading takes beside it (one game at a time, so it stays small).
+    std::printf("memory             %8.1f MB resident at peak, of which the mapped file %.1f MB; %.1f MB not from the file\n",
+                double(statusKilobytes("VmHWM:")) / 1024, megabytes, double(statusKilobytes("RssAnon:")) / 1024);
 
     const std::string program = pgnExtract();
     if (program.empty()) {

@@ -22,6 +22,25 @@ bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' ||
 
 } // namespace
 
+std::size_t GameReader::nextGameStart(std::size_t from) const
+{
+    // A line "[Event ...", or any tag line after a blank line.
+    for (std::size_t at = text_.find("\n[", from); at != std::string_view::npos; at = text_.find("\n[", at + 1)) {
+        if (text_.compare(at + 1, 7, "[Event ") == 0)
+            return at + 1;
+        std::size_t before = at;
+        while (before > from && (text_[before - 1] == ' ' || text_[before - 1] == '\t' || text_[before - 1] == '\r'))
+            --before;
+        if (before > from && text_[before - 1] == '\n')
+            return at + 1;
+    }
+    return text_.size();
+}
+
+namespace {
+
+} // namespace
+
 bool GameReader::next(Game& game)
 {
     for (;;) {
@@ -59,9 +78,7 @@ bool GameReader::next(Game& game)
                                          text_.begin() + std::ptrdiff_t(error.offset), '\n'));
             linesCounted_ = error.offset;
             error.line = lineCount_ + 1;
-            // Go on with the next game that starts on a line of its own.
-            const std::size_t resume = text_.find("\n[Event ", error.offset);
-            offset_ = resume == std::string_view::npos ? text_.size() : resume + 1;
+            offset_ = nextGameStart(error.offset);
         } else {
             offset_ = end;
         }

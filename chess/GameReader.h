@@ -16,7 +16,8 @@ namespace chess {
 Game readGame(std::string_view bytes, Encoding encoding = Encoding::Utf8);
 
 // Reads the games of a whole PGN text one at a time, in order. After a fault
-// it goes on at the next line that starts with "[Event ".
+// it goes on at the next line that starts with "[Event ", or with a tag after
+// a blank line.
 class GameReader
 {
 public:
@@ -28,6 +29,8 @@ public:
     std::size_t gameOffset() const { return gameOffset_; }
 
 private:
+    std::size_t nextGameStart(std::size_t from) const;
+
     std::string_view text_;
     Encoding encoding_;
     std::size_t offset_ = 0;

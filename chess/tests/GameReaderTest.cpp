@@ -172,17 +172,21 @@ TEST(GameReader, ReadsGameAfterGameAndGoesOnAfterAFault)
                              "[Event \"2\"]\n\n1. e4 e5 2. Ke3 0-1\n\n"
                              "{between games}\n"
                              "[Event \"3\"]\n[Result \"*\"]\n\n1. d4\n"
-                             "[Event \"4\"]\n\n1. c4 *";
+                             "[Event \"4\"]\n\n1. c4 *\n\n"
+                             "[White \"5\"]\n[Event \"5\n\n1. e4 *\n\n"
+                             "[White \"6\"]\n[Event \"6\"]\n\n1. e4 e5 2. Ke3 *\n\n"
+                             "[White \"7\"]\n[Event \"7\"]\n\n1. e4 *";
     GameReader reader(text);
     Game game;
     std::vector<std::string> seen;
     while (reader.next(game)) {
-        EXPECT_EQ(text.compare(reader.gameOffset(), 7, "[Event "), 0);
+        EXPECT_EQ(text[reader.gameOffset()], '[');
         seen.push_back(game.tag("Event") + ":" + std::to_string(game.mainLine().size() - 1) + ":" + game.result
                        + (game.error ? ":" + game.error->message : ""));
     }
     const std::vector<std::string> expected = {
-        "1:2:1-0", "2:2:" + std::string(":no king can move to e3"), "3:1:", "4:1:*"};
+        "1:2:1-0", "2:2:" + std::string(":no king can move to e3"), "3:1:", "4:1:*", ":0::malformed tag",
+        "6:2::no king can move to e3", "7:1:*"};
     EXPECT_EQ(seen, expected);
     // One game: what follows its result is not its business.
     const Game first = readGame(text);

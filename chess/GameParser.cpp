@@ -285,9 +285,6 @@ bool GameParser::readSymbol()
         token.remove_prefix(skip);
     } else if (skip == token.size() || token.find_first_not_of('.') == std::string_view::npos) {
         return true;
-    } else if (token[0] == '0' && token.substr(0, 3) != "0-0") {
-        fail(at, "'" + std::string(token) + "' is not a move");
-        return false;
     }
     if (token.empty())
         return true;

@@ -17,13 +17,6 @@ char letterOf(Piece piece)
 
 const char* colourName(Colour colour) { return colour == Colour::White ? "White" : "Black"; }
 
-bool fail(std::string* error, std::string message)
-{
-    if (error)
-        *error = std::move(message);
-    return false;
-}
-
 // Splits off the next blank-separated field; empty at the end.
 std::string_view nextField(std::string_view& text)
 {
@@ -52,6 +45,11 @@ bool readCounter(std::string_view field, int minimum, std::uint16_t& value)
 
 std::optional<Position> Position::fromFen(std::string_view text, std::string* error)
 {
+    const auto fail = [error](std::string message) -> std::optional<Position> {
+        if (error)
+            *error = std::move(message);
+        return std::nullopt;
+    };
     Position position;
     const std::string_view placement = nextField(text);
     const std::string_view side = nextField(text);
@@ -60,7 +58,7 @@ std::optional<Position> Position::fromFen(std::string_view text, std::string* er
     const std::string_view halfmoves = nextField(text);
     const std::string_view fullmoves = nextField(text);
     if (placement.empty())
-        return fail(error, "empty FEN"), std::nullopt;
+        return fail("empty FEN");
 
     int file = 0;
     int rank = 7;
@@ -70,31 +68,30 @@ std::optional<Position> Position::fromFen(std::string_view text, std::string* er
     for (char c : placement) {
         if (c == '/') {
             if (file != 8)
-                return fail(error, "rank " + std::to_string(rank + 1) + " has " + std::to_string(file) + " squares, not 8"), std::nullopt;
+                return fail("rank " + std::to_string(rank + 1) + " has " + std::to_string(file) + " squares, not 8");
             if (rank == 0)
-                return fail(error, "more than 8 ranks"), std::nullopt;
+                return fail("more than 8 ranks");
             file = 0;
             --rank;
         } else if (c >= '1' && c <= '8') {
             file += c - '0';
             if (file > 8)
-                return fail(error, "rank " + std::to_string(rank + 1) + " has more than 8 squares"), std::nullopt;
+                return fail("rank " + std::to_string(rank + 1) + " has more than 8 squares");
         } else if (c == '9') {
-            return fail(error, "rank " + std::to_string(rank + 1) + " has more than 8 squares"), std::nullopt;
+            return fail("rank " + std::to_string(rank + 1) + " has more than 8 squares");
         } else if (c == '0') {
-            return fail(error, "rank " + std::to_string(rank + 1) + ": '0' counts no squares"), std::nullopt;
+            return fail("rank " + std::to_string(rank + 1) + ": '0' counts no squares");
         } else {
             const std::size_t kind = kPieceLetters.find(char(c | 0x20));
             if (kind == std::string_view::npos || kind == 0 || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-                return fail(error, std::string("unknown piece letter '") + c + "'"), std::nullopt;
+                return fail(std::string("unknown piece letter '") + c + "'");
             if (file >= 8)
-                return fail(error, "rank " + std::to_string(rank + 1) + " has more than 8 squares"), std::nullopt;
+                return fail("rank " + std::to_string(rank + 1) + " has more than 8 squares");
             const Colour colour = (c >= 'a' && c <= 'z') ? Colour::Black : Colour::White;
             const Piece piece{PieceKind(kind), colour};
             if (piece.kind == PieceKind::Pawn && (rank == 0 || rank == 7))
-                return fail(error, std::string(colourName(colour)) + " pawn on the " + (rank == 0 ? "first" : "last")
-                                       + " rank (" + squareName(squareAt(file, rank)) + ")"),
-                       std::nullopt;
+                return fail(std::string(colourName(colour)) + " pawn on the " + (rank == 0 ? "first" : "last")
+                            + " rank (" + squareName(squareAt(file, rank)) + ")");
             ++count[int(colour)];
             pawns[int(colour)] += piece.kind == PieceKind::Pawn;
             kings[int(colour)] += piece.kind == PieceKind::King;
@@ -102,36 +99,34 @@ std::optional<Position> Position::fromFen(std::string_view text, std::string* er
         }
     }
     if (file != 8 || rank != 0)
-        return fail(error, "the placement has " + std::to_string(8 - rank) + " ranks, the last of "
-                               + std::to_string(file) + " squares; 8 ranks of 8 squares expected"),
-               std::nullopt;
+        return fail("the placement has " + std::to_string(8 - rank) + " ranks, the last of "
+                    + std::to_string(file) + " squares; 8 ranks of 8 squares expected");
     for (Colour colour : {Colour::White, Colour::Black}) {
         const std::string name = colourName(colour);
         if (kings[int(colour)] != 1)
-            return fail(error, kings[int(colour)] ? name + " has more than one king" : name + " has no king"), std::nullopt;
+            return fail(kings[int(colour)] ? name + " has more than one king" : name + " has no king");
         if (count[int(colour)] > 16)
-            return fail(error, name + " has " + std::to_string(count[int(colour)]) + " pieces, more than 16"), std::nullopt;
+            return fail(name + " has " + std::to_string(count[int(colour)]) + " pieces, more than 16");
         if (pawns[int(colour)] > 8)
-            return fail(error, name + " has " + std::to_string(pawns[int(colour)]) + " pawns, more than 8"), std::nullopt;
+            return fail(name + " has " + std::to_string(pawns[int(colour)]) + " pawns, more than 8");
     }
 
     if (side != "w" && side != "b")
-        return fail(error, side.empty() ? "no side to move" : "side to move '" + std::string(side) + "' is not w or b"), std::nullopt;
+        return fail(side.empty() ? "no side to move" : "side to move '" + std::string(side) + "' is not w or b");
     position.side_ = side == "w" ? 0 : 1;
 
     if (!castling.empty() && castling != "-") {
         for (char c : castling) {
             const std::size_t index = std::string_view("KQkq").find(c);
             if (index == std::string_view::npos)
-                return fail(error, "castling field '" + std::string(castling) + "' holds other letters than KQkq"), std::nullopt;
+                return fail("castling field '" + std::string(castling) + "' holds other letters than KQkq");
             const Colour colour = index < 2 ? Colour::White : Colour::Black;
             const bool kingSide = index % 2 == 0;
             const Square home = colour == Colour::White ? 4 : 60;
             const Square rook = kingSide ? home + 3 : home - 4;
             if (!position.at(home).is(PieceKind::King, colour) || !position.at(rook).is(PieceKind::Rook, colour))
-                return fail(error, std::string("castling right ") + c + " without a " + (index < 2 ? "white" : "black")
-                                       + " king on " + squareName(home) + " and rook on " + squareName(rook)),
-                       std::nullopt;
+                return fail(std::string("castling right ") + c + " without a " + (index < 2 ? "white" : "black")
+                            + " king on " + squareName(home) + " and rook on " + squareName(rook));
             position.castling_ |= castlingBit(colour, kingSide);
         }
     }
@@ -139,27 +134,26 @@ std::optional<Position> Position::fromFen(std::string_view text, std::string* er
     if (!enPassant.empty() && enPassant != "-") {
         const int epRank = position.side_ == 0 ? 5 : 2;
         if (enPassant.size() != 2 || !onBoard(enPassant[0] - 'a', enPassant[1] - '1'))
-            return fail(error, "en passant square '" + std::string(enPassant) + "' is not a square"), std::nullopt;
+            return fail("en passant square '" + std::string(enPassant) + "' is not a square");
         const Square square = squareAt(enPassant[0] - 'a', enPassant[1] - '1');
         const int behind = position.side_ == 0 ? -8 : 8;
         const Piece pawn{PieceKind::Pawn, opponent(position.sideToMove())};
         if (rankOf(square) != epRank || !position.at(square).empty() || position.at(square + behind) != pawn)
-            return fail(error, "en passant square " + std::string(enPassant) + " does not follow a pawn's double step"), std::nullopt;
+            return fail("en passant square " + std::string(enPassant) + " does not follow a pawn's double step");
         position.enPassant_ = std::int8_t(square);
     }
 
     if (!halfmoves.empty() && !readCounter(halfmoves, 0, position.halfmoveClock_))
-        return fail(error, "half-move clock '" + std::string(halfmoves) + "' is not a number"), std::nullopt;
+        return fail("half-move clock '" + std::string(halfmoves) + "' is not a number");
     if (!fullmoves.empty() && !readCounter(fullmoves, 0, position.fullmoveNumber_))
-        return fail(error, "move number '" + std::string(fullmoves) + "' is not a number"), std::nullopt;
+        return fail("move number '" + std::string(fullmoves) + "' is not a number");
     if (position.fullmoveNumber_ == 0)
         position.fullmoveNumber_ = 1;
     if (!nextField(text).empty())
-        return fail(error, "text after the move number"), std::nullopt;
+        return fail("text after the move number");
 
     if (position.inCheck(opponent(position.sideToMove())))
-        return fail(error, std::string(colourName(opponent(position.sideToMove()))) + " is in check but not to move"),
-               std::nullopt;
+        return fail(std::string(colourName(opponent(position.sideToMove()))) + " is in check but not to move");
     return position;
 }
 

@@ -91,6 +91,36 @@ TEST(GameReader, MovesCommentsGlyphsAndVariationsFormATree)
     EXPECT_EQ(node(game, line[6]).position.fen(), "r1bqkbnr/1ppp1ppp/p1n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 4");
 }
 
+TEST(GameReader, TokensBesideTheMoves)
+{
+    struct Case
+    {
+        const char* text;
+        const char* moves; // the main line's SAN
+        std::vector<int> lastNags;
+    };
+    const Case cases[] = {
+        {"1. e4 d5 2. e5 f5 3. exf6 e.p. *", "e4 d5 e5 f5 exf6", {}},
+        {"1.e4 e5 2.Nf3 *", "e4 e5 Nf3", {}},
+        {"1. e4 1... e5 2 . Nf3 *", "e4 e5 Nf3", {}},
+        {"%a line for other programs\n1. e4 *", "e4", {}},
+        {"1. e4 += e5 +- *", "e4 e5", {18}},
+        {"1. e4 e5 ! 2. Nf3 $0 $255 *", "e4 e5 Nf3", {0, 255}},
+        {"1. O-O 1-0", "", {}},
+        {"1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7 1-0", "e4 e5 Qh5 Nc6 Bc4 Nf6 Qxf7#", {}},
+    };
+    for (const Case& c : cases) {
+        const Game game = readGame(c.text);
+        std::string moves;
+        for (int index : game.mainLine())
+            if (index)
+                moves += (moves.empty() ? "" : " ") + sanOf(game, index);
+        EXPECT_EQ(moves, c.moves) << c.text;
+        EXPECT_EQ(node(game, game.mainLine().back()).nags, c.lastNags) << c.text;
+    }
+    EXPECT_EQ(readGame("1. O-O 1-0").error->message, "O-O: a piece stands between king and rook");
+}
+
 TEST(GameReader, SetUpPositionNullMovesAndLongGames)
 {
     const Game setUp = readGame("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 12\"]\n\n12... Kd7 13. e4 -- 14. e5 Z0 *");

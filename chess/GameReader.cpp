@@ -14,7 +14,12 @@ Game readGame(std::string_view bytes, Encoding encoding)
     return game;
 }
 
-GameReader::GameReader(std::string_view text, Encoding encoding) : text_(text), encoding_(encoding) {}
+GameReader::GameReader(std::string_view text, Encoding encoding) : text_(text), encoding_(encoding)
+{
+    // A byte order mark some editors put first.
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF")
+        offset_ = 3;
+}
 
 namespace {
 

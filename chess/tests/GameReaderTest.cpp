@@ -118,6 +118,7 @@ TEST(GameReader, TokensBesideTheMoves)
         EXPECT_EQ(moves, c.moves) << c.text;
         EXPECT_EQ(node(game, game.mainLine().back()).nags, c.lastNags) << c.text;
     }
+    EXPECT_FALSE(readGame("\xEF\xBB\xBF[Event \"x\"]\n\n1. e4 *").error);
     EXPECT_EQ(readGame("1. O-O 1-0").error->message, "O-O: a piece stands between king and rook");
 }
 

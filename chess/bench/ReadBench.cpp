@@ -158,8 +158,9 @@ int main(int argc, char** argv)
     report("chess::GameReader", megabytes, ours);
     // The mapped file's pages count in the resident size; the anonymous part
     // is what reading takes beside it (one game at a time, so it stays small).
-    std::printf("memory             %8.1f MB resident at peak, of which the mapped file %.1f MB; %.1f MB not from the file\n",
-                double(statusKilobytes("VmHWM:")) / 1024, megabytes, double(statusKilobytes("RssAnon:")) / 1024);
+    std::printf("memory             %8.1f MB not from the file; peak resident %.1f MB, where the pages of the mapped\n"
+                "                   %.1f MB file count as they are read\n",
+                double(statusKilobytes("RssAnon:")) / 1024, double(statusKilobytes("VmHWM:")) / 1024, megabytes);
 
     const std::string program = pgnExtract();
     if (program.empty()) {

@@ -3,6 +3,8 @@
 #include "Twips.h"
 #include "WindowSystem.h"
 
+#include <QWindow>
+
 QMargins WindowPlacer::frame(QWidget* window)
 {
     const QRect client = window->geometry();
@@ -39,8 +41,14 @@ void WindowPlacer::place(QWidget* window, int top, int left, int height, int wid
     const QRect client = outer.marginsRemoved(margins);
     // The client's own place: Qt then asks the window manager to keep the
     // client exactly there, framed around it.
-    if (left >= -99 || top >= -99)
+    if (left >= -99 || top >= -99) {
         window->setGeometry(client);
-    else
+        // A hidden widget hands its place to its native window only when shown,
+        // and not at all when the two already agree; the native window then
+        // counts as placed by nobody and the window manager puts it anywhere.
+        if (!window->isVisible() && window->windowHandle())
+            window->windowHandle()->setGeometry(client);
+    } else {
         window->resize(client.size());
+    }
 }

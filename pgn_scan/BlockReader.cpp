@@ -1,6 +1,7 @@
 #include "BlockReader.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include <fcntl.h>
@@ -55,7 +56,10 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
     }
     if (head.compare(0, 3, "\xEF\xBB\xBF") == 0)
         start_ = 3;
-    buffer_.resize(readBytes_ + carryRoom_ + 8);
+    // A small file gets a buffer its size (and a byte more, to see its end in
+    // the first read): the explorer opens many.
+    const std::size_t full = readBytes_ + carryRoom_ + 8;
+    buffer_.resize(fileSize_ > 0 && fileSize_ + 9 < full ? static_cast<std::size_t>(fileSize_) + 9 : full);
     fill();
 }
 
@@ -65,10 +69,14 @@ BlockReader::~BlockReader()
         ::close(fd_);
 }
 
-// Reads until the buffer holds readBytes_ after the carried bytes, or the file ends.
+// Reads until the buffer holds readBytes_ after the carried bytes (or is
+// full), or the file ends.
 bool BlockReader::fill()
 {
-    const std::size_t goal = used_ + readBytes_;
+    const std::size_t full = readBytes_ + carryRoom_ + 8;
+    if (!first_ && buffer_.size() < full)
+        buffer_.resize(full);   // a small file grew while it was read
+    const std::size_t goal = std::min(used_ + readBytes_, buffer_.size() - 8);
     while (used_ < goal) {
         const ssize_t got = ::read(fd_, buffer_.data() + used_, goal - used_);
         if (got < 0 && errno == EINTR)

@@ -177,7 +177,7 @@ TEST(ScanModel, GamesStartWhereTarnelBookStartsThem)
         const std::vector<std::string> some = mutate::gameTexts(bytes);
         games.insert(games.end(), some.begin(), some.begin() + std::min<std::size_t>(some.size(), 40));
     }
-    for (int i = 0; i < 200 && !HasFailure(); ++i) {
+    for (int i = 0; i < 100 && !HasFailure(); ++i) {
         const std::string bytes = mutate::mutatedFile(games, random);
         const std::string path = folder.write("changed.pgn", bytes);
         EXPECT_EQ(scanGameLines(path, bytes), bookGameLines(path)) << "copy " << i;

@@ -1,0 +1,182 @@
+// The scan's speed on a large database of real games, warm, beside its
+// anchors: a plain read() loop, ripgrep and pgn-extract on the same file.
+//
+//   tarnel_find_bench [--db FILE | --copies N]
+//
+// Without --db it builds N (default 50, about 530 MB) copies of the shared
+// real games with make_book.py in a temporary folder.
+
+#include "PgnScan.h"
+#include "TestFiles.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr int kRuns = 5;
+constexpr std::size_t kReadBytes = 1000000;
+
+double bestSeconds(const std::function<void()>& work, int runs = kRuns)
+{
+    double best = 1e30;
+    for (int run = 0; run < runs; ++run) {
+        const auto begin = Clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - begin).count());
+    }
+    return best;
+}
+
+// The physical limit: read() of 1,000,000 bytes at a time into one buffer.
+std::uint64_t plainRead(const std::string& path)
+{
+    static std::vector<char> buffer(kReadBytes);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    std::uint64_t total = 0;
+    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;)
+        total += static_cast<std::uint64_t>(got);
+    ::close(fd);
+    return total;
+}
+
+std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
+
+bool run(const std::string& command)
+{
+    return std::system(command.c_str()) != -1;
+}
+
+std::string findProgram(const std::vector<std::string>& places)
+{
+    for (const std::string& p : places)
+        if (::access(p.c_str(), X_OK) == 0)
+            return p;
+    return {};
+}
+
+struct Scan {
+    std::uint64_t matches = 0;
+    std::uint64_t games = 0;
+};
+
+Scan scan(const std::string& path, const pgnscan::Query& query)
+{
+    Scan s;
+    std::uint64_t touched = 0;   // every record is looked at, as a caller would
+    const pgnscan::ScanResult result = pgnscan::scanFile(path, query, [&](const pgnscan::GameRecord& r) {
+        touched += r.white.size() + r.black.size() + r.length;
+    });
+    if (!result.error.empty()) {
+        std::fprintf(stderr, "%s\n", result.error.c_str());
+        std::exit(1);
+    }
+    s.matches = result.matches;
+    s.games = result.gamesSeen;
+    if (touched == 0 && s.matches > 0)
+        std::exit(1);
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string given;
+    int copies = 50;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--db") == 0)
+            given = argv[i + 1];
+        else if (std::strcmp(argv[i], "--copies") == 0)
+            copies = std::atoi(argv[i + 1]);
+    }
+    TempFolder folder;
+    std::string database = given;
+    if (database.empty()) {
+        std::printf("building the database (%d copies of the shared games)...\n", copies);
+        database = (folder.path() / "games.pgn").string();
+        const std::string shared = TARNEL_SHARED_DIR;
+        const std::string command = "python3 " + shellQuoted(shared + "/tools/make_book.py") + " --repeat " +
+                                    std::to_string(copies) + " --vary -o " + shellQuoted(database) + " " +
+                                    shellQuoted(shared + "/data/sources") + " >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0 || !fs::is_regular_file(database)) {
+            std::fprintf(stderr, "make_book.py failed: %s\n", command.c_str());
+            return 1;
+        }
+    }
+    const std::uint64_t size = plainRead(database);   // also warms the page cache
+    plainRead(database);
+    const double mb = static_cast<double>(size) / 1e6;
+    std::printf("database: %.1f MB, warm; best of %d runs\n\n", mb, kRuns);
+
+    pgnscan::Query none;
+    none.texts.push_back(pgnscan::tagCondition("White", "Zqxj"));
+    pgnscan::Query player;
+    player.texts.push_back(pgnscan::playerCondition("Carlsen"));
+    pgnscan::Query ignoring;
+    ignoring.texts.push_back(pgnscan::playerCondition("carlsen", pgnscan::Match::Prefix, true));
+
+    Scan s;
+    const double read = bestSeconds([&] { plainRead(database); });
+    const double noMatch = bestSeconds([&] { s = scan(database, none); });
+    const std::uint64_t games = s.games;
+    const double playerTime = bestSeconds([&] { s = scan(database, player); });
+    const std::uint64_t playerMatches = s.matches;
+    const double ignoreTime = bestSeconds([&] { s = scan(database, ignoring); });
+    const std::uint64_t ignoreMatches = s.matches;
+
+    const auto rate = [mb](double seconds) { return mb / seconds; };
+    std::printf("(a) plain read() of 1,000,000 bytes a call:   %8.1f ms %8.0f MB/s\n", read * 1e3, rate(read));
+    std::printf("(b) no match, White prefix Zqxj:              %8.1f ms %8.0f MB/s  (%llu games)\n",
+                noMatch * 1e3, rate(noMatch), static_cast<unsigned long long>(games));
+    std::printf("    ratio to the read loop (a time / b time): %.2f\n", read / noMatch);
+
+    const std::string rg = findProgram({"/usr/bin/rg", "/usr/local/bin/rg"});
+    if (!rg.empty()) {
+        const std::string command = shellQuoted(rg) + " -c '^\\[White \"Zqxj' " + shellQuoted(database) + " >/dev/null";
+        const double rgTime = bestSeconds([&] { run(command); }, 3);
+        std::printf("(c) rg -c '^\\[White \"Zqxj' (whole process):  %8.1f ms %8.0f MB/s\n", rgTime * 1e3,
+                    rate(rgTime));
+        std::printf("    ratio (c time / b time): %.2f\n", rgTime / noMatch);
+    } else {
+        std::printf("(c) rg is not installed (Debian package ripgrep)\n");
+    }
+
+    std::printf("(d) player Carlsen, every match reported:     %8.1f ms %8.0f MB/s  (%llu games, %.1f%%)\n",
+                playerTime * 1e3, rate(playerTime), static_cast<unsigned long long>(playerMatches),
+                100.0 * static_cast<double>(playerMatches) / static_cast<double>(games ? games : 1));
+    std::printf("(e) player carlsen, case and accents ignored: %8.1f ms %8.0f MB/s  (%llu games)\n",
+                ignoreTime * 1e3, rate(ignoreTime), static_cast<unsigned long long>(ignoreMatches));
+
+    const std::string extract = findProgram({"/usr/games/pgn-extract", "/usr/bin/pgn-extract"});
+    if (!extract.empty()) {
+        const std::string command =
+            shellQuoted(extract) + " -s --quiet -TpCarlsen " + shellQuoted(database) + " >/dev/null 2>&1";
+        const double extractTime = bestSeconds([&] { run(command); }, 1);
+        std::printf("(f) pgn-extract -TpCarlsen (whole process):   %8.1f ms %8.0f MB/s\n", extractTime * 1e3,
+                    rate(extractTime));
+        std::printf("    ratio (f time / d time): %.1f\n", extractTime / playerTime);
+    } else {
+        std::printf("(f) pgn-extract is not installed (Debian package pgn-extract)\n");
+    }
+
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("\npeak memory of the scans (maxrss): %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return 0;
+}

@@ -102,11 +102,11 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
             });
     connect(table_, &QTableView::activated, this, [this] { pane_->moveList()->setFocus(); });
     connect(&loading_, &QFutureWatcher<LoadedGame>::finished, this, [this] {
-        const LoadedGame loaded = loading_.result();
+        LoadedGame loaded = loading_.future().takeResult();
         if (!shownRecord_ || loaded.place.offset != shownRecord_->offset)
             return; // another game was chosen meanwhile
         if (loaded.error.isEmpty())
-            pane_->showGame(loaded.game);
+            pane_->showGame(std::move(loaded.game));
         else
             pane_->showNothing(loaded.error);
         emit gameShown();
@@ -144,9 +144,11 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
 
 ExplorerWindow::~ExplorerWindow()
 {
-    loading_.waitForFinished();
-    locating_.waitForFinished();
-    exporting_.waitForFinished();
+    // Work still running reads the file or writes a new one: let it end first.
+    // (A watcher that never had work waits for ever, hence the checks.)
+    for (QFutureWatcherBase* work : std::initializer_list<QFutureWatcherBase*>{&loading_, &locating_, &exporting_})
+        if (work->isRunning())
+            work->waitForFinished();
 }
 
 void ExplorerWindow::buildMenus()

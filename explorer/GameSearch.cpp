@@ -2,8 +2,14 @@
 
 #include "PgnScan.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 constexpr int kDeliveryMs = 40;
+// The most games handed to the window at once: about 8 ms of its time, so a
+// search that finds games faster than the window lists them never freezes it.
+constexpr std::size_t kMostAtOnce = 8000;
 }
 
 GameSearch::GameSearch(QObject* parent) : QObject(parent)
@@ -30,8 +36,11 @@ void GameSearch::start(const QString& path, const pgnscan::Query& query)
     bytesDone_ = 0;
     bytesTotal_ = 0;
     pending_.clear();
+    backlog_.clear();
+    backlogAt_ = 0;
     result_ = {};
     clock_.start();
+    pump_.setInterval(kDeliveryMs);
     worker_ = std::thread([this, path = path.toStdString(), query] {
         pgnscan::ScanOptions options;
         options.cancel = &cancel_;
@@ -63,17 +72,24 @@ void GameSearch::stop()
 
 void GameSearch::deliver()
 {
-    std::vector<pgnscan::GameRecord> batch;
     bool done = false;
-    {
+    if (backlogAt_ == backlog_.size()) {
+        backlog_.clear();
+        backlogAt_ = 0;
         const std::lock_guard lock(mutex_);
-        batch.swap(pending_);
+        backlog_.swap(pending_);
         done = done_;
     }
-    if (!batch.empty())
-        emit found(batch);
+    const std::size_t count = std::min(kMostAtOnce, backlog_.size() - backlogAt_);
+    if (count > 0) {
+        const auto first = backlog_.begin() + std::ptrdiff_t(backlogAt_);
+        backlogAt_ += count;
+        emit found({std::make_move_iterator(first), std::make_move_iterator(first + std::ptrdiff_t(count))});
+    }
     emit progress(bytesDone_, bytesTotal_);
-    if (!done)
+    // With games still waiting, come back as soon as the window has handled its events.
+    pump_.setInterval(backlogAt_ < backlog_.size() ? 0 : kDeliveryMs);
+    if (!done || backlogAt_ < backlog_.size())
         return;
     join();
     emit finished(result_);

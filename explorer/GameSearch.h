@@ -49,7 +49,9 @@ private:
     std::atomic<bool> done_{false};
     std::atomic<quint64> bytesDone_{0}, bytesTotal_{0};
     std::mutex mutex_;                         // guards pending_ and result_
-    std::vector<pgnscan::GameRecord> pending_; // found, not yet handed over
+    std::vector<pgnscan::GameRecord> pending_; // found, not yet taken by the window's thread
+    std::vector<pgnscan::GameRecord> backlog_; // taken, handed over from backlogAt_ on
+    std::size_t backlogAt_ = 0;
     Summary result_;
     QTimer pump_;
     QElapsedTimer clock_;

@@ -15,6 +15,7 @@ const QColor kCurrent(0xff, 0xd8, 0x60);
 MoveListView::MoveListView(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
+    setUndoRedoEnabled(false);
     setOpenExternalLinks(false);
     document()->setDocumentMargin(8);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
@@ -34,10 +35,10 @@ void MoveListView::setGame(const chess::Game* game)
         return;
 
     QTextCursor cursor(document());
+    cursor.beginEditBlock(); // one layout at the end, not one per move
     QTextBlockFormat mainBlock;
     mainBlock.setLineHeight(130, QTextBlockFormat::ProportionalHeight);
     cursor.setBlockFormat(mainBlock);
-    QTextCharFormat plain;
 
     const auto write = [&](const QString& text, const QTextCharFormat& format) {
         cursor.insertText(text, format);
@@ -69,10 +70,11 @@ void MoveListView::setGame(const chess::Game* game)
             format.setAnchorHref(QStringLiteral("#%1").arg(item.node));
             if (item.depth == 0)
                 format.setFontWeight(QFont::DemiBold);
+            // The blank after the move goes with it: one fragment a move keeps the layout quick.
             const int start = cursor.position();
-            write(QString::fromStdString(item.text), format);
-            spans_[std::size_t(item.node)] = {start, cursor.position()};
-            write(QStringLiteral(" "), plain);
+            const QString text = QString::fromStdString(item.text);
+            write(text + QLatin1Char(' '), format);
+            spans_[std::size_t(item.node)] = {start, start + int(text.size())};
             break;
         }
         case MoveListItem::Kind::Comment:
@@ -91,6 +93,7 @@ void MoveListView::setGame(const chess::Game* game)
             break;
         }
     }
+    cursor.endEditBlock();
     setCurrent(0);
 }
 

@@ -1,0 +1,188 @@
+// The real explorer under a window manager, driven with keys as a person does:
+// a player is found in a real file, a game is chosen and played on, through a
+// variation too, its positions are copied to the clipboard and compared with
+// pgn-extract's, and the games found are exported through the real file dialog.
+#include "PgnScan.h"
+#include "X11Desktop.h"
+
+#include <QDir>
+#include <algorithm>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kFile = QStringLiteral(TARNEL_SHARED_DIR "/data/sources/vanreek_world_matches.pgn");
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pgnExtract()
+{
+    return QFile::exists("/usr/games/pgn-extract") ? QStringLiteral("/usr/games/pgn-extract")
+                                                    : QStringLiteral("pgn-extract");
+}
+
+// The moves of each game pgn-extract writes, in long algebraic notation.
+std::vector<QStringList> longAlgebraic(const QString& pgnFile, const QStringList& options = {})
+{
+    std::vector<QStringList> games;
+    const QString output = run(pgnExtract(), options + QStringList{"-Wlalg", "--quiet", "--nocomments", pgnFile});
+    QStringList moves;
+    for (const QString& line : output.split(u'\n')) {
+        if (line.startsWith(u'['))
+            continue;
+        for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
+            if (word == "1-0" || word == "0-1" || word == "1/2-1/2" || word == "*") {
+                games.push_back(moves);
+                moves.clear();
+            } else if (!word.endsWith(u'.') && !word.startsWith(u'$')) { // not a move number, not a glyph
+                moves.append(word);
+            }
+        }
+    }
+    return games;
+}
+
+// pgn-extract's FEN after these moves from the start.
+std::string fenAfter(const QStringList& moves, const QDir& folder)
+{
+    const QString path = folder.filePath("line.pgn");
+    QFile line(path);
+    line.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    line.write("[Event \"?\"]\n[Site \"?\"]\n[Date \"?\"]\n[Round \"?\"]\n[White \"?\"]\n[Black \"?\"]\n"
+               "[Result \"*\"]\n\n" + moves.join(u' ').toUtf8() + " *\n\n");
+    line.close();
+    const QString output = run(pgnExtract(), {"-F", "--quiet", path});
+    const auto open = output.indexOf(QStringLiteral("{ \"")) + 2; // the FEN comment after the last move
+    return output.mid(open + 1, output.indexOf(u'"', open + 1) - open - 1).toStdString();
+}
+
+struct EndAtExit
+{
+    QProcess& process;
+    ~EndAtExit()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+};
+
+} // namespace
+
+TEST(ExplorerEndToEnd, FindsAPlayerReplaysAGameAndItsVariationAndExportsTheGamesFound)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    if (run(pgnExtract(), {"-h"}).isEmpty() && !QFile::exists(pgnExtract()))
+        GTEST_SKIP() << "needs pgn-extract";
+    X11Desktop desktop;
+    ASSERT_TRUE(desktop.startWindowManager());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir here(folder.path());
+
+    // The games a player search for Kasparov finds, and the first one's lines.
+    std::vector<pgnscan::GameRecord> found;
+    pgnscan::Query query;
+    query.texts.push_back(pgnscan::playerCondition("Kasparov"));
+    pgnscan::scanFile(kFile.toStdString(), query, [&](const pgnscan::GameRecord& game) { found.push_back(game); });
+    ASSERT_GT(found.size(), 1u);
+    const QByteArray source = readAll(kFile);
+    QFile first(here.filePath("first.pgn"));
+    ASSERT_TRUE(first.open(QIODevice::WriteOnly));
+    first.write(source.mid(qsizetype(found[0].offset), qsizetype(found[0].length)));
+    first.close();
+    // The main line, then each variation of it as a line from the start.
+    const auto lines = longAlgebraic(first.fileName(), {"--splitvariants", "1"});
+    ASSERT_GE(lines.size(), 2u);
+    const QStringList& mainLine = lines[0];
+    const auto branchOf = [&](const QStringList& line) { // moves it shares with the main line
+        qsizetype shared = 0;
+        while (shared < line.size() && shared < mainLine.size() && line[shared] == mainLine[shared])
+            ++shared;
+        return shared;
+    };
+    // The first variation of three moves or more.
+    const auto longer = std::find_if(lines.begin() + 1, lines.end(),
+                                     [&](const QStringList& line) { return line.size() - branchOf(line) >= 3; });
+    ASSERT_NE(longer, lines.end());
+    const QStringList& variation = *longer;
+    const qsizetype branch = branchOf(variation);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", here.filePath("config")); // no settings from earlier runs
+    environment.insert("XDG_RUNTIME_DIR", here.path());
+    QProcess explorer;
+    explorer.setProcessEnvironment(environment);
+    explorer.start(TARNEL_TREE_DIR "/explorer/tarnel-explorer", {kFile});
+    ASSERT_TRUE(explorer.waitForStarted());
+    const EndAtExit end{explorer};
+    QStringList windows;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(windows = desktop.visibleWindows("^vanreek_world_matches.pgn ")).isEmpty(); }, 15000));
+    const auto window = windows.first().toULongLong();
+
+    const auto copiedFen = [&] {
+        run("xclip", {"-selection", "clipboard", "-i", "/dev/null"});
+        desktop.key(window, "ctrl+shift+f");
+        QString fen;
+        (void)QTest::qWaitFor([&] { return !(fen = run("xclip", {"-selection", "clipboard", "-o"}).trimmed()).isEmpty(); }, 5000);
+        return fen.toStdString();
+    };
+    const auto keys = [&](const QString& key, qsizetype times) {
+        for (qsizetype i = 0; i < times; ++i)
+            desktop.key(window, key);
+    };
+
+    desktop.key(window, "alt+p");
+    xdotool({"type", "Kasparov"});
+    desktop.key(window, "Return");
+    QTest::qWait(1500); // a file of a few hundred kilobytes is searched in milliseconds
+    desktop.key(window, "Down");   // from the fields to the list: the first game is shown
+    QTest::qWait(500);
+    desktop.key(window, "Return"); // on to its moves
+    QTest::qWait(300);
+
+    const qsizetype played = std::min<qsizetype>(12, mainLine.size());
+    keys("Right", played);
+    EXPECT_EQ(copiedFen(), fenAfter(mainLine.mid(0, played), here));
+
+    // Into the variation: to the move it replaces, Down to the variation, two moves on.
+    desktop.key(window, "Home");
+    keys("Right", branch + 1);
+    desktop.key(window, "Down");
+    const qsizetype onward = 2;
+    keys("Right", onward);
+    EXPECT_EQ(copiedFen(), fenAfter(variation.mid(0, branch + 1 + onward), here));
+
+    // Every game found, through the real file dialog, byte for byte.
+    const QString exported = here.filePath("kasparov.pgn");
+    desktop.key(window, "ctrl+e");
+    QStringList dialog;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(dialog = desktop.visibleWindows("^Export found games$")).isEmpty(); }, 10000));
+    QTest::qWait(300);
+    xdotool({"type", exported});
+    desktop.key(dialog.first().toULongLong(), "Return");
+    QByteArray expected;
+    for (const auto& game : found)
+        expected += source.mid(qsizetype(game.offset), qsizetype(game.length));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(exported).size() == expected.size(); }, 10000));
+    EXPECT_EQ(readAll(exported), expected);
+
+    desktop.close(window);
+    EXPECT_TRUE(explorer.waitForFinished(10000));
+}

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libx11-dev
   xvfb xauth xdotool openbox x11-utils fonts-dejavu-core
   pgn-extract ripgrep xclip
+  fonts-liberation fonts-urw-base35
 )
 
 missing=()

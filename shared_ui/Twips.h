@@ -16,11 +16,14 @@ inline double dpi(const QWidget* widget) { return widget->logicalDpiX(); }
 inline int toPixels(int twips, const QWidget* widget) { return int(std::lround(twips * dpi(widget) / 1440.0)); }
 inline int fromPixels(int pixels, const QWidget* widget) { return int(std::lround(pixels * 1440.0 / dpi(widget))); }
 
-/// The design places and sizes were made for a small dialog font: windows laid
-/// out in twips use it.
+/// The design places and sizes were made for a narrow 8-point sans-serif
+/// dialog face at 96 DPI: windows laid out in twips use one whose widths match
+/// it. Liberation Sans Narrow (fonts-liberation) and Nimbus Sans Narrow
+/// (fonts-urw-base35) share their metrics, so either fits the design.
 inline void useDesignFont(QWidget* window)
 {
     QFont font = window->font();
+    font.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow")});
     font.setPointSizeF(8);
     window->setFont(font);
 }

@@ -3,7 +3,12 @@
 #include "ByteScan.h"
 #include "ValueText.h"
 
+#include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace pgnscan {
 
@@ -36,6 +41,62 @@ constexpr ByteTable kNameCharTable = nameChars();
 constexpr ByteTable kValueStopTable = valueStops();
 constexpr const bool* kNameChar = kNameCharTable.set;
 constexpr const bool* kValueStop = kValueStopTable.set;
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define PGNSCAN_AVX2_LINES 1
+
+// The usual header line in 64 bytes at once: where its line end, quotes,
+// backslashes and first blank are. Returns the line's length with its line
+// end, 0 when the line is not [Name "plain value"], or kNotSure when the
+// line is longer than 63 bytes.
+constexpr std::size_t kNotSure = ~std::size_t(0);
+
+// Bit i set when byte i of the 64 equals c.
+__attribute__((target("avx2"))) inline std::uint64_t maskOf(__m256i low, __m256i high, char c)
+{
+    const __m256i v = _mm256_set1_epi8(c);
+    const auto lowBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, v)));
+    const auto highBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, v)));
+    return lowBits | static_cast<std::uint64_t>(highBits) << 32;
+}
+
+__attribute__((target("avx2"))) std::size_t plainTagLineAvx2(const char* line, std::size_t maxLine,
+                                                             std::string_view& name, std::string_view& raw)
+{
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + 32));
+    const std::uint64_t newlines = maskOf(low, high, '\n');
+    if (newlines == 0)
+        return kNotSure;
+    const unsigned e = static_cast<unsigned>(__builtin_ctzll(newlines));
+    const std::uint64_t before = (std::uint64_t(1) << e) - 1;
+    const std::uint64_t blanks = maskOf(low, high, ' ') & before;
+    if (blanks == 0)
+        return 0;
+    const unsigned s = static_cast<unsigned>(__builtin_ctzll(blanks));   // ends the name
+    unsigned c = e - 1;                                                  // the closing bracket
+    if (c > 0 && line[c] == '\r')
+        --c;
+    if (s < 2 || c <= s + 2 || line[c] != ']' || c + 1 > maxLine)
+        return 0;
+    const std::uint64_t quotes = maskOf(low, high, '"') & before;
+    const std::uint64_t bothQuotes = (std::uint64_t(1) << (s + 1)) | (std::uint64_t(1) << (c - 1));
+    if (quotes != bothQuotes || (maskOf(low, high, '\\') & before) != 0)
+        return 0;
+    for (unsigned i = 1; i < s; ++i)
+        if (!kNameChar[static_cast<unsigned char>(line[i])])
+            return 0;
+    name = std::string_view(line + 1, s - 1);
+    raw = std::string_view(line + s + 2, c - 1 - (s + 2));
+    return e + 1;
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 
 }  // namespace
 
@@ -94,25 +155,32 @@ bool GameScanner::readTagLine(std::size_t lineStart, std::size_t end)
     return parseTagLine(std::string_view(data_ + lineStart, end - lineStart), lineTags_);
 }
 
-std::size_t GameScanner::plainTagLine(std::size_t pos)
+std::size_t GameScanner::plainTagLine(std::size_t pos, std::string_view& name, std::string_view& raw) const
 {
     const char* const line = data_ + pos;
     const char* const end = data_ + size_;
     if (*line != '[')
         return 0;
+#if defined(PGNSCAN_AVX2_LINES)
+    if (size_ - pos >= 64 && hasAvx2()) {
+        const std::size_t length = plainTagLineAvx2(line, maxLine_, name, raw);
+        if (length != kNotSure)
+            return length == 0 ? 0 : pos + length;
+    }
+#endif
     const char* p = line + 1;
     while (p < end && kNameChar[static_cast<unsigned char>(*p)])
         ++p;
     if (p == line + 1 || end - p < 2 || p[0] != ' ' || p[1] != '"')
         return 0;
-    const std::string_view name(line + 1, static_cast<std::size_t>(p - line - 1));
+    name = std::string_view(line + 1, static_cast<std::size_t>(p - line - 1));
     p += 2;
     const char* const value = p;
     while (p < end && !kValueStop[static_cast<unsigned char>(*p)])
         ++p;
     if (end - p < 2 || p[0] != '"' || p[1] != ']' || p + 2 - line > static_cast<std::ptrdiff_t>(maxLine_))
         return 0;
-    const std::string_view raw(value, static_cast<std::size_t>(p - value));
+    raw = std::string_view(value, static_cast<std::size_t>(p - value));
     p += 2;
     if (p < end && *p == '\r')
         ++p;
@@ -120,16 +188,31 @@ std::size_t GameScanner::plainTagLine(std::size_t pos)
         ++p;
     else if (p < end || !atEnd_)
         return 0;
-    lineTags_.clear();
-    lineTags_.push_back({name, raw});
     return static_cast<std::size_t>(p - data_);
 }
 
 std::size_t GameScanner::headerLines(std::size_t pos)
 {
     while (pos < size_) {
-        std::size_t next = plainTagLine(pos);
-        if (next == 0) {
+        std::string_view name, raw;
+        std::size_t next = plainTagLine(pos, name, raw);
+        if (next != 0) {   // one tag: no lists
+            const TagRole* role = matcher_.roleOf(name);
+            if (!inGame_) {
+                startGame(offset_ + pos);
+            } else if (role && role->roster >= 0 && (rosterSeen_ & (1u << role->roster))) {
+                endHeader();
+                endGame(offset_ + pos);
+                if (stopped_)
+                    return size_;
+                startGame(offset_ + pos);
+            }
+            if (role)
+                addTag(*role, raw);
+            pos = next;
+            continue;
+        }
+        {
             const std::size_t end = lineEnd(pos);
             if (end == size_ && !atEnd_)
                 break;                               // a line longer than a block: move text
@@ -207,8 +290,12 @@ std::size_t GameScanner::moveText(std::size_t pos)
             std::size_t lineStart;
             if (!lineStartBefore(at, lineStart))
                 break;
-            std::size_t next = lineStart == at ? plainTagLine(at) : 0;
-            if (next == 0) {
+            std::string_view name, raw;
+            std::size_t next = lineStart == at ? plainTagLine(at, name, raw) : 0;
+            if (next != 0) {
+                lineTags_.clear();
+                lineTags_.push_back({name, raw});
+            } else {
                 const std::size_t lineEndAt = lineEnd(at);
                 if (lineEndAt == size_ && !atEnd_)
                     break;                           // longer than a block: not a tag line
@@ -251,17 +338,18 @@ void GameScanner::lookUpRoles()
 
 void GameScanner::addTags()
 {
-    for (std::size_t i = 0; i < lineTags_.size(); ++i) {
-        const TagRole* role = lineRoles_[i];
-        if (!role)
-            continue;
-        const std::string_view raw = lineTags_[i].raw;
-        if (role->roster >= 0)
-            rosterSeen_ |= 1u << role->roster;
-        if (role->record >= 0)
-            values_[static_cast<std::size_t>(role->record)] = raw;
-        matcher_.onTag(*role, raw);
-    }
+    for (std::size_t i = 0; i < lineTags_.size(); ++i)
+        if (lineRoles_[i])
+            addTag(*lineRoles_[i], lineTags_[i].raw);
+}
+
+void GameScanner::addTag(const TagRole& role, std::string_view raw)
+{
+    if (role.roster >= 0)
+        rosterSeen_ |= 1u << role.roster;
+    if (role.record >= 0)
+        values_[static_cast<std::size_t>(role.record)] = raw;
+    matcher_.onTag(role, raw);
 }
 
 void GameScanner::keepValues()

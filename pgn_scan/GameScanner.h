@@ -51,7 +51,9 @@ private:
     enum class Mode { Header, Moves, Brace, LineComment };
 
     std::size_t headerLines(std::size_t pos);
-    std::size_t plainTagLine(std::size_t pos);
+    // The usual header line, [Name "plain value"]: the position after its
+    // line end, or 0 for any other line.
+    std::size_t plainTagLine(std::size_t pos, std::string_view& name, std::string_view& raw) const;
     std::size_t moveText(std::size_t pos);
     bool lineStartBefore(std::size_t bracket, std::size_t& lineStart) const;
     std::size_t lineEnd(std::size_t from) const;
@@ -61,6 +63,7 @@ private:
     void endGame(std::uint64_t offset);
     void lookUpRoles();
     void addTags();
+    void addTag(const TagRole& role, std::string_view raw);
     void keepValues();
 
     QueryMatcher& matcher_;

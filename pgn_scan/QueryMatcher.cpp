@@ -104,7 +104,7 @@ bool QueryMatcher::textMatches(const TextCondition& condition, std::string_view 
     return compare(value, condition.text, condition.match);
 }
 
-void QueryMatcher::onTag(const TagRole& role, std::string_view raw)
+void QueryMatcher::test(const TagRole& role, std::string_view raw)
 {
     for (const int slot : role.slots)
         slotHolds_[static_cast<std::size_t>(slot)] =

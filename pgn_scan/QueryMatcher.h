@@ -47,10 +47,15 @@ public:
     }
 
     void beginGame();
-    void onTag(const TagRole& role, std::string_view raw);
+    void onTag(const TagRole& role, std::string_view raw)
+    {
+        if (!role.slots.empty() || role.number >= 0)   // most tags are only reported
+            test(role, raw);
+    }
     bool matches() const;
 
 private:
+    void test(const TagRole& role, std::string_view raw);
     struct Slot {
         std::size_t condition;
     };

@@ -51,6 +51,11 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
     table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // found order until a header is clicked
     table_->setSortingEnabled(true);
     table_->setAlternatingRowColors(true);
+    // The chosen game stays marked while the user is busy with its moves.
+    QPalette palette = table_->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight).lighter(160));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
+    table_->setPalette(palette);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
@@ -83,9 +88,9 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
     connect(searchBar_, &SearchBar::searchRequested, this, &ExplorerWindow::search);
     connect(searchBar_, &SearchBar::stopRequested, &search_, &GameSearch::stop);
     connect(searchBar_, &SearchBar::leaveDown, this, [this] {
+        if (model_->rowCount() > 0)
+            table_->selectRow(table_->currentIndex().isValid() ? table_->currentIndex().row() : 0);
         table_->setFocus();
-        if (!table_->currentIndex().isValid() && model_->rowCount() > 0)
-            table_->setCurrentIndex(model_->index(0, 0));
     });
     connect(&search_, &GameSearch::found, this, [this](const std::vector<pgnscan::GameRecord>& games) {
         model_->append(games);
@@ -296,9 +301,9 @@ void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
     } else {
         rememberRecent(file_);
         const QLocale locale;
-        const QString count = summary.matches == 0
-                                  ? tr("No game matches")
-                                  : tr("%1 games").arg(locale.toString(qulonglong(summary.matches)));
+        const QString count = summary.matches == 0   ? tr("No game matches")
+                              : summary.matches == 1 ? tr("1 game")
+                                                     : tr("%1 games").arg(locale.toString(qulonglong(summary.matches)));
         const QString time = tr("in %1 s").arg(locale.toString(summary.seconds, 'f', 2));
         setStatus(summary.cancelled ? tr("Stopped: %1 %2").arg(count, time) : count + QLatin1Char(' ') + time);
     }

@@ -102,6 +102,22 @@ QStringList X11Desktop::visibleWindows(const QString& titlePattern)
     return xdotool({"search", "--onlyvisible", "--name", titlePattern}).split(u'\n', Qt::SkipEmptyParts);
 }
 
+QStringList X11Desktop::visibleWindowsOf(qint64 pid)
+{
+    return xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QRect X11Desktop::clientRect(Window window)
+{
+    XWindowAttributes attributes{};
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (!XGetWindowAttributes(display_, window, &attributes)
+        || !XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child))
+        return {};
+    return QRect(x, y, attributes.width, attributes.height);
+}
+
 QImage X11Desktop::grab(const QRect& rect)
 {
     XImage* image = XGetImage(display_, DefaultRootWindow(display_), rect.x(), rect.y(), rect.width(), rect.height(),

@@ -35,6 +35,10 @@ public:
     void close(Window window);
     /// The visible windows whose whole title matches this regular expression.
     QStringList visibleWindows(const QString& titlePattern);
+    /// The visible windows of this process.
+    QStringList visibleWindowsOf(qint64 pid);
+    /// The window's client area in root coordinates.
+    QRect clientRect(Window window);
     /// What the screen shows in this rectangle (root coordinates).
     QImage grab(const QRect& rect);
 

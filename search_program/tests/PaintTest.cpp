@@ -1,0 +1,99 @@
+// The real Tarnel program under a reparenting window manager (openbox): a
+// narrow message box and the memory drop-down list are painted, not left one
+// colour, half a second after they appear.
+#include "X11Desktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Tree = QStringLiteral(TARNEL_TREE_DIR);
+
+struct EndAtExit
+{
+    QProcess& process;
+    ~EndAtExit()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+};
+
+int colours(const QImage& image)
+{
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            seen.insert(image.pixel(x, y));
+    return int(seen.size());
+}
+
+} // namespace
+
+TEST(TarnelPaint, ANarrowMessageBoxAndTheMemoryListArePaintedAtOnce)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    X11Desktop desktop;
+    ASSERT_TRUE(desktop.startWindowManager());
+
+    QTemporaryDir root;
+    QDir dir(root.path());
+    for (const char* folder : {"Tarnel", "Release", "dataTarnel", "run"})
+        dir.mkpath(QLatin1String(folder));
+    for (const char* file : {"Tarnel/Tarnel", "Release/libTarnel.so", "dataTarnel/book_x_xx.pgn"})
+        ASSERT_TRUE(QFile::copy(Tree + u'/' + QLatin1String(file), root.filePath(QLatin1String(file)))) << file;
+    QFile::setPermissions(root.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile settings(root.filePath(QStringLiteral("Tarnel/pamet.pam")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QByteArray("-100\r\n").repeated(10) + "\"\"\r\n0,\"Alpha\"\r\n0,\"Beta\"\r\n0,\"Gamma\"\r\n-1,\"nic\"\r\n");
+    settings.close();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath("run"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess board, tarnel;
+    board.setProcessEnvironment(environment);
+    tarnel.setProcessEnvironment(environment);
+    board.start(Tree + QStringLiteral("/board/board"), {});
+    const EndAtExit endBoard{board};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.visibleWindows("^Sarvolent  $").isEmpty(); }, 10000));
+    tarnel.start(root.filePath(QStringLiteral("Tarnel/Tarnel")), {});
+    const EndAtExit endTarnel{tarnel};
+    QStringList shown;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = desktop.visibleWindows("^Tarnel$")).size() == 1; }, 10000));
+    const auto main = shown.first().toULongLong();
+
+    // Move with no game found: the narrow box of text 158, "is not found".
+    desktop.key(main, QStringLiteral("alt+m"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = desktop.visibleWindows("^Tarnel$")).size() == 2; }, 10000));
+    shown.removeAll(QString::number(main));
+    const auto box = shown.first().toULongLong();
+    QTest::qWait(500);
+    const QRect boxRect = desktop.clientRect(box);
+    ASSERT_FALSE(boxRect.isEmpty());
+    EXPECT_GT(colours(desktop.grab(boxRect)), 1) << "the box is one colour";
+    desktop.key(box, QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.visibleWindows("^Tarnel$").size() == 1; }, 10000));
+
+    // The memory drop-down list opens as a window of its own.
+    const QStringList before = desktop.visibleWindowsOf(tarnel.processId());
+    desktop.click(main, 80, 16);
+    QStringList popups;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        popups = desktop.visibleWindowsOf(tarnel.processId());
+        for (const QString& w : before)
+            popups.removeAll(w);
+        return !popups.isEmpty();
+    }, 10000));
+    QTest::qWait(500);
+    const QRect listRect = desktop.clientRect(popups.first().toULongLong());
+    ASSERT_FALSE(listRect.isEmpty());
+    EXPECT_GT(colours(desktop.grab(listRect)), 1) << "the list is one colour";
+}

@@ -29,6 +29,7 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
     }
     if (S_ISREG(info.st_mode)) {
         fileSize_ = static_cast<std::uint64_t>(info.st_size);
+        regular_ = true;
         ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
     std::string head(kProbeBytes, '\0');
@@ -78,7 +79,9 @@ bool BlockReader::fill()
         buffer_.resize(full);   // a small file grew while it was read
     const std::size_t goal = std::min(used_ + readBytes_, buffer_.size() - 8);
     while (used_ < goal) {
-        const ssize_t got = ::read(fd_, buffer_.data() + used_, goal - used_);
+        const ssize_t got = regular_ ? ::pread(fd_, buffer_.data() + used_, goal - used_,
+                                               static_cast<off_t>(bufferOffset_ + used_))
+                                     : ::read(fd_, buffer_.data() + used_, goal - used_);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -95,6 +98,19 @@ bool BlockReader::fill()
     return true;
 }
 
+std::uint64_t BlockReader::holeAt(std::uint64_t at) const
+{
+    if (!regular_ || at >= fileSize_)
+        return 0;
+    off_t data = ::lseek(fd_, static_cast<off_t>(at), SEEK_DATA);
+    if (data < 0 && errno == ENXIO)
+        data = static_cast<off_t>(fileSize_);   // a hole to the end
+    if (data < 0)
+        return 0;                               // the file system cannot say
+    const std::uint64_t hole = static_cast<std::uint64_t>(data) - at;
+    return hole > carryRoom_ ? hole : 0;
+}
+
 bool BlockReader::next(Block& block)
 {
     if (done_ || !error_.empty())
@@ -105,8 +121,27 @@ bool BlockReader::next(Block& block)
         bufferOffset_ += start_;
         used_ -= start_;
         start_ = 0;
-        if (!eof_ && !fill())
-            return false;
+        if (!eof_) {
+            const std::uint64_t at = bufferOffset_ + used_;
+            if (const std::uint64_t hole = holeAt(at)) {
+                if (used_ > 0) {   // the unfinished line runs into the hole: it is long
+                    block = {buffer_.data(), used_, bufferOffset_, midLine_, false};
+                    midLine_ = true;
+                    start_ = used_;
+                    return true;
+                }
+                // One zero stands for them all: a run of zeros is one long line of
+                // move text, whatever its length.
+                static const char kZero = '\0';
+                block = {&kZero, 1, at, midLine_, at + hole >= fileSize_};
+                midLine_ = true;
+                bufferOffset_ = bytesRead_ = at + hole;
+                eof_ = done_ = block.atEnd;
+                return true;
+            }
+            if (!fill())
+                return false;
+        }
     }
     first_ = false;
     std::size_t limit = used_;

@@ -40,10 +40,14 @@ public:
 
 private:
     bool fill();
+    // Bytes of a hole in a sparse file from `at` on, when longer than a line
+    // can be (they read as zeros and are not read); 0 otherwise.
+    std::uint64_t holeAt(std::uint64_t at) const;
 
     std::string path_;
     std::string error_;
     int fd_ = -1;
+    bool regular_ = false;      // read with pread, holes skipped
     std::uint64_t fileSize_ = 0;
     std::uint64_t bytesRead_ = 0;
     std::size_t carryRoom_;

@@ -1,6 +1,8 @@
 // A file past 4 GiB, mostly a hole of zeros, with games before and after the
-// 4 GiB mark: offsets stay exact and the zeros pass at memory speed.
+// 4 GiB mark: offsets stay exact and the hole costs nothing. Holes anywhere
+// give what the same zeros written out give.
 
+#include "Mutations.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,61 @@ TEST(SparseFile, GamesBeforeAndAfterTheFourGiBMark)
     EXPECT_EQ(all.games[headGames].white, "Across");
     EXPECT_EQ(all.games.back().white, "Last");
     EXPECT_EQ(all.games.back().round, "3");
+}
+
+std::vector<std::string> described(const Collected& c)
+{
+    std::vector<std::string> out;
+    for (const pgnscan::GameRecord& g : c.games)
+        out.push_back(std::to_string(g.offset) + "+" + std::to_string(g.length) + " " + g.event + "|" + g.white +
+                      "|" + g.round);
+    return out;
+}
+
+TEST(SparseFile, HolesReadAsTheZerosTheyHold)
+{
+    TempFolder folder;
+    std::mt19937 random(8);
+    std::vector<std::string> games;
+    for (const std::string& file : sharedSourceFiles()) {
+        const std::vector<std::string> some = mutate::gameTexts(readWholeFile(file));
+        games.insert(games.end(), some.begin(), some.begin() + std::min<std::size_t>(some.size(), 10));
+    }
+    std::string start;
+    while (start.size() < 70000)   // text enough not to look binary
+        start += games[start.size() % games.size()];
+    for (int round = 0; round < 6; ++round) {
+        // Text, a hole of 3 MiB cutting in anywhere (a line start, a tag line,
+        // a comment), text, another hole, text or the end.
+        const std::string text = start + mutate::mutatedFile(games, random);
+        const std::size_t cut = 70000 + random() % (text.size() - 70000);
+        const std::string after = mutate::mutatedFile(games, random);
+        const std::uint64_t hole = 3u << 20;
+        const std::vector<std::pair<std::uint64_t, std::string>> pieces = {
+            {0, text.substr(0, cut)},
+            {cut + hole, text.substr(cut) + after},
+            {cut + 2 * hole + text.size() - cut + after.size(), round % 2 ? std::string("\n") + games[1] : ""}};
+        const std::string sparse = (folder.path() / "sparse.pgn").string();
+        const int fd = ::open(sparse.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        std::string dense;
+        for (const auto& [offset, piece] : pieces) {
+            ASSERT_EQ(::pwrite(fd, piece.data(), piece.size(), static_cast<off_t>(offset)),
+                      static_cast<ssize_t>(piece.size()));
+            dense.resize(offset, '\0');
+            dense += piece;
+        }
+        if (pieces.back().second.empty()) {   // the file ends in a hole
+            dense.resize(pieces.back().first, '\0');
+            ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(dense.size())), 0);
+        }
+        ::close(fd);
+        const std::string written = folder.write("dense.pgn", dense);
+        const Collected fromHoles = collect(sparse), fromZeros = collect(written);
+        EXPECT_EQ(fromHoles.result.error, "");
+        EXPECT_EQ(described(fromHoles), described(fromZeros)) << "round " << round;
+        EXPECT_EQ(fromHoles.result.gamesSeen, fromZeros.result.gamesSeen);
+    }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ X11Desktop::~X11Desktop()
 
 namespace {
 
-bool windowManagerRuns(Display* display)
+bool managerRuns(Display* display)
 {
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     auto checkOf = [&](::Window window) -> ::Window {
@@ -62,25 +62,37 @@ bool X11Desktop::startWindowManager()
 {
     if (!display_)
         return false;
-    if (windowManagerRuns(display_))
+    if (windowManagerRuns())
         return true;
     windowManager_ = std::make_unique<QProcess>();
     windowManager_->setStandardOutputFile(QProcess::nullDevice());
     windowManager_->setStandardErrorFile(QProcess::nullDevice());
     windowManager_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    return QTest::qWaitFor([this] { return windowManagerRuns(display_); }, 10000);
+    return QTest::qWaitFor([this] { return windowManagerRuns(); }, 10000);
+}
+
+bool X11Desktop::windowManagerRuns() { return display_ && managerRuns(display_); }
+
+// A window manager activates a window (raising it); without one, only the
+// keyboard focus can be given.
+void X11Desktop::focus(Window window)
+{
+    const QString id = QString::number(window);
+    if (windowManagerRuns())
+        xdotool({"windowactivate", "--sync", id});
+    else
+        xdotool({"windowfocus", "--sync", id});
 }
 
 void X11Desktop::click(Window window, int x, int y)
 {
-    const QString id = QString::number(window);
-    xdotool({"windowactivate", "--sync", id});
-    xdotool({"mousemove", "--window", id, QString::number(x), QString::number(y), "click", "1"});
+    focus(window);
+    xdotool({"mousemove", "--window", QString::number(window), QString::number(x), QString::number(y), "click", "1"});
 }
 
 void X11Desktop::key(Window window, const QString& keys)
 {
-    xdotool({"windowactivate", "--sync", QString::number(window)});
+    focus(window);
     xdotool({"key", keys});
 }
 

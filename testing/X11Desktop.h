@@ -26,6 +26,7 @@ public:
     bool hasDisplay() const { return display_ != nullptr; }
     /// Starts openbox unless a window manager runs; false when none runs after it.
     bool startWindowManager();
+    bool windowManagerRuns();
 
     /// Clicks the left button at (x, y) of the window's client area.
     void click(Window window, int x, int y);
@@ -43,6 +44,8 @@ public:
     QImage grab(const QRect& rect);
 
 private:
+    void focus(Window window);
+
     Display* display_;
     std::unique_ptr<QProcess> windowManager_;
 };

@@ -36,12 +36,22 @@ struct EndAtExit
 
 } // namespace
 
-TEST(TarnelWindowPlaces, TextAndMemoryWindowsComeBackWhereRecordedRunAfterRun)
+// With openbox, whose frames differ between the fixed and the sizable windows,
+// and with no window manager at all.
+class TarnelWindowPlaces : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(TarnelWindowPlaces, TextAndMemoryWindowsComeBackWhereRecordedRunAfterRun)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X display";
     X11Desktop desktop;
-    ASSERT_TRUE(desktop.startWindowManager());
+    if (GetParam()) {
+        ASSERT_TRUE(desktop.startWindowManager());
+    } else if (desktop.windowManagerRuns()) {
+        GTEST_SKIP() << "a window manager runs on this display";
+    }
     X11WindowSystem windows;
 
     QTemporaryDir root;
@@ -99,6 +109,8 @@ TEST(TarnelWindowPlaces, TextAndMemoryWindowsComeBackWhereRecordedRunAfterRun)
         QStringList mains;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (mains = desktop.visibleWindows("^Tarnel$")).size() == 1; }, 10000));
         const auto main = mains.first().toULongLong();
+        // The main window at its design place, 7605 and 1845 twips.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return windows.outerRect(main).topLeft() == QPoint(507, 123); }, 3000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return lineCount(record) == resets + 1; }, 10000)); // New at start-up
         desktop.key(main, QStringLiteral("alt+s")); // finds the first game
         ASSERT_TRUE(QTest::qWaitFor([&] { return lineCount(record) == resets + 2; }, 10000));
@@ -121,3 +133,6 @@ TEST(TarnelWindowPlaces, TextAndMemoryWindowsComeBackWhereRecordedRunAfterRun)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, TarnelWindowPlaces, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });

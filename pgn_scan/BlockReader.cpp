@@ -77,7 +77,13 @@ bool BlockReader::fill()
     const std::size_t full = readBytes_ + carryRoom_ + 8;
     if (!first_ && buffer_.size() < full)
         buffer_.resize(full);   // a small file grew while it was read
-    const std::size_t goal = std::min(used_ + readBytes_, buffer_.size() - 8);
+    std::size_t goal = std::min(used_ + readBytes_, buffer_.size() - 8);
+    if (regular_) {   // stop at a long hole: next() passes over it unread
+        const off_t hole = ::lseek(fd_, static_cast<off_t>(bufferOffset_ + used_), SEEK_HOLE);
+        if (hole >= 0 && static_cast<std::uint64_t>(hole) < bufferOffset_ + goal &&
+            holeAt(static_cast<std::uint64_t>(hole)) > 0)
+            goal = static_cast<std::size_t>(static_cast<std::uint64_t>(hole) - bufferOffset_);
+    }
     while (used_ < goal) {
         const ssize_t got = regular_ ? ::pread(fd_, buffer_.data() + used_, goal - used_,
                                                static_cast<off_t>(bufferOffset_ + used_))

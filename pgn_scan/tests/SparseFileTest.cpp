@@ -82,17 +82,24 @@ TEST(SparseFile, HolesReadAsTheZerosTheyHold)
     std::string start;
     while (start.size() < 70000)   // text enough not to look binary
         start += games[start.size() % games.size()];
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 9; ++round) {
         // Text, a hole of 3 MiB cutting in anywhere (a line start, a tag line,
         // a comment), text, another hole, text or the end.
         const std::string text = start + mutate::mutatedFile(games, random);
-        const std::size_t cut = 70000 + random() % (text.size() - 70000);
+        // The hole starts at a tag line's start, inside one, or anywhere.
+        std::size_t cut = text.find("\n[", 70000 + random() % (text.size() - 70000));
+        cut = cut == std::string::npos ? text.size() - 1 : cut + 1 + (round % 3 == 1 ? 5 : 0);
+        if (round % 3 == 2)
+            cut = 70000 + random() % (text.size() - 70000);
         const std::string after = mutate::mutatedFile(games, random);
-        const std::uint64_t hole = 3u << 20;
+        // Text goes on at a page start, so the hole ends right before it.
+        const auto pageAfter = [](std::uint64_t offset) { return (offset + (3u << 20)) / 65536 * 65536 + 65536; };
+        const std::string middle = text.substr(cut) + after;
+        const std::uint64_t second = pageAfter(cut);
         const std::vector<std::pair<std::uint64_t, std::string>> pieces = {
             {0, text.substr(0, cut)},
-            {cut + hole, text.substr(cut) + after},
-            {cut + 2 * hole + text.size() - cut + after.size(), round % 2 ? std::string("\n") + games[1] : ""}};
+            {second, middle},
+            {pageAfter(second + middle.size()), round % 2 ? std::string("\n") + games[1] : ""}};
         const std::string sparse = (folder.path() / "sparse.pgn").string();
         const int fd = ::open(sparse.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
         ASSERT_GE(fd, 0);

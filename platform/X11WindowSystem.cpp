@@ -340,7 +340,9 @@ std::optional<QMargins> X11WindowSystem::frameExtents(Handle window)
             const auto extents = Property(display_, window, extentsAtom, XA_CARDINAL).longs();
             if (extents.size() == 4) // left, right, top, bottom
                 return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
-            if (canAsk && attempt % 5 == 0)
+            if (!canAsk)
+                return std::nullopt;
+            if (attempt % 5 == 0)
                 sendToRoot(display_, window, XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False), {});
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

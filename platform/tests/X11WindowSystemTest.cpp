@@ -284,5 +284,24 @@ TEST_P(X11GeometryTest, MinimizedStateAndShowNormal)
     }
 }
 
+TEST_P(X11GeometryTest, FrameExtentsAreKnownBeforeAWindowIsMapped)
+{
+    const bool managed = GetParam();
+    const auto handle = startWindow(); // openbox, when managed, runs from here on
+    ASSERT_NE(handle, 0u);
+    const auto unmapped = probe.createWindow("Probe", "Not mapped yet", true);
+    const std::optional<QMargins> frame = windows.frameExtents(unmapped);
+    ASSERT_TRUE(frame.has_value());
+    if (!managed) {
+        EXPECT_EQ(*frame, QMargins());
+        return;
+    }
+    // The frame openbox gives a window of the same kind once it is mapped.
+    const std::optional<QMargins> mapped = windows.frameExtents(handle);
+    ASSERT_TRUE(mapped.has_value());
+    EXPECT_GT(frame->top(), 0);
+    EXPECT_EQ(*frame, *mapped);
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManagers, X11GeometryTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });

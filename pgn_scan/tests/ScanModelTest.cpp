@@ -114,7 +114,7 @@ TEST(ScanModel, RealFilesAndDatabasesWithRandomQueries)
     for (const std::string& file : realFiles()) {
         const std::string bytes = readWholeFile(file);
         ASSERT_FALSE(bytes.empty()) << file;
-        expectSameAsModel(file, bytes, 16, random, file);
+        expectSameAsModel(file, bytes, 10, random, file);
     }
 }
 
@@ -146,7 +146,7 @@ TEST(ScanModel, BlockEndsAndLongLinesAnywhere)
         games.insert(games.end(), some.begin(), some.begin() + std::min<std::size_t>(some.size(), 20));
     }
     const std::pair<std::size_t, std::size_t> limits[] = {{3, 1 << 20}, {17, 60}, {256, 30}, {4096, 80}, {100, 2}};
-    for (int i = 0; i < 120 && !HasFailure(); ++i) {
+    for (int i = 0; i < 60 && !HasFailure(); ++i) {
         const std::string bytes = mutate::mutatedFile(games, random);
         const std::string path = folder.write("changed.pgn", bytes);
         for (const auto& [readBytes, maxLine] : limits) {

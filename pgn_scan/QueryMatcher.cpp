@@ -70,6 +70,12 @@ QueryMatcher::QueryMatcher(const Query& query) : texts_(query.texts), ranges_(qu
         }
     }
     slotHolds_.assign(slots_.size(), 0);
+    for (const TextCondition& condition : texts_) {
+        bool plain = true;
+        for (const char c : condition.text)
+            plain = plain && static_cast<unsigned char>(c) < 0x80 && c != '"' && c != '\\';
+        plainText_.push_back(plain);
+    }
     std::size_t size = 256;
     while (size < entries_.size() * 4)
         size *= 2;
@@ -92,6 +98,17 @@ void QueryMatcher::beginGame()
 
 bool QueryMatcher::textMatches(const TextCondition& condition, std::string_view raw)
 {
+    if (plainText_[static_cast<std::size_t>(&condition - texts_.data())]) {
+        if (!condition.ignoreCase)
+            return compare(raw, condition.text, condition.match);
+        if (!needsDecoding(raw)) {   // plain ASCII: only letter case to fold
+            folded_.assign(raw.data(), raw.size());
+            for (char& c : folded_)
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+            return compare(folded_, condition.text, condition.match);
+        }
+    }
     std::string_view value = raw;
     if (needsDecoding(raw)) {
         decodeValue(raw, encoding_, decoded_);

@@ -62,6 +62,10 @@ private:
     bool textMatches(const TextCondition& condition, std::string_view raw);
 
     std::vector<TextCondition> texts_;   // the query's, text folded when case is ignored
+    // Per condition: its text is ASCII without quotes or backslashes, so a
+    // value's raw bytes can be compared as they are (escapes and encodings
+    // cannot change what such a text matches).
+    std::vector<char> plainText_;
     std::vector<RangeCondition> ranges_;
     std::vector<Slot> slots_;
     // Roles by name in an open-addressed table: every header tag is looked up.

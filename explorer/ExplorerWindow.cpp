@@ -212,9 +212,16 @@ void ExplorerWindow::buildMenus()
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&Keys"), this, [this] {
-        prompts_.error(tr("Enter in a search field: search.  Esc: stop.  Down: from the fields to the list.\n"
-                          "Enter in the list: to the moves.  \u2190 \u2192 Home End: through the game.\n"
-                          "Up and Down in the moves: among the variations.  Space: play through.  F: flip."));
+        prompts_.inform(tr("Keys"),
+                        tr("Enter in a search field: search.  Esc: stop.  Down: from the fields to the list.\n"
+                           "Enter in the list: to the moves.  \u2190 \u2192 Home End: through the game.\n"
+                           "Up and Down in the moves: among the variations.  Space: play through.  F: flip."));
+    });
+    help->addAction(tr("&About Tarnel Explorer"), this, [this] {
+        prompts_.inform(tr("About Tarnel Explorer"),
+                        tr("Tarnel Explorer %1\n\nFinds games in any PGN file as it is, lists them and replays "
+                           "them.\n\u00a9 2026 the Tarnel developers")
+                            .arg(QCoreApplication::applicationVersion()));
     });
 }
 

@@ -17,6 +17,11 @@ void QtPrompts::error(const QString& text)
     QMessageBox::warning(parent_, QCoreApplication::applicationName(), text);
 }
 
+void QtPrompts::inform(const QString& title, const QString& text)
+{
+    QMessageBox::information(parent_, title, text);
+}
+
 std::optional<QString> QtPrompts::askText(const QString& title, const QString& label, const QString& initial)
 {
     bool ok = false;

@@ -13,6 +13,7 @@ public:
     virtual ~Prompts() = default;
 
     virtual void error(const QString& text) = 0;
+    virtual void inform(const QString& title, const QString& text) = 0;
     /// A line of text, or nothing when cancelled.
     virtual std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) = 0;
     /// A PGN file to open, or an empty text when cancelled.
@@ -28,6 +29,7 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
     void error(const QString& text) override;
+    void inform(const QString& title, const QString& text) override;
     std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) override;
     QString fileToOpen(const QString& folder) override;
     QString fileToSave(const QString& folder) override;

@@ -33,6 +33,7 @@ class SilentPrompts : public Prompts
 {
 public:
     void error(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    void inform(const QString&, const QString&) override {}
     std::optional<QString> askText(const QString&, const QString&, const QString&) override { return {}; }
     QString fileToOpen(const QString&) override { return {}; }
     QString fileToSave(const QString&) override { return {}; }

@@ -18,6 +18,7 @@ class RecordingPrompts : public Prompts
 {
 public:
     void error(const QString& text) override { errors.append(text); }
+    void inform(const QString&, const QString&) override {}
     std::optional<QString> askText(const QString&, const QString&, const QString& initial) override
     {
         asked.append(initial);

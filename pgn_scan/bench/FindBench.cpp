@@ -62,14 +62,6 @@ bool run(const std::string& command)
     return std::system(command.c_str()) != -1;
 }
 
-std::string findProgram(const std::vector<std::string>& places)
-{
-    for (const std::string& p : places)
-        if (::access(p.c_str(), X_OK) == 0)
-            return p;
-    return {};
-}
-
 struct Scan {
     std::uint64_t matches = 0;
     std::uint64_t games = 0;
@@ -146,7 +138,7 @@ int main(int argc, char** argv)
                 noMatch * 1e3, rate(noMatch), static_cast<unsigned long long>(games));
     std::printf("    ratio to the read loop (a time / b time): %.2f\n", read / noMatch);
 
-    const std::string rg = findProgram({"/usr/bin/rg", "/usr/local/bin/rg"});
+    const std::string rg = findProgram("rg", "/usr/bin/rg");
     if (!rg.empty()) {
         const std::string command = shellQuoted(rg) + " -c '^\\[White \"Zqxj' " + shellQuoted(database) + " >/dev/null";
         const double rgTime = bestSeconds([&] { run(command); }, 3);
@@ -163,7 +155,7 @@ int main(int argc, char** argv)
     std::printf("(e) player carlsen, case and accents ignored: %8.1f ms %8.0f MB/s  (%llu games)\n",
                 ignoreTime * 1e3, rate(ignoreTime), static_cast<unsigned long long>(ignoreMatches));
 
-    const std::string extract = findProgram({"/usr/games/pgn-extract", "/usr/bin/pgn-extract"});
+    const std::string extract = findProgram("pgn-extract", "/usr/games/pgn-extract");
     if (!extract.empty()) {
         const std::string command =
             shellQuoted(extract) + " -s --quiet -TpCarlsen " + shellQuoted(database) + " >/dev/null 2>&1";

@@ -9,17 +9,11 @@
 
 #include <cstdio>
 #include <map>
-#include <unistd.h>
 
 namespace {
 
-std::string pgnExtract()
-{
-    for (const char* path : {"/usr/games/pgn-extract", "/usr/bin/pgn-extract", "/usr/local/bin/pgn-extract"})
-        if (::access(path, X_OK) == 0)
-            return path;
-    return {};
-}
+// Debian puts it in its games folder, off root's PATH.
+std::string pgnExtract() { return findProgram("pgn-extract", "/usr/games/pgn-extract"); }
 
 std::string run(const std::string& command)
 {

@@ -5,7 +5,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <cstdlib>
+
 #include <stdlib.h>
+#include <unistd.h>
 
 TempFolder::TempFolder()
 {
@@ -52,4 +55,22 @@ std::vector<std::string> sharedSourceFiles()
             files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+std::string findProgram(const std::string& name, const std::string& usual)
+{
+    if (::access(usual.c_str(), X_OK) == 0)
+        return usual;
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    for (std::size_t start = 0; start <= folders.size();) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string candidate = folders.substr(start, end - start) + "/" + name;
+        if (end > start && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return {};
 }

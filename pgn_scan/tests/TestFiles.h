@@ -32,5 +32,9 @@ struct Collected {
 };
 Collected collect(const std::string& path, const pgnscan::Query& query = {});
 
+// An installed program: `usual` when it is there, else the first `name` on
+// PATH; empty when there is none.
+std::string findProgram(const std::string& name, const std::string& usual);
+
 // The shared real game files, sorted by name.
 std::vector<std::string> sharedSourceFiles();

@@ -21,6 +21,17 @@ bool needsDecoding(std::string_view raw)
     return false;
 }
 
+// `a` lowered equals `b` (lower case already).
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char c = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        if (c != b[i])
+            return false;
+    }
+    return true;
+}
+
 bool compare(std::string_view value, std::string_view text, Match match)
 {
     switch (match) {
@@ -101,14 +112,28 @@ bool QueryMatcher::textMatches(const TextCondition& condition, std::string_view 
     if (plainText_[static_cast<std::size_t>(&condition - texts_.data())]) {
         if (!condition.ignoreCase)
             return compare(raw, condition.text, condition.match);
-        if (!needsDecoding(raw)) {   // plain ASCII: only letter case to fold
-            folded_.assign(raw.data(), raw.size());
-            for (char& c : folded_)
-                if (c >= 'A' && c <= 'Z')
-                    c = static_cast<char>(c - 'A' + 'a');
-            return compare(folded_, condition.text, condition.match);
+        // Plain ASCII where it is compared: only letter case to fold.
+        const std::string_view text = condition.text;
+        if (condition.match == Match::Prefix) {
+            if (raw.size() < text.size())
+                return needsDecoding(raw) ? textMatchesSlowly(condition, raw) : false;
+            if (!needsDecoding(raw.substr(0, text.size())))
+                return sameIgnoringCase(raw.substr(0, text.size()), text);
+        } else if (!needsDecoding(raw)) {
+            if (condition.match == Match::Exact)
+                return raw.size() == text.size() && sameIgnoringCase(raw, text);
+            for (std::size_t at = 0; at + text.size() <= raw.size(); ++at)
+                if (sameIgnoringCase(raw.substr(at, text.size()), text))
+                    return true;
+            return false;
         }
     }
+    return textMatchesSlowly(condition, raw);
+}
+
+// Decoded to UTF-8 and folded: any value, any text.
+bool QueryMatcher::textMatchesSlowly(const TextCondition& condition, std::string_view raw)
+{
     std::string_view value = raw;
     if (needsDecoding(raw)) {
         decodeValue(raw, encoding_, decoded_);

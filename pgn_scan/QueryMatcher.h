@@ -60,6 +60,7 @@ private:
         std::size_t condition;
     };
     bool textMatches(const TextCondition& condition, std::string_view raw);
+    bool textMatchesSlowly(const TextCondition& condition, std::string_view raw);
 
     std::vector<TextCondition> texts_;   // the query's, text folded when case is ignored
     // Per condition: its text is ASCII without quotes or backslashes, so a

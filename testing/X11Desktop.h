@@ -52,3 +52,14 @@ private:
 
 /// Runs xdotool; its output, or empty when it fails.
 QString xdotool(const QStringList& arguments);
+
+/// Ends a program a test started, however the test leaves.
+struct EndAtExit
+{
+    QProcess& process;
+    ~EndAtExit()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+};

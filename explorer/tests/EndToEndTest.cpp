@@ -72,15 +72,6 @@ std::string fenAfter(const QStringList& moves, const QDir& folder)
     return output.mid(open + 1, output.indexOf(u'"', open + 1) - open - 1).toStdString();
 }
 
-struct EndAtExit
-{
-    QProcess& process;
-    ~EndAtExit()
-    {
-        process.kill();
-        process.waitForFinished();
-    }
-};
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // The real Lisvor program and the real board program on the test display: the
 // file named by the settings file is confirmed in the real file dialog and its
 // game is played to the result on the board.
+#include "X11Desktop.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,16 +14,6 @@
 namespace {
 
 constexpr int WaitMs = 15000;
-
-// Runs xdotool and gives its output; empty when it fails or outlasts WaitMs.
-QString xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(WaitMs) || process.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
 
 /// The visible windows whose whole title is this one (a regular expression).
 QStringList visibleWindows(const QString& titlePattern)
@@ -54,16 +46,6 @@ template <typename Condition> bool waitFor(Condition condition)
     return condition();
 }
 
-// Ends a started program however the test leaves.
-struct EndAtExit
-{
-    QProcess& process;
-    ~EndAtExit()
-    {
-        process.kill();
-        process.waitForFinished();
-    }
-};
 
 } // namespace
 

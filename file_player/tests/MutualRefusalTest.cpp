@@ -14,15 +14,6 @@ namespace {
 
 const QString Tree = QStringLiteral(TARNEL_TREE_DIR);
 
-struct EndAtExit
-{
-    QProcess& process;
-    ~EndAtExit()
-    {
-        process.kill();
-        process.waitForFinished();
-    }
-};
 
 struct Case
 {

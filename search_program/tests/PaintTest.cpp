@@ -15,15 +15,6 @@ namespace {
 
 const QString Tree = QStringLiteral(TARNEL_TREE_DIR);
 
-struct EndAtExit
-{
-    QProcess& process;
-    ~EndAtExit()
-    {
-        process.kill();
-        process.waitForFinished();
-    }
-};
 
 int colours(const QImage& image)
 {

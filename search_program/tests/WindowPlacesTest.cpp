@@ -23,16 +23,6 @@ QByteArray readFile(const QString& path)
 
 int lineCount(const QString& path) { return int(readFile(path).count('\n')); }
 
-// Ends a started program however the test leaves.
-struct EndAtExit
-{
-    QProcess& process;
-    ~EndAtExit()
-    {
-        process.kill();
-        process.waitForFinished();
-    }
-};
 
 } // namespace
 

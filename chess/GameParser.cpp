@@ -9,6 +9,9 @@ namespace chess {
 
 namespace {
 
+// Far deeper than any annotator goes.
+constexpr std::size_t kDeepestVariation = 100;
+
 // Byte classes: blanks, and bytes that may make up a move, number, result or
 // glyph token.
 enum : std::uint8_t { kBlank = 1, kSymbol = 2, kName = 4 };
@@ -209,6 +212,9 @@ void GameParser::readMoveText()
             Level& level = levels_.back();
             if (level.lastMove < 0)
                 return fail(at, "variation before any move");
+            // Readers and writers of the tree go down one level a variation: keep them off deep stacks.
+            if (levels_.size() > kDeepestVariation)
+                return fail(at, "variations nested more than " + std::to_string(kDeepestVariation) + " deep");
             const int parent = game_.nodes[std::size_t(level.lastMove)].parent;
             levels_.push_back(Level{parent, -1, {}, at});
             ++pos_;

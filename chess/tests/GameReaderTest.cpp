@@ -1,6 +1,7 @@
 // One game's PGN text read into a game: tags, the tree of moves with its
 // comments and glyphs, encodings, and every kind of fault.
 #include "chess/GameReader.h"
+#include "chess/GameWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,16 @@ TEST(GameReader, FaultsKeepWhatWasReadAndSayWhere)
         EXPECT_EQ(game.error->token, c.token);
     }
     EXPECT_EQ(readGame("[Event \"x\"]\n\n1. e4 e5\n2. Ke3 Nf6 *").error->line, 4);
+
+    // Variations nested thousands deep are a fault, not a stack that overflows in a reader or writer.
+    std::string deep = "1. e4 ";
+    for (int level = 0; level < 5000; ++level)
+        deep += level % 2 ? "(1. e4 " : "(1. d4 ";
+    const Game nested = readGame(deep);
+    ASSERT_TRUE(nested.error);
+    EXPECT_NE(nested.error->message.find("nested more than 100 deep"), std::string::npos) << nested.error->message;
+    EXPECT_EQ(nested.nodes.size(), 102u);
+    EXPECT_FALSE(writeGame(nested).empty());
     EXPECT_EQ(readGame("1. e4 {" + longWords + "} e5 *").nodes[1].commentAfter.size(), longWords.size() - 1);
 }
 

@@ -4,21 +4,28 @@
 
 #include <atomic>
 
-LocatedGame locateBookmark(const Bookmark& bookmark)
+LocatedGame locateBookmark(const Bookmark& bookmark, const std::atomic<bool>& cancel)
 {
     LocatedGame located;
-    std::atomic<bool> exact{false};
+    std::atomic<bool> stop{false}; // at the game's own offset (nothing better follows) or when cancelled
     pgnscan::ScanOptions options;
-    options.cancel = &exact; // nothing better can follow the game at its own offset
+    options.cancel = &stop;
     const pgnscan::ScanResult result = pgnscan::scanFile(
         bookmark.file.toStdString(), {},
-        [&](const pgnscan::GameRecord& game) {
-            if (exact || Bookmark::fingerprintOf(game) != bookmark.fingerprint)
+        [&](const pgnscan::GameRecord& game) { // every game: the query is empty
+            if (cancel) {
+                stop = true;
+                located.game.reset();
                 return;
-            if (game.offset == bookmark.offset)
-                exact = true;
-            if (exact || !located.game)
+            }
+            if (Bookmark::fingerprintOf(game) != bookmark.fingerprint)
+                return;
+            if (game.offset == bookmark.offset) {
                 located.game = game;
+                stop = true;
+            } else if (!located.game) {
+                located.game = game;
+            }
         },
         options);
     located.error = QString::fromStdString(result.error);

@@ -3,6 +3,7 @@
 #include "Bookmark.h"
 #include "GameRecord.h"
 
+#include <atomic>
 #include <optional>
 
 struct LocatedGame
@@ -12,5 +13,6 @@ struct LocatedGame
 };
 
 /// Finds a bookmarked game in its file: at its offset when the tags there still
-/// match, else the first game with the same tags, else nowhere. One scan.
-LocatedGame locateBookmark(const Bookmark& bookmark);
+/// match, else the first game with the same tags, else nowhere. One scan, which
+/// `cancel` ends early (the game then counts as gone).
+LocatedGame locateBookmark(const Bookmark& bookmark, const std::atomic<bool>& cancel);

@@ -1,6 +1,5 @@
 #include "ExplorerWindow.h"
 
-#include "BoardView.h"
 #include "GameExport.h"
 #include "GamePane.h"
 #include "GamesModel.h"
@@ -21,7 +20,6 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QSettings>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -92,6 +90,7 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
             table_->selectRow(table_->currentIndex().isValid() ? table_->currentIndex().row() : 0);
         table_->setFocus();
     });
+    longWork_.setMaxThreadCount(1);
     connect(&search_, &GameSearch::found, this, [this](const std::vector<pgnscan::GameRecord>& games) {
         model_->append(games);
         setStatus(tr("Searching\u2026 %1 games found").arg(QLocale().toString(qulonglong(model_->rowCount()))));
@@ -122,24 +121,37 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
             setStatus(error);
             prompts_.error(error);
         } else {
-            setStatus(exporting_.property("summary").toString());
+            setStatus(exportSummary_);
         }
         emit exportFinished();
     });
     connect(&locating_, &QFutureWatcher<LocatedGame>::finished, this, [this] {
+        if (stopLocating_)
+            return; // the window is closing, or another bookmark is sought
         const LocatedGame located = locating_.result();
-        if (!located.error.isEmpty())
+        if (!located.error.isEmpty()) {
+            setStatus(located.error);
             return prompts_.error(located.error);
-        if (!located.game)
-            return prompts_.error(tr("The game \u201c%1\u201d is no longer in %2.").arg(sought_.name, sought_.file));
+        }
+        if (!located.game) {
+            const QString gone = tr("The game \u201c%1\u201d is no longer in %2.").arg(sought_.name, sought_.file);
+            setStatus(gone);
+            return prompts_.error(gone);
+        }
+        // Offsets found before the file changed are no longer to be trusted: list its games again.
         if (file_ != sought_.file)
             openFile(sought_.file);
+        else if (FileStamp::of(file_) != searchedStamp_)
+            search();
+        setStatus(tr("Bookmark \u201c%1\u201d").arg(sought_.name));
         showGameAt(*located.game);
     });
 
-    restoreGeometry(settings_.value(QStringLiteral("window/geometry")).toByteArray());
-    restoreState(settings_.value(QStringLiteral("window/state")).toByteArray());
+    if (!restoreGeometry(settings_.value(QStringLiteral("window/geometry")).toByteArray()))
+        resize(1200, 900);
     split_->restoreState(settings_.value(QStringLiteral("window/split")).toByteArray());
+    pane_->restoreLayout(settings_.value(QStringLiteral("window/game")).toByteArray());
+    table_->horizontalHeader()->restoreState(settings_.value(QStringLiteral("window/columns")).toByteArray());
     searchBar_->setFields(SearchFields::load(settings_));
     bookmarks_ = loadBookmarks(settings_);
     rebuildRecentMenu();
@@ -150,7 +162,7 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
 ExplorerWindow::~ExplorerWindow()
 {
     // Work still running reads the file or writes a new one: let it end first.
-    // (A watcher that never had work waits for ever, hence the checks.)
+    stopLocating_ = true;
     for (QFutureWatcherBase* work : std::initializer_list<QFutureWatcherBase*>{&loading_, &locating_, &exporting_})
         if (work->isRunning())
             work->waitForFinished();
@@ -177,17 +189,25 @@ void ExplorerWindow::buildMenus()
     edit->addAction(tr("Copy &FEN"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), this, &ExplorerWindow::copyFen);
     edit->addAction(tr("Copy &PGN"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this, &ExplorerWindow::copyPgn);
 
-    QMenu* search = menuBar()->addMenu(tr("&Search"));
+    QMenu* search = menuBar()->addMenu(tr("Se&arch"));
     search->addAction(tr("&Find Games"), this, &ExplorerWindow::search);
     search->addAction(tr("&Stop"), QKeySequence(Qt::Key_Escape), &search_, &GameSearch::stop);
 
+    // Keys without a modifier work in the list and the game only, never taking
+    // a key from a search field, a check box or a button.
+    const auto inListAndGame = [this](QAction* action) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        table_->addAction(action);
+        pane_->addAction(action);
+        return action;
+    };
     QMenu* game = menuBar()->addMenu(tr("&Game"));
-    game->addAction(tr("&First Move"), QKeySequence(Qt::Key_Home), pane_, &GamePane::toStart);
-    game->addAction(tr("&Back"), QKeySequence(Qt::Key_Left), pane_, &GamePane::back);
-    game->addAction(tr("F&orward"), QKeySequence(Qt::Key_Right), pane_, &GamePane::forward);
-    game->addAction(tr("&Last Move"), QKeySequence(Qt::Key_End), pane_, &GamePane::toEnd);
+    inListAndGame(game->addAction(tr("&First Move"), QKeySequence(Qt::Key_Home), pane_, &GamePane::toStart));
+    inListAndGame(game->addAction(tr("&Back"), QKeySequence(Qt::Key_Left), pane_, &GamePane::back));
+    inListAndGame(game->addAction(tr("F&orward"), QKeySequence(Qt::Key_Right), pane_, &GamePane::forward));
+    inListAndGame(game->addAction(tr("&Last Move"), QKeySequence(Qt::Key_End), pane_, &GamePane::toEnd));
     game->addSeparator();
-    QAction* autoplay = game->addAction(tr("&Play Through"), QKeySequence(Qt::Key_Space));
+    QAction* autoplay = inListAndGame(game->addAction(tr("&Play Through"), QKeySequence(Qt::Key_Space)));
     autoplay->setCheckable(true);
     connect(autoplay, &QAction::toggled, pane_, &GamePane::setAutoplay);
     connect(pane_, &GamePane::autoplayChanged, autoplay, &QAction::setChecked);
@@ -206,9 +226,9 @@ void ExplorerWindow::buildMenus()
     }
     pane_->setAutoplayInterval(chosenSpeed);
     game->addSeparator();
-    game->addAction(tr("F&lip Board"), QKeySequence(Qt::Key_F), pane_, &GamePane::flip);
+    inListAndGame(game->addAction(tr("F&lip Board"), QKeySequence(Qt::Key_F), pane_, &GamePane::flip));
 
-    bookmarksMenu_ = menuBar()->addMenu(tr("&Bookmarks"));
+    bookmarksMenu_ = menuBar()->addMenu(tr("Boo&kmarks"));
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&Keys"), this, [this] {
@@ -256,16 +276,25 @@ void ExplorerWindow::rebuildBookmarksMenu()
     remove->setEnabled(!bookmarks_.isEmpty());
     if (!bookmarks_.isEmpty())
         bookmarksMenu_->addSeparator();
-    for (int i = 0; i < bookmarks_.size(); ++i) {
-        const Bookmark bookmark = bookmarks_[i];
+    for (const Bookmark& bookmark : bookmarks_) {
         QAction* go = bookmarksMenu_->addAction(bookmark.name, this, [this, bookmark] { openBookmark(bookmark); });
         go->setToolTip(bookmark.file);
-        remove->addAction(bookmark.name, this, [this, i] {
-            bookmarks_.removeAt(i);
+        remove->addAction(bookmark.name, this, [this, bookmark] {
+            reloadBookmarks();
+            bookmarks_.removeIf([&](const Bookmark& kept) {
+                return kept.name == bookmark.name && kept.file == bookmark.file && kept.offset == bookmark.offset;
+            });
             saveBookmarks(settings_, bookmarks_);
+            settings_.sync();
             rebuildBookmarksMenu();
         });
     }
+}
+
+void ExplorerWindow::reloadBookmarks()
+{
+    settings_.sync();
+    bookmarks_ = loadBookmarks(settings_);
 }
 
 void ExplorerWindow::openFile(const QString& path)
@@ -288,6 +317,8 @@ void ExplorerWindow::search()
         return prompts_.error(error);
     fields.save(settings_);
     model_->clear();
+    searchedStamp_ = FileStamp::of(file_);
+    encoding_.reset();
     search_.start(file_, query);
     searchBar_->setSearching(true);
     progress_->setValue(0);
@@ -302,10 +333,13 @@ void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
     model_->resort();
     if (!summary.error.isEmpty()) {
         setStatus(summary.error);
+        model_->clear(); // games found before a read failed are not to be opened
         file_.clear();
         setWindowTitle(baseTitle());
         prompts_.error(summary.error);
     } else {
+        if (summary.encoding)
+            encoding_ = *summary.encoding == pgnscan::Encoding::Latin1 ? chess::Encoding::Latin1 : chess::Encoding::Utf8;
         rememberRecent(file_);
         const QLocale locale;
         const QString count = summary.matches == 0   ? tr("No game matches")
@@ -325,7 +359,8 @@ void ExplorerWindow::showRow(int row)
 void ExplorerWindow::showGameAt(const pgnscan::GameRecord& record)
 {
     shownRecord_ = record;
-    loading_.setFuture(QtConcurrent::run(loadGame, file_, GameList::Place{record.offset, record.length}));
+    loading_.setFuture(
+        QtConcurrent::run(loadGame, file_, searchedStamp_, GameList::Place{record.offset, record.length}, encoding_));
 }
 
 void ExplorerWindow::setStatus(const QString& text)
@@ -360,15 +395,18 @@ void ExplorerWindow::exportFoundGames()
     const QString target = prompts_.fileToSave(settings_.value(QStringLiteral("lastFolder")).toString());
     if (target.isEmpty())
         return;
-    if (QFileInfo(target).absoluteFilePath() == file_)
+    // The same file under another name (a link) counts as the same.
+    const QFileInfo targetInfo(target);
+    if (targetInfo.absoluteFilePath() == file_ ||
+        (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(file_).canonicalFilePath()))
         return prompts_.error(tr("Choose another file than the one the games come from."));
     std::vector<GameList::Place> places;
     places.reserve(std::size_t(model_->rowCount()));
     for (int row = 0; row < model_->rowCount(); ++row)
         places.push_back(model_->games().place(std::size_t(row)));
     setStatus(tr("Writing %1 games to %2\u2026").arg(QLocale().toString(model_->rowCount()), target));
-    exporting_.setProperty("summary", tr("%1 games written to %2").arg(QLocale().toString(model_->rowCount()), target));
-    exporting_.setFuture(QtConcurrent::run(exportGames, file_, std::move(places), target));
+    exportSummary_ = tr("%1 games written to %2").arg(QLocale().toString(model_->rowCount()), target);
+    exporting_.setFuture(QtConcurrent::run(&longWork_, exportGames, file_, searchedStamp_, std::move(places), target));
 }
 
 void ExplorerWindow::bookmarkGame()
@@ -383,37 +421,60 @@ void ExplorerWindow::bookmarkGame()
     const auto name = prompts_.askText(tr("Bookmark"), tr("Name of the bookmark:"), suggested);
     if (!name || name->trimmed().isEmpty())
         return;
+    reloadBookmarks();
     bookmarks_.append({name->trimmed(), file_, game.offset, Bookmark::fingerprintOf(game)});
     saveBookmarks(settings_, bookmarks_);
+    settings_.sync();
     rebuildBookmarksMenu();
     setStatus(tr("Bookmarked as \u201c%1\u201d").arg(name->trimmed()));
 }
 
 void ExplorerWindow::openBookmark(const Bookmark& bookmark)
 {
+    if (locating_.isRunning()) { // a newer wish replaces it
+        stopLocating_ = true;
+        locating_.waitForFinished();
+    }
+    stopLocating_ = false;
     sought_ = bookmark;
     setStatus(tr("Looking for \u201c%1\u201d in %2\u2026").arg(bookmark.name, bookmark.file));
-    locating_.setFuture(QtConcurrent::run(locateBookmark, bookmark));
+    locating_.setFuture(QtConcurrent::run(&longWork_, locateBookmark, bookmark, std::cref(stopLocating_)));
 }
 
 void ExplorerWindow::closeEvent(QCloseEvent* event)
 {
     search_.stop();
+    stopLocating_ = true;
     settings_.setValue(QStringLiteral("window/geometry"), saveGeometry());
-    settings_.setValue(QStringLiteral("window/state"), saveState());
     settings_.setValue(QStringLiteral("window/split"), split_->saveState());
+    settings_.setValue(QStringLiteral("window/game"), pane_->saveLayout());
+    settings_.setValue(QStringLiteral("window/columns"), table_->horizontalHeader()->saveState());
     searchBar_->fields().save(settings_);
     QMainWindow::closeEvent(event);
 }
 
+namespace {
+
+// The local file a drag brings, or nothing.
+QString droppedFile(const QMimeData* data)
+{
+    const QList<QUrl> urls = data->urls();
+    return !urls.isEmpty() && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
+}
+
+} // namespace
+
 void ExplorerWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls() && event->mimeData()->urls().first().isLocalFile())
+    if (!droppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void ExplorerWindow::dropEvent(QDropEvent* event)
 {
-    openFile(event->mimeData()->urls().first().toLocalFile());
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty())
+        return;
     event->acceptProposedAction();
+    openFile(file);
 }

@@ -2,6 +2,7 @@
 
 #include "Bookmark.h"
 #include "BookmarkLocator.h"
+#include "FileStamp.h"
 #include "GameList.h"
 #include "GameLoader.h"
 #include "GameRecord.h"
@@ -9,6 +10,8 @@
 
 #include <QFutureWatcher>
 #include <QMainWindow>
+#include <QThreadPool>
+#include <atomic>
 #include <optional>
 
 class GamePane;
@@ -74,23 +77,30 @@ private:
     void showGameAt(const pgnscan::GameRecord& record);
     void searchDone(const GameSearch::Summary& summary);
     void setStatus(const QString& text);
+    /// The bookmarks as the settings hold them now (another window may have changed them).
+    void reloadBookmarks();
 
     QSettings& settings_;
     Prompts& prompts_;
     QString file_;
+    FileStamp searchedStamp_;                    // the file as it was when last searched
+    std::optional<chess::Encoding> encoding_;    // how the last search read it
     SearchBar* searchBar_;
     GamesModel* model_;
     QTableView* table_;
     GamePane* pane_;
-    QSplitter* split_;
+    QSplitter* split_; // the list above the game
     QLabel* status_;
     QProgressBar* progress_;
     QMenu* recentMenu_ = nullptr;
     QMenu* bookmarksMenu_ = nullptr;
     GameSearch search_;
+    QThreadPool longWork_; // a whole-file scan or an export: never in the way of showing a game
     QFutureWatcher<LoadedGame> loading_;
     QFutureWatcher<LocatedGame> locating_;
+    std::atomic<bool> stopLocating_{false};
     QFutureWatcher<QString> exporting_; // an error text, empty when written
+    QString exportSummary_;
     Bookmark sought_; // the bookmark being looked for
     std::optional<pgnscan::GameRecord> shownRecord_; // the game being loaded or shown
     QList<Bookmark> bookmarks_;

@@ -66,7 +66,7 @@ std::ptrdiff_t GameList::rowOfFound(std::size_t found) const
     return at == order_.end() ? -1 : at - order_.begin();
 }
 
-void GameList::sort(Column column, bool ascending, const TextLess& less)
+void GameList::sort(Column column, bool ascending, const TextOrder& order)
 {
     // Each text of the column is ranked once; the rows then sort by rank, so the
     // collation runs over the distinct texts only.
@@ -85,11 +85,14 @@ void GameList::sort(Column column, bool ascending, const TextLess& less)
             ids.push_back(row.texts[column - 1]);
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        std::sort(ids.begin(), ids.end(),
-                  [&](StringPool::Id a, StringPool::Id b) { return less(pool_.text(a), pool_.text(b)); });
+        std::vector<std::string_view> texts;
+        texts.reserve(ids.size());
+        for (StringPool::Id id : ids)
+            texts.push_back(pool_.text(id));
+        const std::vector<std::size_t> ordered = order(texts);
         std::vector<std::int64_t> rankOfId(pool_.size());
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            rankOfId[ids[i]] = std::int64_t(i);
+        for (std::size_t i = 0; i < ordered.size(); ++i)
+            rankOfId[ids[ordered[i]]] = std::int64_t(i);
         for (std::size_t i = 0; i < rows_.size(); ++i)
             rank[i] = rankOfId[rows_[i].texts[column - 1]];
     }

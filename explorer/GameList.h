@@ -20,8 +20,9 @@ class GameList
 {
 public:
     enum Column { Number, White, WhiteElo, Black, BlackElo, Result, Date, Event, Site, Round, Eco, ColumnCount };
-    /// Orders two texts of a column; the window passes the locale's collation.
-    using TextLess = std::function<bool(std::string_view, std::string_view)>;
+    /// Puts the distinct texts of a column in order: the indices of `texts`,
+    /// first to last. The window orders them by the locale's collation.
+    using TextOrder = std::function<std::vector<std::size_t>(const std::vector<std::string_view>& texts)>;
 
     struct Place
     {
@@ -45,7 +46,7 @@ public:
 
     /// Puts the rows in order of one column, keeping the found order among equals.
     /// Elo and Number sort as numbers, a missing Elo last.
-    void sort(Column column, bool ascending, const TextLess& less);
+    void sort(Column column, bool ascending, const TextOrder& order);
 
 private:
     static constexpr int kTextColumns = ColumnCount - 1; // every column but Number

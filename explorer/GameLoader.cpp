@@ -5,17 +5,21 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
+#include <exception>
 
 namespace {
 
-// Far above any real game; a "game" this long is a file that is not PGN.
-constexpr quint64 kLongestGame = 64u << 20;
+// Far above any real game (the longest of the shared collections has a few
+// kilobytes); a longer "game" is a file that is not PGN, and would take the
+// move list long to lay out.
+constexpr quint64 kLongestGame = 4u << 20;
 
 QString tr(const char* text) { return QCoreApplication::translate("GameLoader", text); }
 
 } // namespace
 
-LoadedGame loadGame(const QString& path, GameList::Place place)
+LoadedGame loadGame(const QString& path, const FileStamp& searched, GameList::Place place,
+                    std::optional<chess::Encoding> encoding)
 {
     LoadedGame loaded;
     loaded.place = place;
@@ -32,13 +36,20 @@ LoadedGame loadGame(const QString& path, GameList::Place place)
         return loaded;
     }
     const QByteArray bytes = file.read(qint64(place.length));
-    if (quint64(bytes.size()) != place.length) {
+    if (quint64(bytes.size()) != place.length || FileStamp::of(path) != searched) {
         loaded.error = tr("%1 has changed since it was searched; search it again.").arg(path);
         return loaded;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    (void)utf8.decode(bytes); // only to learn whether the bytes are UTF-8
-    const chess::Encoding encoding = utf8.hasError() ? chess::Encoding::Latin1 : chess::Encoding::Utf8;
-    loaded.game = chess::readGame(std::string_view(bytes.constData(), std::size_t(bytes.size())), encoding);
+    if (!encoding) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        (void)utf8.decode(bytes); // only to learn whether the bytes are UTF-8
+        encoding = utf8.hasError() ? chess::Encoding::Latin1 : chess::Encoding::Utf8;
+    }
+    try {
+        loaded.game = chess::readGame(std::string_view(bytes.constData(), std::size_t(bytes.size())), *encoding);
+    } catch (const std::exception& error) { // out of memory: the window goes on without the game
+        loaded.game = {};
+        loaded.error = tr("The game at byte %1 of %2 cannot be read: %3").arg(place.offset).arg(path, error.what());
+    }
     return loaded;
 }

@@ -71,14 +71,13 @@ GamePane::GamePane(QWidget* parent)
     boardLayout->addWidget(board_, 1);
     boardLayout->addLayout(buttons);
 
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->setObjectName(QStringLiteral("gameSplitter"));
-    split->addWidget(boardSide);
-    split->addWidget(moves_);
-    split->setSizes({520, 480});
+    split_ = new QSplitter(Qt::Horizontal, this);
+    split_->addWidget(boardSide);
+    split_->addWidget(moves_);
+    split_->setSizes({520, 480});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(split);
+    layout->addWidget(split_);
 
     connect(moves_, &MoveListView::nodeClicked, this, &GamePane::goTo);
     connect(board_, &BoardView::wheelStep, this, [this](int steps) {
@@ -115,6 +114,16 @@ QToolButton* GamePane::addButton(QHBoxLayout* row, QStyle::StandardPixmap icon, 
         connect(button, &QToolButton::clicked, this, slot);
     row->addWidget(button);
     return button;
+}
+
+QByteArray GamePane::saveLayout() const
+{
+    return split_->saveState();
+}
+
+void GamePane::restoreLayout(const QByteArray& layout)
+{
+    split_->restoreState(layout);
 }
 
 void GamePane::showGame(chess::Game game)

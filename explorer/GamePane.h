@@ -11,6 +11,7 @@ class BoardView;
 class MoveListView;
 class QHBoxLayout;
 class QLabel;
+class QSplitter;
 class QToolButton;
 
 // One game: who played it, the board at the current move, buttons to move
@@ -35,6 +36,9 @@ public:
     MoveListView* moveList() const { return moves_; }
 
     bool autoplaying() const { return autoplay_.isActive(); }
+    /// The split between the board and the moves, to keep from run to run.
+    QByteArray saveLayout() const;
+    void restoreLayout(const QByteArray& layout);
     void setAutoplayInterval(int milliseconds) { autoplay_.setInterval(milliseconds); }
 
 public slots:
@@ -62,5 +66,6 @@ private:
     BoardView* board_;
     MoveListView* moves_;
     QToolButton* play_;
+    QSplitter* split_; // the board beside the moves
     QTimer autoplay_;
 };

@@ -1,46 +1,38 @@
 #include "GameSearch.h"
 
-#include "PgnScan.h"
-
 #include <algorithm>
 #include <iterator>
 
 namespace {
 constexpr int kDeliveryMs = 40;
-// The most games handed to the window at once: about 8 ms of its time, so a
-// search that finds games faster than the window lists them never freezes it.
+// The most games handed to the window at once: about 8 ms of its time.
 constexpr std::size_t kMostAtOnce = 8000;
-}
+// The most games waiting for the window before the scan waits too.
+constexpr std::size_t kMostWaiting = 4 * kMostAtOnce;
+} // namespace
 
 GameSearch::GameSearch(QObject* parent) : QObject(parent)
 {
     qRegisterMetaType<GameSearch::Summary>();
-    pump_.setInterval(kDeliveryMs);
     connect(&pump_, &QTimer::timeout, this, &GameSearch::deliver);
 }
 
 GameSearch::~GameSearch()
 {
-    cancel_ = true;
-    join();
+    cancelAndJoin();
 }
 
 void GameSearch::start(const QString& path, const pgnscan::Query& query)
 {
-    if (running()) {
-        cancel_ = true;
-        join(); // the scan notices the flag within milliseconds
-    }
+    cancelAndJoin(); // the scan notices the flag within milliseconds
     cancel_ = false;
-    done_ = false;
     bytesDone_ = 0;
     bytesTotal_ = 0;
-    pending_.clear();
-    backlog_.clear();
-    backlogAt_ = 0;
+    pending_ = {};
+    done_ = false;
     result_ = {};
+    delivered_ = 0;
     clock_.start();
-    pump_.setInterval(kDeliveryMs);
     worker_ = std::thread([this, path = path.toStdString(), query] {
         pgnscan::ScanOptions options;
         options.cancel = &cancel_;
@@ -51,53 +43,67 @@ void GameSearch::start(const QString& path, const pgnscan::Query& query)
         const pgnscan::ScanResult scanned = pgnscan::scanFile(
             path, query,
             [this](const pgnscan::GameRecord& game) {
-                const std::lock_guard lock(mutex_);
+                std::unique_lock lock(mutex_);
+                room_.wait(lock, [this] { return pending_.size() < kMostWaiting || cancel_; });
                 pending_.push_back(game);
             },
             options);
         const std::lock_guard lock(mutex_);
-        result_.matches = scanned.matches;
         result_.cancelled = scanned.cancelled;
+        if (scanned.error.empty())
+            result_.encoding = scanned.encoding;
         result_.error = QString::fromStdString(scanned.error);
         result_.seconds = double(clock_.nsecsElapsed()) / 1e9;
         done_ = true;
     });
+    pump_.setInterval(kDeliveryMs);
     pump_.start();
 }
 
 void GameSearch::stop()
 {
     cancel_ = true;
+    room_.notify_all();
 }
 
 void GameSearch::deliver()
 {
-    bool done = false;
-    if (backlogAt_ == backlog_.size()) {
-        backlog_.clear();
-        backlogAt_ = 0;
+    std::vector<pgnscan::GameRecord> batch;
+    bool ended = false;
+    {
         const std::lock_guard lock(mutex_);
-        backlog_.swap(pending_);
-        done = done_;
+        if (cancel_)
+            pending_.clear();
+        const auto count = std::ptrdiff_t(std::min(kMostAtOnce, pending_.size()));
+        batch.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.begin() + count));
+        pending_.erase(pending_.begin(), pending_.begin() + count);
+        ended = done_ && pending_.empty();
+        // With games still waiting, come back as soon as the window has handled its events.
+        pump_.setInterval(pending_.empty() ? kDeliveryMs : 0);
     }
-    const std::size_t count = std::min(kMostAtOnce, backlog_.size() - backlogAt_);
-    if (count > 0) {
-        const auto first = backlog_.begin() + std::ptrdiff_t(backlogAt_);
-        backlogAt_ += count;
-        emit found({std::make_move_iterator(first), std::make_move_iterator(first + std::ptrdiff_t(count))});
-    }
+    room_.notify_one();
+    delivered_ += batch.size();
+    if (!batch.empty())
+        emit found(batch);
     emit progress(bytesDone_, bytesTotal_);
-    // With games still waiting, come back as soon as the window has handled its events.
-    pump_.setInterval(backlogAt_ < backlog_.size() ? 0 : kDeliveryMs);
-    if (!done || backlogAt_ < backlog_.size())
+    if (!ended)
         return;
-    join();
+    cancelAndJoin();
+    result_.matches = delivered_;
     emit finished(result_);
 }
 
-void GameSearch::join()
+void GameSearch::cancelAndJoin()
 {
     pump_.stop();
-    if (worker_.joinable())
-        worker_.join();
+    if (!worker_.joinable())
+        return;
+    bool ended = false;
+    {
+        const std::lock_guard lock(mutex_);
+        ended = done_;
+    }
+    if (!ended)
+        stop();
+    worker_.join();
 }

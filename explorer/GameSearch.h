@@ -7,22 +7,26 @@
 #include <QString>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
-#include <vector>
 
 // One search of a file at a time, on a thread of its own. The games found are
-// handed to the window in batches a few times a second, so that the window
-// stays responsive however many games match.
+// handed to the window in batches small enough to keep it responsive; when the
+// window falls behind, the scan waits, so the games waiting stay few however
+// many match.
 class GameSearch : public QObject
 {
     Q_OBJECT
 public:
     struct Summary
     {
-        quint64 matches = 0;
+        quint64 matches = 0; ///< games handed to the window
         double seconds = 0;
         bool cancelled = false;
+        std::optional<pgnscan::Encoding> encoding; ///< how the file's text was read, when it was
         QString error; ///< one line for the user; empty when the file was read
     };
 
@@ -31,7 +35,7 @@ public:
 
     /// Stops a search still running, then starts this one.
     void start(const QString& path, const pgnscan::Query& query);
-    /// Asks the running search to end; finished() follows.
+    /// Ends the running search; games not yet handed over are dropped, and finished() follows.
     void stop();
     bool running() const { return worker_.joinable(); }
 
@@ -42,17 +46,17 @@ signals:
 
 private:
     void deliver();
-    void join();
+    void cancelAndJoin();
 
     std::thread worker_;
     std::atomic<bool> cancel_{false};
-    std::atomic<bool> done_{false};
     std::atomic<quint64> bytesDone_{0}, bytesTotal_{0};
-    std::mutex mutex_;                         // guards pending_ and result_
-    std::vector<pgnscan::GameRecord> pending_; // found, not yet taken by the window's thread
-    std::vector<pgnscan::GameRecord> backlog_; // taken, handed over from backlogAt_ on
-    std::size_t backlogAt_ = 0;
+    std::mutex mutex_;                        // guards the three below
+    std::condition_variable room_;            // the scan waits on it while too many games wait
+    std::deque<pgnscan::GameRecord> pending_; // found, not yet handed to the window
+    bool done_ = false;
     Summary result_;
+    quint64 delivered_ = 0;
     QTimer pump_;
     QElapsedTimer clock_;
 };

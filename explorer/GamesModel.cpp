@@ -2,6 +2,9 @@
 
 #include "GameRecord.h"
 
+#include <algorithm>
+#include <numeric>
+
 GamesModel::GamesModel(QObject* parent) : QAbstractTableModel(parent)
 {
     collator_.setCaseSensitivity(Qt::CaseInsensitive);
@@ -54,9 +57,16 @@ void GamesModel::sort(int column, Qt::SortOrder order)
     std::vector<std::size_t> found;
     for (const QModelIndex& index : before)
         found.push_back(games_.foundAt(std::size_t(index.row())));
-    games_.sort(GameList::Column(column), order == Qt::AscendingOrder, [this](std::string_view a, std::string_view b) {
-        return collator_.compare(QString::fromUtf8(a.data(), qsizetype(a.size())),
-                                 QString::fromUtf8(b.data(), qsizetype(b.size()))) < 0;
+    games_.sort(GameList::Column(column), order == Qt::AscendingOrder, [this](const std::vector<std::string_view>& texts) {
+        // One collation key per distinct text: comparing keys is cheap, collating is not.
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(texts.size());
+        for (std::string_view text : texts)
+            keys.push_back(collator_.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+        std::vector<std::size_t> ordered(texts.size());
+        std::iota(ordered.begin(), ordered.end(), std::size_t(0));
+        std::sort(ordered.begin(), ordered.end(), [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+        return ordered;
     });
     QModelIndexList after;
     for (std::size_t i = 0; i < found.size(); ++i)

@@ -35,7 +35,7 @@ public:
             add(MoveListItem::Kind::Comment, game_.nodes.front().commentAfter, 0, 0);
         if (!game_.nodes.front().children.empty())
             line(game_.nodes.front().children.front(), 0);
-        else
+        else if (faultAfter(0))
             fault(0, 0);
         if (!game_.result.empty())
             add(MoveListItem::Kind::Result, game_.result, -1, 0);
@@ -72,16 +72,25 @@ private:
                     add(MoveListItem::Kind::VariationEnd, ")", siblings[i], depth + 1);
                     numberDue = true;
                 }
+                // Reading stopped in a variation of this move that has no move of its own.
+                if (faultAfter(node.parent)) {
+                    add(MoveListItem::Kind::VariationStart, "(", node.parent, depth + 1);
+                    fault(node.parent, depth + 1);
+                    add(MoveListItem::Kind::VariationEnd, ")", node.parent, depth + 1);
+                    numberDue = true;
+                }
             }
-            fault(at, depth);
+            if (node.children.empty() && faultAfter(at))
+                fault(at, depth);
             at = node.children.empty() ? -1 : node.children.front();
         }
     }
 
+    bool faultAfter(int node) const { return game_.error && game_.error->node == node; }
+
     void fault(int node, int depth)
     {
-        if (game_.error && game_.error->node == node)
-            add(MoveListItem::Kind::Fault, game_.error->token + " \u2014 " + game_.error->message, node, depth);
+        add(MoveListItem::Kind::Fault, game_.error->token + " \u2014 " + game_.error->message, node, depth);
     }
 
     std::string moveText(int at, bool numberDue) const

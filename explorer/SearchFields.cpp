@@ -11,13 +11,6 @@ const char* const kKeys[] = {"white", "black", "player", "event", "site", "eco",
 
 } // namespace
 
-bool SearchFields::operator==(const SearchFields& other) const
-{
-    return white == other.white && black == other.black && player == other.player && event == other.event &&
-           site == other.site && eco == other.eco && yearFrom == other.yearFrom && yearTo == other.yearTo &&
-           result == other.result && ignoreCase == other.ignoreCase;
-}
-
 bool SearchFields::toQuery(pgnscan::Query& query, QString& error) const
 {
     query = {};

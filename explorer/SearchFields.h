@@ -15,8 +15,6 @@ struct SearchFields
     QString result; ///< "", "1-0", "0-1" or "1/2-1/2"
     bool ignoreCase = false;
 
-    bool operator==(const SearchFields& other) const;
-
     /// The scan's query; a year that is not a number gives an error text instead.
     bool toQuery(pgnscan::Query& query, QString& error) const;
 

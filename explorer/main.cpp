@@ -25,8 +25,6 @@ int main(int argc, char** argv)
     QtPrompts prompts;
     ExplorerWindow window(settings, prompts);
     prompts.setParent(&window);
-    window.resize(1200, 900);
-    window.restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
     window.show();
     if (!options.positionalArguments().isEmpty())
         window.openFile(options.positionalArguments().first());

@@ -212,7 +212,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < 9; ++run) {
         QElapsedTimer clock;
         clock.start();
-        loadGame(longFile, window.games()->games().place(0));
+        loadGame(longFile, FileStamp::of(longFile), window.games()->games().place(0), std::nullopt);
         reads.push_back(clock.nsecsElapsed() / 1e6);
     }
     std::sort(reads.begin(), reads.end());

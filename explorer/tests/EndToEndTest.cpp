@@ -143,10 +143,12 @@ TEST(ExplorerEndToEnd, FindsAPlayerReplaysAGameAndItsVariationAndExportsTheGames
     xdotool({"type", "Kasparov"});
     desktop.key(window, "Return");
     QTest::qWait(1500); // a file of a few hundred kilobytes is searched in milliseconds
-    desktop.key(window, "Down");   // from the fields to the list: the first game is shown
-    QTest::qWait(500);
+    desktop.key(window, "Down"); // from the fields to the list: the first game is shown
+    ASSERT_TRUE(QTest::qWaitFor([&] { // its text, once it is there, copies
+        desktop.key(window, "ctrl+shift+c");
+        return run("xclip", {"-selection", "clipboard", "-o"}).contains(QString::fromStdString(found[0].black));
+    }, 10000));
     desktop.key(window, "Return"); // on to its moves
-    QTest::qWait(300);
 
     const qsizetype played = std::min<qsizetype>(12, mainLine.size());
     keys("Right", played);

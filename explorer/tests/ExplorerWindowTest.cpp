@@ -241,3 +241,46 @@ TEST_F(ExplorerTest, AFileThatCannotBeSearchedIsSaidOnceAndTheWindowStaysUsable)
     EXPECT_EQ(window->games()->rowCount(), 7);
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
+
+TEST_F(ExplorerTest, ExportStartsEveryGameOnALineAndNothingIsReadFromAFileThatChanged)
+{
+    const QString path = folder.filePath("games.pgn");
+    QByteArray original = readAll(sourceFile("tarrasch7games.pgn"));
+    while (original.endsWith('\n'))
+        original.chop(1); // the last game without its line end, as many files end
+    writeAll(path, original);
+    openAndWait(path);
+    ASSERT_EQ(window->games()->rowCount(), 7);
+
+    // Backwards, the file's last game comes first: the next one must still start a line.
+    window->table()->sortByColumn(GameList::Number, Qt::DescendingOrder);
+    prompts.saveAnswer = folder.filePath("backwards.pgn");
+    {
+        QSignalSpy written(window.get(), &ExplorerWindow::exportFinished);
+        window->exportFoundGames();
+        ASSERT_TRUE(written.wait(10000));
+    }
+    ASSERT_TRUE(prompts.errors.isEmpty());
+    const auto backwards = scanned(prompts.saveAnswer);
+    ASSERT_EQ(backwards.size(), 7u);
+    const QByteArray exported = readAll(prompts.saveAnswer);
+    for (const auto& game : scanned(path)) {
+        const QByteArray text = original.mid(qsizetype(game.offset), qsizetype(game.length));
+        EXPECT_TRUE(exported.contains(text.endsWith('\n') ? text : text + '\n')) << game.offset;
+    }
+
+    // Once the file has changed, its offsets are not trusted until it is searched again.
+    writeAll(path, original + "\n");
+    {
+        QSignalSpy shown(window.get(), &ExplorerWindow::gameShown);
+        window->table()->setCurrentIndex(window->games()->index(3, 0));
+        ASSERT_TRUE(shown.wait(10000));
+    }
+    EXPECT_FALSE(window->gamePane()->hasGame());
+    window->exportFoundGames();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.errors.isEmpty(); }, 10000));
+    EXPECT_TRUE(prompts.errors[0].contains("changed")) << prompts.errors[0].toStdString();
+    searchAndWait();
+    chooseRow(3);
+    EXPECT_TRUE(window->gamePane()->hasGame());
+}

@@ -2,6 +2,7 @@
 #include "GameList.h"
 #include "GameRecord.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,7 +28,19 @@ std::vector<std::string> column(const GameList& list, GameList::Column which)
     return values;
 }
 
-bool byBytes(std::string_view a, std::string_view b) { return a < b; }
+// The order of texts by a comparison of two.
+template <typename Less> GameList::TextOrder orderBy(Less less)
+{
+    return [less](const std::vector<std::string_view>& texts) {
+        std::vector<std::size_t> order(texts.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return less(texts[a], texts[b]); });
+        return order;
+    };
+}
+
+const GameList::TextOrder byBytes = orderBy([](std::string_view a, std::string_view b) { return a < b; });
 
 } // namespace
 
@@ -83,7 +96,7 @@ TEST(GameList, SortsByAColumnAndKeepsTheFoundOrderAmongEquals)
 
     // The window's collation decides the order of texts.
     const auto numeric = [](std::string_view a, std::string_view b) { return std::stoi(std::string(a)) < std::stoi(std::string(b)); };
-    list.sort(GameList::Round, true, numeric);
+    list.sort(GameList::Round, true, orderBy(numeric));
     EXPECT_EQ(column(list, GameList::Round), (std::vector<std::string>{"1", "2", "9", "10"}));
     EXPECT_EQ(list.rowOfFound(0), 3);
 

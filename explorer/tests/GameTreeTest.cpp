@@ -60,10 +60,23 @@ TEST(MoveListLayout, NumbersMovesAndNestsVariationsWithTheirComments)
 
 TEST(MoveListLayout, ShowsTheFaultWhereReadingStopped)
 {
-    const chess::Game game = chess::readGame("1. e4 e5 2. Ke3 Nc6 *");
-    ASSERT_TRUE(game.error);
-    const std::string line = flatten(layOutMoves(game));
-    EXPECT_EQ(line.rfind("1.e4 e5 <Ke3 \u2014", 0), 0u) << line;
+    const struct
+    {
+        const char* text;
+        const char* shownBeforeTheReason;
+    } cases[] = {
+        {"1. e4 e5 2. Ke3 Nc6 *", "1.e4 e5 <Ke3 \u2014"},
+        {"1. Ke2 *", "<Ke2 \u2014"},
+        // A variation whose first move fails stands where the variation would.
+        {"1. e4 (1. Qxx) e5 *", "1.e4 ( <Qxx \u2014"},
+        {"1. e4 e5 2. Nf3 (2. Nf3 Nc6 3. Ke3) *", "1.e4 e5 2.Nf3 ( 2.Nf3/1 Nc6/1 <Ke3 \u2014"},
+    };
+    for (const auto& c : cases) {
+        const chess::Game game = chess::readGame(c.text);
+        ASSERT_TRUE(game.error) << c.text;
+        const std::string line = flatten(layOutMoves(game));
+        EXPECT_EQ(line.rfind(c.shownBeforeTheReason, 0), 0u) << c.text << ": " << line;
+    }
 }
 
 TEST(GameNavigator, FollowsTheLineTheUserIsOn)

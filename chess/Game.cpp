@@ -8,8 +8,15 @@ Game::Game() { reset(); }
 
 void Game::reset(const Position& start)
 {
-    tags.clear();
+    resetKeepingNodes(start);
     nodes.resize(1);
+}
+
+void Game::resetKeepingNodes(const Position& start)
+{
+    tags.clear();
+    if (nodes.empty())
+        nodes.emplace_back();
     GameNode& root = nodes.front();
     root.parent = -1;
     root.children.clear();

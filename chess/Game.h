@@ -56,6 +56,9 @@ struct Game
     int addMove(int parent, const Move& move);
     /// Back to a game with no tags and no moves from `start`.
     void reset(const Position& start = Position::starting());
+    /// As reset(), but the nodes after the start stay, linked to nothing,
+    /// for a reader that fills them again and so keeps their storage.
+    void resetKeepingNodes(const Position& start = Position::starting());
 };
 
 } // namespace chess

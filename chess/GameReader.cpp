@@ -42,10 +42,6 @@ std::size_t GameReader::nextGameStart(std::size_t from) const
     return text_.size();
 }
 
-namespace {
-
-} // namespace
-
 bool GameReader::next(Game& game)
 {
     for (;;) {
@@ -54,21 +50,7 @@ bool GameReader::next(Game& game)
         if (offset_ >= text_.size())
             return false;
 
-        // The nodes of the game before stay, to be filled again: their storage is kept.
-        game.tags.clear();
-        game.result.clear();
-        game.error.reset();
-        if (game.nodes.empty())
-            game.nodes.emplace_back();
-        GameNode& root = game.nodes.front();
-        root.parent = -1;
-        root.children.clear();
-        root.move = Move::null();
-        root.san.clear();
-        root.nags.clear();
-        root.commentBefore.clear();
-        root.commentAfter.clear();
-        root.position = Position::starting();
+        game.resetKeepingNodes(); // the nodes of the game before are filled again
         gameOffset_ = offset_;
         GameParser parser(text_, offset_, encoding_, game, spare_);
         const std::size_t end = std::max(parser.run(), offset_ + 1);

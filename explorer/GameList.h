@@ -3,6 +3,7 @@
 #include "StringPool.h"
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -58,6 +59,6 @@ private:
     std::string_view cell(const Row& row, Column column) const { return pool_.text(row.texts[column - 1]); }
 
     StringPool pool_;
-    std::vector<Row> rows_;             // in file order
+    std::deque<Row> rows_;              // in file order; a deque grows without copying what it holds
     std::vector<std::uint32_t> order_;  // shown row -> index in rows_
 };

@@ -2,7 +2,10 @@
 
 #include "GameRecord.h"
 
+#include <QThreadPool>
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <numeric>
 
 GamesModel::GamesModel(QObject* parent) : QAbstractTableModel(parent)
@@ -84,8 +87,10 @@ void GamesModel::resort()
 void GamesModel::clear()
 {
     beginResetModel();
-    games_.clear();
+    // Freeing a million rows takes tens of milliseconds: another thread does it.
+    auto old = std::make_shared<GameList>(std::exchange(games_, GameList{}));
     endResetModel();
+    QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
 }
 
 void GamesModel::append(const std::vector<pgnscan::GameRecord>& records)

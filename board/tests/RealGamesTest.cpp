@@ -1,14 +1,42 @@
 // Move codes of real games, encoded from their SAN, must each resolve to
 // exactly one legal move, and the board must follow the games to their end.
 #include "MoveResolver.h"
-#include "PgnGames.h"
 #include "SanEncoder.h"
+
+#include "chess/GameReader.h"
+#include "chess/tests/SourceFiles.h"
+#include "chess/tests/SourceSan.h"
 
 #include <gtest/gtest.h>
 
 using namespace chess;
 
 namespace {
+
+// A game as a program posts it: from its start, the SAN of its main line as
+// the text writes it, check signs and all.
+struct WrittenGame
+{
+    Position start;
+    std::vector<std::string> moves;
+    std::string fault; ///< why the chess core could not read it
+};
+
+std::vector<WrittenGame> readCollection(const std::string& text)
+{
+    std::vector<WrittenGame> games;
+    std::vector<std::size_t> offsets;
+    GameReader reader(text, chess::testing::encodingOf(text));
+    Game game;
+    while (reader.next(game)) {
+        games.push_back({game.start(), {}, game.error ? game.error->message : std::string()});
+        offsets.push_back(reader.gameOffset());
+    }
+    offsets.push_back(text.size());
+    for (std::size_t i = 0; i < games.size(); ++i)
+        games[i].moves = chess::testing::mainLineTokens(std::string_view(text).substr(offsets[i], offsets[i + 1] - offsets[i]));
+    return games;
+}
 
 struct Replay
 {
@@ -17,18 +45,13 @@ struct Replay
     std::string fault; ///< the first move that did not resolve or whose check sign does not hold
 };
 
-Replay replay(const PgnGame& game)
+Replay replay(const WrittenGame& game)
 {
     Replay result;
-    if (!game.fen.empty()) {
-        const auto start = Position::fromFen(game.fen);
-        if (!start) {
-            result.fault = "bad FEN " + game.fen;
-            return result;
-        }
-        result.position = *start;
-    } else {
-        result.position = Position::starting();
+    result.position = game.start;
+    if (!game.fault.empty()) {
+        result.fault = "not read: " + game.fault;
+        return result;
     }
     for (const std::string& san : game.moves) {
         const auto encoded = encodeSan(san, result.position.sideToMove());
@@ -58,7 +81,7 @@ Replay replay(const PgnGame& game)
 
 TEST(RealGames, EveryMoveOfTheCollectionResolvesToOneLegalMove)
 {
-    const auto games = readPgnGames(readFile(TARNEL_SHARED_DIR "/data/book_real.pgn"));
+    const auto games = readCollection(chess::testing::readFile(TARNEL_SHARED_DIR "/data/book_real.pgn"));
     ASSERT_GT(games.size(), 15000u);
 
     long moves = 0;
@@ -99,11 +122,10 @@ TEST(RealGames, FamousGamesEndInTheirKnownPositions)
          "r1k4r/p2nb1p1/2b4p/1p1n1p2/2PP4/3Q1NB1/1P3PPP/R5K1"},
     };
     for (const Case& c : cases) {
-        const auto games = readPgnGames(std::string("[Event \"\"]\n\n") + c.moves + "\n");
-        ASSERT_EQ(games.size(), 1u);
-        const Replay result = replay(games.front());
+        const WrittenGame game{Position::starting(), chess::testing::mainLineTokens(c.moves), {}};
+        const Replay result = replay(game);
         EXPECT_EQ(result.fault, "") << c.name;
-        EXPECT_EQ(result.movesPlayed, int(games.front().moves.size())) << c.name;
+        EXPECT_EQ(result.movesPlayed, int(game.moves.size())) << c.name;
         EXPECT_EQ(result.position.placement(), c.finalPlacement) << c.name;
     }
 }

@@ -1,6 +1,7 @@
 // The real Lisvor program and the real board program on the test display: the
 // file named by the settings file is confirmed in the real file dialog and its
 // game is played to the result on the board.
+#include "ProgramTree.h"
 #include "X11Desktop.h"
 
 #include <QDir>
@@ -57,27 +58,20 @@ TEST(LisvorEndToEnd, PlaysTheConfirmedFileToItsResultOnTheBoardProgram)
     // A tree of our own, so that the settings file and the lock stay in it.
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    QDir tree(root.path());
-    ASSERT_TRUE(tree.mkpath("Lisvor") && tree.mkpath("data") && tree.mkpath("run"));
-    QFile::setPermissions(tree.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(makePrivateTree(root.path(), {"Lisvor/Lisvor", "data/navara_svidler2012.pgn"}), "");
+    const QDir tree(root.path());
     const QString program = tree.filePath("Lisvor/Lisvor");
     const QString game = tree.filePath("data/navara_svidler2012.pgn");
-    ASSERT_TRUE(QFile::copy(TARNEL_TREE_DIR "/Lisvor/Lisvor", program));
-    ASSERT_TRUE(QFile::copy(TARNEL_TREE_DIR "/data/navara_svidler2012.pgn", game));
     QFile settings(tree.filePath("Lisvor/pamet.pam"));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write("-100\r\n-100\r\n-100\r\n-100\r\n\"" + game.toLocal8Bit() + "\"\r\n");
     settings.close();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), tree.filePath("run"));
+    const QProcessEnvironment environment = privateTreeEnvironment(root.path());
     const QString record = tree.filePath("record.txt");
     QProcess board;
-    board.setProcessEnvironment(environment);
-    board.start(TARNEL_TREE_DIR "/board/board", {QStringLiteral("--record"), record});
-    ASSERT_TRUE(board.waitForStarted());
     const EndAtExit endBoard{board};
-    ASSERT_FALSE(waitForWindow("^Sarvolent  $").isEmpty());
+    ASSERT_TRUE(startBoardProgram(board, environment, {QStringLiteral("--record"), record}));
 
     QProcess lisvor;
     lisvor.setProcessEnvironment(environment);

@@ -1,6 +1,7 @@
 // The real Tarnel and Lisvor programs refuse each other at every moment of
 // their start-up: while the first one still shows a start-up box or the file
 // dialog, the second one shows its refusal and ends.
+#include "ProgramTree.h"
 #include "X11Desktop.h"
 
 #include <QDir>
@@ -11,9 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString Tree = QStringLiteral(TARNEL_TREE_DIR);
-
 
 struct Case
 {
@@ -40,12 +38,10 @@ TEST(MutualRefusal, TheSecondProgramRefusesWhileTheFirstIsStillStarting)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " showing " + c.firstShows);
         QTemporaryDir root;
-        QDir dir(root.path());
-        for (const char* folder : {"Tarnel", "Lisvor", "Release", "dataTarnel", "data", "run"})
-            dir.mkpath(QLatin1String(folder));
-        for (const char* file : {"Tarnel/Tarnel", "Lisvor/Lisvor", "Release/libTarnel.so", "dataTarnel/book_x_xx.pgn"})
-            ASSERT_TRUE(QFile::copy(Tree + u'/' + QLatin1String(file), root.filePath(QLatin1String(file)))) << file;
-        QFile::setPermissions(root.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_EQ(makePrivateTree(root.path(),
+                      {"Tarnel/Tarnel", "Lisvor/Lisvor", "Release/libTarnel.so", "dataTarnel/book_x_xx.pgn"}),
+            "");
+        QDir(root.path()).mkpath(QStringLiteral("data")); // Lisvor's folder of games, empty
         // Settings files under which a program that did not refuse would go on
         // without a box: Tarnel to its main window, Lisvor to its file dialog.
         const QByteArray settings[] = {
@@ -60,15 +56,12 @@ TEST(MutualRefusal, TheSecondProgramRefusesWhileTheFirstIsStillStarting)
             file.write(settings[i]);
         }
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath("run"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        const QProcessEnvironment environment = privateTreeEnvironment(root.path());
         QProcess board, first, second;
-        for (QProcess* p : {&board, &first, &second})
+        for (QProcess* p : {&first, &second})
             p->setProcessEnvironment(environment);
-        board.start(Tree + QStringLiteral("/board/board"), {});
         const EndAtExit endBoard{board};
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.visibleWindows("^Sarvolent  $").isEmpty(); }, 10000));
+        ASSERT_TRUE(startBoardProgram(board, environment));
 
         first.start(root.filePath(QString::fromLatin1(c.first) + u'/' + QLatin1String(c.first)), {});
         const EndAtExit endFirst{first};

@@ -2,10 +2,10 @@
 // window opens at its recorded outer place, or at its design place, although
 // the file dialog runs before it is shown; runs in which nothing is moved
 // leave the settings file as it was.
+#include "ProgramTree.h"
 #include "X11Desktop.h"
 #include "X11WindowSystem.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,14 +14,11 @@
 
 namespace {
 
-const QString Tree = QStringLiteral(TARNEL_TREE_DIR);
-
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
 
 } // namespace
 
@@ -34,22 +31,13 @@ TEST(LisvorWindowPlace, OpensWhereRecordedOrDesignedRunAfterRun)
     X11WindowSystem windows;
 
     QTemporaryDir root;
-    QDir dir(root.path());
-    for (const char* folder : {"Lisvor", "data", "run"})
-        dir.mkpath(QLatin1String(folder));
-    QFile::setPermissions(root.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ASSERT_TRUE(QFile::copy(Tree + "/Lisvor/Lisvor", root.filePath("Lisvor/Lisvor")));
+    ASSERT_EQ(makePrivateTree(root.path(), {"Lisvor/Lisvor", "data/navara_svidler2012.pgn"}), "");
     const QString game = root.filePath("data/navara_svidler2012.pgn");
-    ASSERT_TRUE(QFile::copy(Tree + "/data/navara_svidler2012.pgn", game));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath("run"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const QProcessEnvironment environment = privateTreeEnvironment(root.path());
     QProcess board;
-    board.setProcessEnvironment(environment);
-    board.start(Tree + QStringLiteral("/board/board"), {});
     const EndAtExit endBoard{board};
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.visibleWindows("^Sarvolent  $").isEmpty(); }, 10000));
+    ASSERT_TRUE(startBoardProgram(board, environment));
 
     const struct { QByteArray top, left; QPoint outer; } cases[] = {
         {"3000", "1500", QPoint(100, 200)}, // recorded, in twips: 15 to a pixel

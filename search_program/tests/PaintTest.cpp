@@ -1,9 +1,9 @@
 // The real Tarnel program under a reparenting window manager (openbox): a
 // narrow message box and the memory drop-down list are painted, not left one
 // colour, half a second after they appear.
+#include "ProgramTree.h"
 #include "X11Desktop.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -12,9 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString Tree = QStringLiteral(TARNEL_TREE_DIR);
-
 
 int colours(const QImage& image)
 {
@@ -35,26 +32,17 @@ TEST(TarnelPaint, ANarrowMessageBoxAndTheMemoryListArePaintedAtOnce)
     ASSERT_TRUE(desktop.startWindowManager());
 
     QTemporaryDir root;
-    QDir dir(root.path());
-    for (const char* folder : {"Tarnel", "Release", "dataTarnel", "run"})
-        dir.mkpath(QLatin1String(folder));
-    for (const char* file : {"Tarnel/Tarnel", "Release/libTarnel.so", "dataTarnel/book_x_xx.pgn"})
-        ASSERT_TRUE(QFile::copy(Tree + u'/' + QLatin1String(file), root.filePath(QLatin1String(file)))) << file;
-    QFile::setPermissions(root.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(makePrivateTree(root.path(), {"Tarnel/Tarnel", "Release/libTarnel.so", "dataTarnel/book_x_xx.pgn"}), "");
     QFile settings(root.filePath(QStringLiteral("Tarnel/pamet.pam")));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write(QByteArray("-100\r\n").repeated(10) + "\"\"\r\n0,\"Alpha\"\r\n0,\"Beta\"\r\n0,\"Gamma\"\r\n-1,\"nic\"\r\n");
     settings.close();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath("run"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const QProcessEnvironment environment = privateTreeEnvironment(root.path());
     QProcess board, tarnel;
-    board.setProcessEnvironment(environment);
-    tarnel.setProcessEnvironment(environment);
-    board.start(Tree + QStringLiteral("/board/board"), {});
     const EndAtExit endBoard{board};
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.visibleWindows("^Sarvolent  $").isEmpty(); }, 10000));
+    ASSERT_TRUE(startBoardProgram(board, environment));
+    tarnel.setProcessEnvironment(environment);
     tarnel.start(root.filePath(QStringLiteral("Tarnel/Tarnel")), {});
     const EndAtExit endTarnel{tarnel};
     QStringList shown;

@@ -1,10 +1,10 @@
 // The real Tarnel program under a reparenting window manager (openbox): the
 // game-text and memory windows come back at their recorded outer places, and
 // runs in which the user moves nothing leave the settings file as it was.
+#include "ProgramTree.h"
 #include "X11Desktop.h"
 #include "X11WindowSystem.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString Tree = QStringLiteral(TARNEL_TREE_DIR);
-
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -22,7 +20,6 @@ QByteArray readFile(const QString& path)
 }
 
 int lineCount(const QString& path) { return int(readFile(path).count('\n')); }
-
 
 } // namespace
 
@@ -45,12 +42,7 @@ TEST_P(TarnelWindowPlaces, TextAndMemoryWindowsComeBackWhereRecordedRunAfterRun)
     X11WindowSystem windows;
 
     QTemporaryDir root;
-    QDir dir(root.path());
-    for (const char* folder : {"Tarnel", "Release", "dataTarnel", "run"})
-        dir.mkpath(QLatin1String(folder));
-    for (const char* file : {"Tarnel/Tarnel", "Release/libTarnel.so", "dataTarnel/book_x_xx.pgn"})
-        ASSERT_TRUE(QFile::copy(Tree + u'/' + QLatin1String(file), root.filePath(QLatin1String(file)))) << file;
-    QFile::setPermissions(root.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(makePrivateTree(root.path(), {"Tarnel/Tarnel", "Release/libTarnel.so", "dataTarnel/book_x_xx.pgn"}), "");
     const QString settingsPath = root.filePath(QStringLiteral("Tarnel/pamet.pam"));
     {
         // Text window: top 6000, left 300, height 4500, width 9000; memory window:
@@ -62,15 +54,11 @@ TEST_P(TarnelWindowPlaces, TextAndMemoryWindowsComeBackWhereRecordedRunAfterRun)
     const QRect textOuter(20, 400, 600, 300); // pixels at 15 twips each
     const QPoint memoryTopLeft(467, 100);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath("run"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const QProcessEnvironment environment = privateTreeEnvironment(root.path());
     const QString record = root.filePath(QStringLiteral("board.txt"));
     QProcess board;
-    board.setProcessEnvironment(environment);
-    board.start(Tree + QStringLiteral("/board/board"), {QStringLiteral("--record"), record});
     const EndAtExit endBoard{board};
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.findWindow("Chess", "Sarvolent  ") != 0; }, 10000));
+    ASSERT_TRUE(startBoardProgram(board, environment, {QStringLiteral("--record"), record}));
 
     // Shows a window by clicking a button of the main window, checks where it
     // came up, and closes it from its frame.

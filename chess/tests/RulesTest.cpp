@@ -51,6 +51,14 @@ const char* const kCastles = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
 const char* const kPinned = "4k3/8/8/8/8/8/8/r1N1K1N1 w - - 0 1";   // c1 pinned; c1 and g1 reach e2
 const char* const kCaptures = "4k3/8/8/3p4/4P3/2N5/8/4K3 w - - 0 1";
 
+// A move in a position and a SAN that names it.
+struct SanCase
+{
+    const char* fen;
+    const char* san;
+    const char* move; ///< as move() reads it
+};
+
 } // namespace
 
 // Counts published with the positions; they catch castling through check,
@@ -86,13 +94,7 @@ TEST(Rules, MateAndStalemate)
 
 TEST(Rules, SanReadsEveryWrittenForm)
 {
-    struct Case
-    {
-        const char* fen;
-        const char* san;
-        const char* move;
-    };
-    const Case cases[] = {
+    const SanCase cases[] = {
         {kStart, "e4", "e2e4"},
         {kStart, "Nf3", "g1f3"},
         {kStart, "Ng1f3", "g1f3"},
@@ -140,7 +142,7 @@ TEST(Rules, SanReadsEveryWrittenForm)
         {kCaptures, "Nd5", "c3d5"},
         {kCaptures, "Nxd5", "c3d5"},
     };
-    for (const Case& c : cases) {
+    for (const SanCase& c : cases) {
         std::string error;
         const auto parsed = parseSan(fen(c.fen), c.san, &error);
         ASSERT_TRUE(parsed) << c.san << " in " << c.fen << ": " << error;
@@ -193,41 +195,38 @@ TEST(Rules, SanThatNamesNoMoveOrManySaysWhy)
 
 TEST(Rules, SanOutIsCanonical)
 {
-    struct Case
-    {
-        const char* fen;
-        const char* move;
-        const char* san;
-    };
-    const Case cases[] = {
-        {kStart, "e2e4", "e4"},
-        {kStart, "g1f3", "Nf3"},
+    const SanCase cases[] = {
+        {kStart, "e4", "e2e4"},
+        {kStart, "Nf3", "g1f3"},
         {kStart, "--", "--"},
-        {kRooks, "a4a2", "R4a2"},
-        {kRooks, "a1a2", "R1a2"},
-        {kRooks, "h4d4", "Rhd4"},
-        {kRooks, "a4d4", "Rad4"},
-        {kRooks, "a4a8", "Ra8+"},
-        {kQueens, "a1b2", "Q1b2"},
-        {kQueens, "a3b2", "Qa3b2"},
-        {kQueens, "c3b2", "Qcb2"},
-        {kKnights, "a2c3", "N2c3"},
-        {kPromotion, "a7b8r", "axb8=R+"},
-        {kPromotion, "a7a8n", "a8=N"},
-        {kPromotion, "a7b8q", "axb8=Q+"},
-        {kEnPassant, "e5d6", "exd6"},
-        {kCastles, "e1g1", "O-O"},
-        {kCastles, "e1c1", "O-O-O"},
-        {kCastles, "a1a8", "Rxa8+"},
-        {"5k2/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", "O-O+"},
-        {kPinned, "g1e2", "Ne2"},
-        {kCaptures, "e4d5", "exd5"},
-        {kCaptures, "c3d5", "Nxd5"},
-        {"6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1", "a1a8", "Ra8#"},
-        {"7k/Q7/6K1/8/8/8/8/8 w - - 0 1", "a7g7", "Qg7#"},
+        {kRooks, "R4a2", "a4a2"},
+        {kRooks, "R1a2", "a1a2"},
+        {kRooks, "Rhd4", "h4d4"},
+        {kRooks, "Rad4", "a4d4"},
+        {kRooks, "Ra8+", "a4a8"},
+        {kQueens, "Q1b2", "a1b2"},
+        {kQueens, "Qa3b2", "a3b2"},
+        {kQueens, "Qcb2", "c3b2"},
+        {kKnights, "N2c3", "a2c3"},
+        {kPromotion, "axb8=R+", "a7b8r"},
+        {kPromotion, "a8=N", "a7a8n"},
+        {kPromotion, "axb8=Q+", "a7b8q"},
+        {kEnPassant, "exd6", "e5d6"},
+        {kCastles, "O-O", "e1g1"},
+        {kCastles, "O-O-O", "e1c1"},
+        {kCastles, "Rxa8+", "a1a8"},
+        {"5k2/8/8/8/8/8/8/4K2R w K - 0 1", "O-O+", "e1g1"},
+        {kPinned, "Ne2", "g1e2"},
+        {kCaptures, "exd5", "e4d5"},
+        {kCaptures, "Nxd5", "c3d5"},
+        {"6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1", "Ra8#", "a1a8"},
+        {"7k/Q7/6K1/8/8/8/8/8 w - - 0 1", "Qg7#", "a7g7"},
     };
-    for (const Case& c : cases)
+    for (const SanCase& c : cases) {
         EXPECT_EQ(toSan(fen(c.fen), move(c.move)), c.san) << c.move << " in " << c.fen;
+        // What it writes reads back as the same move.
+        EXPECT_EQ(parseSan(fen(c.fen), c.san), move(c.move)) << c.san << " in " << c.fen;
+    }
 }
 
 TEST(Rules, FenRoundTrips)

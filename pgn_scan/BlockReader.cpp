@@ -1,5 +1,7 @@
 #include "BlockReader.h"
 
+#include "ReadAhead.h"
+
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
@@ -61,13 +63,49 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
     // the first read): the explorer opens many.
     const std::size_t full = readBytes_ + carryRoom_ + 8;
     buffer_.resize(fileSize_ > 0 && fileSize_ + 9 < full ? static_cast<std::size_t>(fileSize_) + 9 : full);
-    fill();
+    if (!fill() || eof_ || !regular_)
+        return;
+    // A file larger than a block, with no hole to stop at, is read a block
+    // ahead on a second thread.
+    const off_t hole = ::lseek(fd_, 0, SEEK_HOLE);
+    if (hole >= 0 && static_cast<std::uint64_t>(hole) >= fileSize_) {
+        back_.resize(buffer_.size());
+        ahead_ = std::make_unique<ReadAhead>(fd_);
+    }
 }
 
 BlockReader::~BlockReader()
 {
+    ahead_.reset();   // the thread may still be reading from fd_
     if (fd_ >= 0)
         ::close(fd_);
+}
+
+void BlockReader::startAhead()
+{
+    aheadCarry_ = used_ - start_;
+    std::memcpy(back_.data(), buffer_.data() + start_, aheadCarry_);
+    aheadOffset_ = bufferOffset_ + start_;
+    ahead_->start(back_.data() + aheadCarry_, readBytes_, bufferOffset_ + used_);
+    aheadPending_ = true;
+}
+
+bool BlockReader::takeAhead()
+{
+    aheadPending_ = false;
+    std::size_t got = 0;
+    int error = 0;
+    if (!ahead_->wait(got, error)) {
+        error_ = path_ + ": read error after byte " + std::to_string(bytesRead_ + got) + ": " + std::strerror(error);
+        return false;
+    }
+    buffer_.swap(back_);
+    bufferOffset_ = aheadOffset_;
+    used_ = aheadCarry_ + got;
+    start_ = 0;
+    bytesRead_ += got;
+    eof_ = got < readBytes_;
+    return true;
 }
 
 // Reads until the buffer holds readBytes_ after the carried bytes (or is
@@ -121,7 +159,10 @@ bool BlockReader::next(Block& block)
 {
     if (done_ || !error_.empty())
         return false;
-    if (!first_) {
+    if (!first_ && aheadPending_) {
+        if (!takeAhead())
+            return false;
+    } else if (!first_) {
         // Keep the unfinished last line for the next block, when it is short.
         std::memmove(buffer_.data(), buffer_.data() + start_, used_ - start_);
         bufferOffset_ += start_;
@@ -169,6 +210,8 @@ bool BlockReader::next(Block& block)
         midLine_ = buffer_[limit - 1] != '\n';
     start_ = limit;
     done_ = eof_;
+    if (ahead_ && !eof_)
+        startAhead();
     return true;
 }
 

@@ -5,10 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace pgnscan {
+
+class ReadAhead;
 
 struct Block {
     const char* data = nullptr;
@@ -20,13 +23,13 @@ struct Block {
 
 class BlockReader {
 public:
-    static constexpr std::size_t kReadBytes = 4 << 20;   // the usual block
+    static constexpr std::size_t kReadBytes = 512 << 10;   // the usual block
     static constexpr std::size_t kProbeBytes = 64 << 10;   // looked at for NUL bytes
 
     // Opens `path`; on failure error() holds the one-line message. An
     // unfinished line of up to `carryRoom` bytes goes on in the next block.
     BlockReader(const std::string& path, std::size_t carryRoom, std::size_t readBytes = kReadBytes);
-    ~BlockReader();
+    ~BlockReader();   // out of line: ReadAhead is only declared here
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
 
@@ -40,6 +43,10 @@ public:
 
 private:
     bool fill();
+    // With a second thread: the next block's bytes are read into back_ while
+    // this one is scanned.
+    void startAhead();
+    bool takeAhead();
     // Bytes of a hole in a sparse file from `at` on, when longer than a line
     // can be (they read as zeros and are not read); 0 otherwise.
     std::uint64_t holeAt(std::uint64_t at) const;
@@ -60,6 +67,11 @@ private:
     bool first_ = true;
     bool midLine_ = false;
     bool done_ = false;
+    std::unique_ptr<ReadAhead> ahead_;   // only for large files without holes
+    std::vector<char> back_;
+    bool aheadPending_ = false;
+    std::size_t aheadCarry_ = 0;         // bytes of an unfinished line at back_'s start
+    std::uint64_t aheadOffset_ = 0;      // of back_[0] in the file
 };
 
 }  // namespace pgnscan

@@ -48,7 +48,7 @@ constexpr const bool* kValueStop = kValueStopTable.set;
 // The usual header line in 64 bytes at once: where its line end, quotes,
 // backslashes and first blank are. Returns the line's length with its line
 // end, 0 when the line is not [Name "plain value"], or kNotSure when the
-// line is longer than 63 bytes.
+// line is longer than 63 bytes. The name's characters are left to the caller.
 constexpr std::size_t kNotSure = ~std::size_t(0);
 
 // Bit i set when byte i of the 64 equals c.
@@ -79,13 +79,16 @@ __attribute__((target("avx2"))) std::size_t plainTagLineAvx2(const char* line, s
         --c;
     if (s < 2 || c <= s + 2 || line[c] != ']' || c + 1 > maxLine)
         return 0;
-    const std::uint64_t quotes = maskOf(low, high, '"') & before;
+    // Quotes and backslashes in one mask: only the two quotes may be there.
+    const __m256i quote = _mm256_set1_epi8('"'), backslash = _mm256_set1_epi8('\\');
+    const auto lowBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+        _mm256_or_si256(_mm256_cmpeq_epi8(low, quote), _mm256_cmpeq_epi8(low, backslash))));
+    const auto highBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+        _mm256_or_si256(_mm256_cmpeq_epi8(high, quote), _mm256_cmpeq_epi8(high, backslash))));
+    const std::uint64_t stops = (lowBits | static_cast<std::uint64_t>(highBits) << 32) & before;
     const std::uint64_t bothQuotes = (std::uint64_t(1) << (s + 1)) | (std::uint64_t(1) << (c - 1));
-    if (quotes != bothQuotes || (maskOf(low, high, '\\') & before) != 0)
+    if (stops != bothQuotes || line[s + 1] != '"' || line[c - 1] != '"')
         return 0;
-    for (unsigned i = 1; i < s; ++i)
-        if (!kNameChar[static_cast<unsigned char>(line[i])])
-            return 0;
     name = std::string_view(line + 1, s - 1);
     raw = std::string_view(line + s + 2, c - 1 - (s + 2));
     return e + 1;
@@ -103,6 +106,9 @@ bool hasAvx2()
 GameScanner::GameScanner(QueryMatcher& matcher, std::function<void(GameRecord&)> onMatch, std::size_t maxLine)
     : matcher_(matcher), onMatch_(std::move(onMatch)), maxLine_(maxLine)
 {
+#if defined(PGNSCAN_AVX2_LINES)
+    avx2_ = hasAvx2();
+#endif
 }
 
 void GameScanner::feed(const char* data, std::size_t size, std::uint64_t offset, bool startsMidLine, bool atEnd)
@@ -155,17 +161,28 @@ bool GameScanner::readTagLine(std::size_t lineStart, std::size_t end)
     return parseTagLine(std::string_view(data_ + lineStart, end - lineStart), lineTags_);
 }
 
-std::size_t GameScanner::plainTagLine(std::size_t pos, std::string_view& name, std::string_view& raw) const
+std::size_t GameScanner::plainTagLine(std::size_t pos, std::string_view& name, std::string_view& raw,
+                                     const TagRole*& role) const
 {
     const char* const line = data_ + pos;
     const char* const end = data_ + size_;
     if (*line != '[')
         return 0;
 #if defined(PGNSCAN_AVX2_LINES)
-    if (size_ - pos >= 64 && hasAvx2()) {
+    if (avx2_ && size_ - pos >= 64) {
         const std::size_t length = plainTagLineAvx2(line, maxLine_, name, raw);
-        if (length != kNotSure)
-            return length == 0 ? 0 : pos + length;
+        if (length != kNotSure) {
+            if (length == 0)
+                return 0;
+            // A name the query table holds is known to be made of name
+            // characters: most lines need no look at them.
+            role = matcher_.roleOfPadded(name);   // 64 bytes can be read from the line
+            if (!role || !role->plainName)
+                for (const char c : name)
+                    if (!kNameChar[static_cast<unsigned char>(c)])
+                        return 0;
+            return pos + length;
+        }
     }
 #endif
     const char* p = line + 1;
@@ -188,6 +205,7 @@ std::size_t GameScanner::plainTagLine(std::size_t pos, std::string_view& name, s
         ++p;
     else if (p < end || !atEnd_)
         return 0;
+    role = matcher_.roleOf(name);
     return static_cast<std::size_t>(p - data_);
 }
 
@@ -195,9 +213,9 @@ std::size_t GameScanner::headerLines(std::size_t pos)
 {
     while (pos < size_) {
         std::string_view name, raw;
-        std::size_t next = plainTagLine(pos, name, raw);
+        const TagRole* role = nullptr;
+        std::size_t next = plainTagLine(pos, name, raw, role);
         if (next != 0) {   // one tag: no lists
-            const TagRole* role = matcher_.roleOf(name);
             if (!inGame_) {
                 startGame(offset_ + pos);
             } else if (role && role->roster >= 0 && (rosterSeen_ & (1u << role->roster))) {
@@ -291,8 +309,10 @@ std::size_t GameScanner::moveText(std::size_t pos)
             if (!lineStartBefore(at, lineStart))
                 break;
             std::string_view name, raw;
-            std::size_t next = lineStart == at ? plainTagLine(at, name, raw) : 0;
-            if (next != 0) {
+            const TagRole* role = nullptr;
+            std::size_t next = lineStart == at ? plainTagLine(at, name, raw, role) : 0;
+            const bool plain = next != 0;
+            if (plain) {
                 lineTags_.clear();
                 lineTags_.push_back({name, raw});
             } else {
@@ -309,8 +329,13 @@ std::size_t GameScanner::moveText(std::size_t pos)
             if (stopped_)
                 return size_;
             startGame(offset_ + lineStart);
-            lookUpRoles();
-            addTags();
+            if (plain) {
+                if (role)
+                    addTag(*role, raw);
+            } else {
+                lookUpRoles();
+                addTags();
+            }
             return next;
         }
         }

@@ -52,8 +52,9 @@ private:
 
     std::size_t headerLines(std::size_t pos);
     // The usual header line, [Name "plain value"]: the position after its
-    // line end, or 0 for any other line.
-    std::size_t plainTagLine(std::size_t pos, std::string_view& name, std::string_view& raw) const;
+    // line end, or 0 for any other line; `role` is the name's.
+    std::size_t plainTagLine(std::size_t pos, std::string_view& name, std::string_view& raw,
+                             const TagRole*& role) const;
     std::size_t moveText(std::size_t pos);
     bool lineStartBefore(std::size_t bracket, std::size_t& lineStart) const;
     std::size_t lineEnd(std::size_t from) const;
@@ -69,6 +70,7 @@ private:
     QueryMatcher& matcher_;
     std::function<void(GameRecord&)> onMatch_;
     std::size_t maxLine_;
+    bool avx2_ = false;
 
     // The block being fed.
     const char* data_ = nullptr;

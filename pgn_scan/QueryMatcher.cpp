@@ -1,5 +1,6 @@
 #include "QueryMatcher.h"
 
+#include "TagLineParser.h"
 #include "TextFold.h"
 #include "ValueText.h"
 
@@ -87,16 +88,23 @@ QueryMatcher::QueryMatcher(const Query& query) : texts_(query.texts), ranges_(qu
             plain = plain && static_cast<unsigned char>(c) < 0x80 && c != '"' && c != '\\';
         plainText_.push_back(plain);
     }
+    for (Entry& entry : entries_)
+        entry.role.plainName = !entry.name.empty() && std::all_of(entry.name.begin(), entry.name.end(), isTagNameChar);
     std::size_t size = 256;
     while (size < entries_.size() * 4)
         size *= 2;
-    table_.assign(size, 0);
+    table_.assign(size, Slot8{});
     tableMask_ = size - 1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        std::size_t at = hashOf(entries_[i].name);
-        while (table_[at] != 0)
+        const std::string& name = entries_[i].name;
+        Slot8 slot;
+        std::memcpy(&slot.word, name.data(), std::min<std::size_t>(name.size(), 8));
+        slot.size = static_cast<std::uint32_t>(name.size());
+        slot.entry = static_cast<std::uint32_t>(i + 1);
+        std::size_t at = hashOf(slot.word, name.size());
+        while (table_[at].entry != 0)
             at = (at + 1) & tableMask_;
-        table_[at] = static_cast<std::uint32_t>(i + 1);
+        table_[at] = slot;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ struct TagRole {
     int record = -1;             // index of the value in a GameRecord
     int number = -1;             // 0 Date, 1 WhiteElo, 2 BlackElo: read for a range
     std::vector<int> slots;      // text conditions reading it
+    bool plainName = false;      // made of the characters a tag line's name may hold
 };
 
 class QueryMatcher {
@@ -36,14 +38,19 @@ public:
     // Null for a tag that means nothing to the scan.
     const TagRole* roleOf(std::string_view name) const
     {
-        for (std::size_t at = hashOf(name);; at = (at + 1) & tableMask_) {
-            const std::uint32_t index = table_[at];
-            if (index == 0)
-                return nullptr;
-            const Entry& entry = entries_[index - 1];
-            if (entry.name.size() == name.size() && sameBytes(entry.name.data(), name.data(), name.size()))
-                return &entry.role;
-        }
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data(), name.size() < 8 ? name.size() : 8);
+        return find(name, word);
+    }
+    // The same, when 8 bytes can be read from name.data() whatever its size:
+    // the name's first 8 bytes are then one load.
+    const TagRole* roleOfPadded(std::string_view name) const
+    {
+        std::uint64_t word;
+        std::memcpy(&word, name.data(), 8);
+        if (name.size() < 8)
+            word &= (std::uint64_t(1) << (8 * name.size())) - 1;
+        return find(name, word);
     }
 
     void beginGame();
@@ -69,29 +76,37 @@ private:
     std::vector<char> plainText_;
     std::vector<RangeCondition> ranges_;
     std::vector<Slot> slots_;
-    // Roles by name in an open-addressed table: every header tag is looked up.
+    // Roles by name in an open-addressed table: every header tag is looked
+    // up. A slot holds a name's size and first 8 bytes, so that most looks
+    // compare one word.
     struct Entry {
         std::string name;
         TagRole role;
     };
-    std::size_t hashOf(std::string_view name) const
+    struct Slot8 {
+        std::uint64_t word = 0;      // the name's first 8 bytes, zeros after its end
+        std::uint32_t size = 0;
+        std::uint32_t entry = 0;     // index into entries_ + 1; 0 is free
+    };
+    std::size_t hashOf(std::uint64_t word, std::size_t size) const
     {
-        if (name.empty())
-            return 0;
-        const auto first = static_cast<unsigned char>(name.front());
-        const auto last = static_cast<unsigned char>(name.back());
-        const auto middle = static_cast<unsigned char>(name[name.size() / 2]);
-        return (name.size() * 97 + first * 31 + middle * 7 + last) & tableMask_;
+        return static_cast<std::size_t>(((word ^ size) * 0x9E3779B97F4A7C15ull) >> 40) & tableMask_;
     }
-    static bool sameBytes(const char* a, const char* b, std::size_t n)
+    const TagRole* find(std::string_view name, std::uint64_t word) const
     {
-        for (std::size_t i = 0; i < n; ++i)   // tag names are short: no call
-            if (a[i] != b[i])
-                return false;
-        return true;
+        for (std::size_t at = hashOf(word, name.size());; at = (at + 1) & tableMask_) {
+            const Slot8& slot = table_[at];
+            if (slot.entry == 0)
+                return nullptr;
+            if (slot.word == word && slot.size == name.size()) {
+                const Entry& entry = entries_[slot.entry - 1];
+                if (name.size() <= 8 || std::memcmp(entry.name.data() + 8, name.data() + 8, name.size() - 8) == 0)
+                    return &entry.role;
+            }
+        }
     }
     std::vector<Entry> entries_;
-    std::vector<std::uint32_t> table_;   // index into entries_ + 1; 0 is free
+    std::vector<Slot8> table_;
     std::size_t tableMask_ = 0;
     Encoding encoding_ = Encoding::Utf8;
 

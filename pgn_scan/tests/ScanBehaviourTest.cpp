@@ -1,6 +1,7 @@
 // What a caller of scanFile sees beyond the games: encodings, progress,
 // cancelling, counting, ranges, and files that are hardly PGN at all.
 
+#include "BlockReader.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST(ScanBehaviour, ProgressCancelAndCount)
 {
     TempFolder folder;
     std::string bytes;
-    for (int i = 0; bytes.size() < (9u << 20); ++i)   // three blocks
+    for (int i = 0; bytes.size() < (9u << 20); ++i)   // several blocks
         bytes += game("[Event \"E" + std::to_string(i) + "\"]\n[White \"W\"]");
     const std::string path = folder.write("big.pgn", bytes);
 
@@ -85,7 +86,7 @@ TEST(ScanBehaviour, ProgressCancelAndCount)
     EXPECT_EQ(reported, counted.matches);
     EXPECT_EQ(counted.gamesSeen, counted.matches);
     ASSERT_GE(done.size(), 2u);
-    EXPECT_LE(done.size(), 4u);                          // per block, not per game
+    EXPECT_LE(done.size(), bytes.size() / pgnscan::BlockReader::kReadBytes + 2);   // per block, not per game
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
     EXPECT_EQ(done.back(), bytes.size());
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace book {
@@ -23,6 +24,9 @@ unsigned char unicodeToCp1252(std::uint32_t codePoint);
 // sets `codePoint`, or returns 0 for an invalid or incomplete sequence
 // (overlong forms, surrogates and values past U+10FFFF are invalid).
 std::size_t decodeUtf8(std::string_view text, std::uint32_t& codePoint);
+
+// Appends the UTF-8 form of a code point.
+void appendUtf8(std::uint32_t codePoint, std::string& out);
 
 // Position of the first byte that is not plain printable-or-control ASCII,
 // i.e. a byte >= 0x80 or a NUL byte; text.size() when there is none.

@@ -49,25 +49,6 @@ std::uint32_t lowerOther(std::uint32_t cp)
 
 }  // namespace
 
-void appendUtf8(std::uint32_t cp, std::string& out)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 void foldText(std::string_view text, std::string& out)
 {
     out.clear();
@@ -93,7 +74,7 @@ void foldText(std::string_view text, std::string& out)
             out += kLatinFold[cp - 0xC0];
             continue;
         }
-        appendUtf8(lowerOther(cp), out);
+        book::appendUtf8(lowerOther(cp), out);
     }
 }
 

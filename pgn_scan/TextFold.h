@@ -2,7 +2,6 @@
 // Letter case and accents set aside, for queries that ignore case: "Lékó",
 // "LEKO" and "leko" fold alike.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,8 +11,5 @@ namespace pgnscan {
 // combining accents dropped, Greek and Cyrillic capitals lowered. Bytes that
 // are not valid UTF-8 are kept.
 void foldText(std::string_view utf8, std::string& out);
-
-// Appends the UTF-8 form of a code point.
-void appendUtf8(std::uint32_t codePoint, std::string& out);
 
 }  // namespace pgnscan

@@ -34,7 +34,7 @@ void decodeValue(std::string_view raw, Encoding encoding, std::string& out)
             out.append(text.data() + i, length);
             i += length;
         } else {
-            appendUtf8(book::cp1252ToUnicode(byte), out);
+            book::appendUtf8(book::cp1252ToUnicode(byte), out);
             ++i;
         }
     }

@@ -184,7 +184,7 @@ std::string decode(const std::string& raw, bool utf8)
                 cp = book::cp1252ToUnicode(byte);
             }
         }
-        pgnscan::appendUtf8(cp, out);
+        book::appendUtf8(cp, out);
         i += n;
     }
     return out;

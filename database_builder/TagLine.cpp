@@ -1,48 +1,20 @@
 #include "TagLine.h"
 
+#include "TagStart.h"
+
 #include <string>
 
 namespace book {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool isNameChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '+' || c == '#' || c == '=' || c == ':' || c == '-';
-}
-
 std::string_view trimmed(std::string_view s)
 {
-    while (!s.empty() && isBlank(s.front()))
+    while (!s.empty() && isTagBlank(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
+    while (!s.empty() && isTagBlank(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-// Reads `[Name` and the blanks and quote after it; leaves `pos` on the value.
-bool readTagStart(std::string_view s, std::size_t& pos, std::string_view& name)
-{
-    if (pos >= s.size() || s[pos] != '[')
-        return false;
-    ++pos;
-    while (pos < s.size() && isBlank(s[pos]))
-        ++pos;
-    const std::size_t nameStart = pos;
-    while (pos < s.size() && isNameChar(s[pos]))
-        ++pos;
-    if (pos == nameStart || pos >= s.size() || !isBlank(s[pos]))
-        return false;
-    name = s.substr(nameStart, pos - nameStart);
-    while (pos < s.size() && isBlank(s[pos]))
-        ++pos;
-    if (pos >= s.size() || s[pos] != '"')
-        return false;
-    ++pos;
-    return true;
 }
 
 bool parseStrict(std::string_view s, std::vector<TagView>& tags)
@@ -53,26 +25,17 @@ bool parseStrict(std::string_view s, std::vector<TagView>& tags)
         if (!readTagStart(s, pos, name))
             return false;
         const std::size_t valueStart = pos;
-        for (;;) {   // to the first quote not escaped by a backslash
-            const std::size_t quote = s.find('"', pos);
-            if (quote == std::string_view::npos)
-                return false;
-            std::size_t backslashes = 0;
-            while (quote - backslashes > valueStart && s[quote - 1 - backslashes] == '\\')
-                ++backslashes;
-            pos = quote;
-            if (backslashes % 2 == 0)
-                break;
-            ++pos;
-        }
+        pos = closingQuote(s, valueStart, pos);
+        if (pos == std::string_view::npos)
+            return false;
         tags.push_back({name, s.substr(valueStart, pos - valueStart)});
         ++pos;
-        while (pos < s.size() && isBlank(s[pos]))
+        while (pos < s.size() && isTagBlank(s[pos]))
             ++pos;
         if (pos >= s.size() || s[pos] != ']')
             return false;
         ++pos;
-        while (pos < s.size() && isBlank(s[pos]))
+        while (pos < s.size() && isTagBlank(s[pos]))
             ++pos;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "GameScanner.h"
 
 #include "ByteScan.h"
+#include "TagStart.h"
 #include "ValueText.h"
 
 #include <cstdint>
@@ -14,8 +15,6 @@ namespace pgnscan {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 struct ByteTable {
     bool set[256] = {};
 };
@@ -24,8 +23,7 @@ constexpr ByteTable nameChars()
 {
     ByteTable t;
     for (int c = 0; c < 256; ++c)
-        t.set[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                   c == '+' || c == '#' || c == '=' || c == ':' || c == '-';
+        t.set[c] = book::isTagNameChar(static_cast<char>(c));
     return t;
 }
 
@@ -144,7 +142,7 @@ std::size_t GameScanner::lineEnd(std::size_t from) const
 bool GameScanner::lineStartBefore(std::size_t bracket, std::size_t& lineStart) const
 {
     std::size_t i = bracket;
-    while (i > 0 && isBlank(data_[i - 1]))
+    while (i > 0 && book::isTagBlank(data_[i - 1]))
         --i;
     if (i == 0 ? startsMidLine_ : data_[i - 1] != '\n')
         return false;
@@ -235,7 +233,7 @@ std::size_t GameScanner::headerLines(std::size_t pos)
             if (end == size_ && !atEnd_)
                 break;                               // a line longer than a block: move text
             std::size_t first = pos;
-            while (first < end && isBlank(data_[first]))
+            while (first < end && book::isTagBlank(data_[first]))
                 ++first;
             if (first < end && data_[first] == '[' && readTagLine(pos, end)) {
                 next = end + 1;

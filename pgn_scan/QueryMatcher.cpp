@@ -1,6 +1,6 @@
 #include "QueryMatcher.h"
 
-#include "TagLineParser.h"
+#include "TagStart.h"
 #include "TextFold.h"
 #include "ValueText.h"
 
@@ -89,7 +89,7 @@ QueryMatcher::QueryMatcher(const Query& query) : texts_(query.texts), ranges_(qu
         plainText_.push_back(plain);
     }
     for (Entry& entry : entries_)
-        entry.role.plainName = !entry.name.empty() && std::all_of(entry.name.begin(), entry.name.end(), isTagNameChar);
+        entry.role.plainName = !entry.name.empty() && std::all_of(entry.name.begin(), entry.name.end(), book::isTagNameChar);
     std::size_t size = 256;
     while (size < entries_.size() * 4)
         size *= 2;

@@ -1,40 +1,14 @@
 #include "TagLineParser.h"
 
-#include <cstring>
+#include "TagStart.h"
 
 namespace pgnscan {
 
 namespace {
 
-inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-inline bool isNameChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '+' ||
-           c == '#' || c == '=' || c == ':' || c == '-';
-}
-
-// Reads `[Name`, blanks and the opening quote; leaves `pos` on the value.
-inline bool readTagStart(std::string_view s, std::size_t& pos, std::string_view& name)
-{
-    if (pos >= s.size() || s[pos] != '[')
-        return false;
-    ++pos;
-    while (pos < s.size() && isBlank(s[pos]))
-        ++pos;
-    const std::size_t nameStart = pos;
-    while (pos < s.size() && isNameChar(s[pos]))
-        ++pos;
-    if (pos == nameStart || pos >= s.size() || !isBlank(s[pos]))
-        return false;
-    name = s.substr(nameStart, pos - nameStart);
-    while (pos < s.size() && isBlank(s[pos]))
-        ++pos;
-    if (pos >= s.size() || s[pos] != '"')
-        return false;
-    ++pos;
-    return true;
-}
+using book::closingQuote;
+using book::isTagBlank;
+using book::readTagStart;
 
 bool parseStrict(std::string_view s, std::vector<TagSpan>& tags)
 {
@@ -44,27 +18,17 @@ bool parseStrict(std::string_view s, std::vector<TagSpan>& tags)
         if (!readTagStart(s, pos, name))
             return false;
         const std::size_t valueStart = pos;
-        for (;;) {   // to the first quote not escaped by a backslash
-            const void* q = std::memchr(s.data() + pos, '"', s.size() - pos);
-            if (!q)
-                return false;
-            const std::size_t quote = static_cast<std::size_t>(static_cast<const char*>(q) - s.data());
-            std::size_t backslashes = 0;
-            while (quote - backslashes > valueStart && s[quote - 1 - backslashes] == '\\')
-                ++backslashes;
-            pos = quote;
-            if (backslashes % 2 == 0)
-                break;
-            ++pos;
-        }
+        pos = closingQuote(s, valueStart, pos);
+        if (pos == std::string_view::npos)
+            return false;
         tags.push_back({name, s.substr(valueStart, pos - valueStart)});
         ++pos;
-        while (pos < s.size() && isBlank(s[pos]))
+        while (pos < s.size() && isTagBlank(s[pos]))
             ++pos;
         if (pos >= s.size() || s[pos] != ']')
             return false;
         ++pos;
-        while (pos < s.size() && isBlank(s[pos]))
+        while (pos < s.size() && isTagBlank(s[pos]))
             ++pos;
     }
     return true;
@@ -78,9 +42,9 @@ bool parseLoose(std::string_view s, std::vector<TagSpan>& tags)
     if (!readTagStart(s, pos, name) || s.back() != ']')
         return false;
     std::size_t begin = pos, end = s.size() - 1;   // the value and its closing quote, blanks around cut
-    while (begin < end && isBlank(s[begin]))
+    while (begin < end && isTagBlank(s[begin]))
         ++begin;
-    while (end > begin && isBlank(s[end - 1]))
+    while (end > begin && isTagBlank(s[end - 1]))
         --end;
     if (end == begin || s[end - 1] != '"')
         return false;
@@ -93,9 +57,9 @@ bool parseLoose(std::string_view s, std::vector<TagSpan>& tags)
 bool parseTagLine(std::string_view line, std::vector<TagSpan>& tags)
 {
     tags.clear();
-    while (!line.empty() && isBlank(line.front()))
+    while (!line.empty() && isTagBlank(line.front()))
         line.remove_prefix(1);
-    while (!line.empty() && isBlank(line.back()))
+    while (!line.empty() && isTagBlank(line.back()))
         line.remove_suffix(1);
     if (line.empty() || line.front() != '[')
         return false;

@@ -16,13 +16,6 @@ struct TagSpan {
     std::string_view raw;   // as written between the quotes, escapes kept
 };
 
-// A character a tag's name may hold.
-inline bool isTagNameChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '+' ||
-           c == '#' || c == '=' || c == ':' || c == '-';
-}
-
 // `line` without its line end (a CR before the LF already removed). Appends the
 // tags to `tags` (cleared first) and returns true for a tag line; the views
 // point into `line`.

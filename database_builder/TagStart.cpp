@@ -1,0 +1,44 @@
+#include "TagStart.h"
+
+#include <cstring>
+
+namespace book {
+
+bool readTagStart(std::string_view s, std::size_t& pos, std::string_view& name)
+{
+    if (pos >= s.size() || s[pos] != '[')
+        return false;
+    ++pos;
+    while (pos < s.size() && isTagBlank(s[pos]))
+        ++pos;
+    const std::size_t nameStart = pos;
+    while (pos < s.size() && isTagNameChar(s[pos]))
+        ++pos;
+    if (pos == nameStart || pos >= s.size() || !isTagBlank(s[pos]))
+        return false;
+    name = s.substr(nameStart, pos - nameStart);
+    while (pos < s.size() && isTagBlank(s[pos]))
+        ++pos;
+    if (pos >= s.size() || s[pos] != '"')
+        return false;
+    ++pos;
+    return true;
+}
+
+std::size_t closingQuote(std::string_view s, std::size_t valueStart, std::size_t from)
+{
+    for (std::size_t pos = from;; ++pos) {
+        const void* q = std::memchr(s.data() + pos, '"', s.size() - pos);
+        if (!q)
+            return std::string_view::npos;
+        const std::size_t quote = static_cast<std::size_t>(static_cast<const char*>(q) - s.data());
+        std::size_t backslashes = 0;
+        while (quote - backslashes > valueStart && s[quote - 1 - backslashes] == '\\')
+            ++backslashes;
+        pos = quote;
+        if (backslashes % 2 == 0)
+            return quote;
+    }
+}
+
+}  // namespace book

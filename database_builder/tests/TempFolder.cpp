@@ -8,7 +8,7 @@
 
 TempFolder::TempFolder()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarnel-book-test-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarnel-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder");
     path_ = pattern;

@@ -51,7 +51,7 @@ TEST(Fuzz, RandomAndDamagedFilesAgreeWithTheModel)
     TempFolder folder;
     std::mt19937 random(1234567);
     std::vector<std::string> games;
-    for (const std::string& file : sharedSourceFiles()) {
+    for (const std::string& file : chess::testing::sourceFiles()) {
         const std::vector<std::string> some = mutate::gameTexts(readWholeFile(file));
         games.insert(games.end(), some.begin(), some.begin() + std::min<std::size_t>(some.size(), 10));
     }

@@ -90,7 +90,7 @@ TEST(PgnExtract, SameGamesForPlayerResultAndEcoCriteria)
         {{"e", pgnscan::tagCondition("ECO", "B9")}},
         {{"p", pgnscan::playerCondition("Carlsen")}, {"r", pgnscan::tagCondition("Result", "0-1")}},
     };
-    for (const std::string& file : sharedSourceFiles()) {
+    for (const std::string& file : chess::testing::sourceFiles()) {
         // pgn-extract leaves out games whose moves it cannot read; compare
         // only the games it reads at all.
         const Collected all = collect(file);

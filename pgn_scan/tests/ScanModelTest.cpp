@@ -102,7 +102,7 @@ std::vector<std::uint64_t> scanGameLines(const std::string& path, const std::str
 
 std::vector<std::string> realFiles()
 {
-    std::vector<std::string> files = sharedSourceFiles();
+    std::vector<std::string> files = chess::testing::sourceFiles();
     files.push_back(TARNEL_SHARED_DIR "/data/book_real.pgn");
     files.push_back(TARNEL_SOURCE_DIR "/data/book_x_xx.pgn");
     return files;
@@ -123,7 +123,7 @@ TEST(ScanModel, ChangedCopiesWithRandomQueries)
     TempFolder folder;
     std::mt19937 random(4096);
     std::vector<std::string> games;
-    for (const std::string& file : sharedSourceFiles()) {
+    for (const std::string& file : chess::testing::sourceFiles()) {
         const std::vector<std::string> some = mutate::gameTexts(readWholeFile(file));
         games.insert(games.end(), some.begin(), some.begin() + std::min<std::size_t>(some.size(), 40));
     }
@@ -141,7 +141,7 @@ TEST(ScanModel, BlockEndsAndLongLinesAnywhere)
     TempFolder folder;
     std::mt19937 random(31337);
     std::vector<std::string> games;
-    for (const std::string& file : sharedSourceFiles()) {
+    for (const std::string& file : chess::testing::sourceFiles()) {
         const std::vector<std::string> some = mutate::gameTexts(readWholeFile(file));
         games.insert(games.end(), some.begin(), some.begin() + std::min<std::size_t>(some.size(), 20));
     }
@@ -170,7 +170,7 @@ TEST(ScanModel, GamesStartWhereTarnelBookStartsThem)
     TempFolder folder;
     std::mt19937 random(77);
     std::vector<std::string> games;
-    for (const std::string& file : sharedSourceFiles()) {
+    for (const std::string& file : chess::testing::sourceFiles()) {
         const std::string bytes = readWholeFile(file);
         const std::string path = folder.write("real.pgn", bytes);
         EXPECT_EQ(scanGameLines(path, bytes), bookGameLines(path)) << file;

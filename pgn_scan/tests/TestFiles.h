@@ -1,30 +1,14 @@
 #pragma once
-// Files for the scan's tests: a temporary folder removed with its contents,
-// whole-file reads, and a scan that collects every record.
+// Files for the scan's tests: a scan that collects every record and
+// programs to compare with; the temporary folder, whole-file reads and the
+// shared real game files come from tarnel-book's and the chess core's tests.
 
 #include "PgnScan.h"
+#include "TempFolder.h"
+#include "chess/tests/SourceFiles.h"
 
-#include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
-
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    // Writes `bytes` to a file of this folder and returns its path.
-    std::string write(const std::string& name, std::string_view bytes) const;
-
-private:
-    std::filesystem::path path_;
-};
-
-std::string readWholeFile(const std::string& path);
 
 struct Collected {
     pgnscan::ScanResult result;
@@ -35,6 +19,3 @@ Collected collect(const std::string& path, const pgnscan::Query& query = {});
 // An installed program: `usual` when it is there, else the first `name` on
 // PATH; empty when there is none.
 std::string findProgram(const std::string& name, const std::string& usual);
-
-// The shared real game files, sorted by name.
-std::vector<std::string> sharedSourceFiles();

@@ -28,14 +28,18 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
 constexpr std::size_t kReadBytes = 1000000;
 
-double bestSeconds(const std::function<void()>& work, int runs = kRuns)
+// Each piece of work's best time over `runs` rounds in which the pieces take
+// turns, so that a slow spell of the shared machine falls on all the figures
+// of a ratio alike, not on one.
+std::vector<double> bestInTurns(const std::vector<std::function<void()>>& works, int runs = kRuns)
 {
-    double best = 1e30;
-    for (int run = 0; run < runs; ++run) {
-        const auto begin = Clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - begin).count());
-    }
+    std::vector<double> best(works.size(), 1e30);
+    for (int run = 0; run < runs; ++run)
+        for (std::size_t i = 0; i < works.size(); ++i) {
+            const auto begin = Clock::now();
+            works[i]();
+            best[i] = std::min(best[i], std::chrono::duration<double>(Clock::now() - begin).count());
+        }
     return best;
 }
 
@@ -123,14 +127,15 @@ int main(int argc, char** argv)
     pgnscan::Query ignoring;
     ignoring.texts.push_back(pgnscan::playerCondition("carlsen", pgnscan::Match::Prefix, true));
 
-    Scan s;
-    const double read = bestSeconds([&] { plainRead(database); });
-    const double noMatch = bestSeconds([&] { s = scan(database, none); });
-    const std::uint64_t games = s.games;
-    const double playerTime = bestSeconds([&] { s = scan(database, player); });
-    const std::uint64_t playerMatches = s.matches;
-    const double ignoreTime = bestSeconds([&] { s = scan(database, ignoring); });
-    const std::uint64_t ignoreMatches = s.matches;
+    Scan noMatchScan, playerScan, ignoringScan;
+    const std::vector<double> times = bestInTurns({[&] { plainRead(database); },
+                                                   [&] { noMatchScan = scan(database, none); },
+                                                   [&] { playerScan = scan(database, player); },
+                                                   [&] { ignoringScan = scan(database, ignoring); }});
+    const double read = times[0], noMatch = times[1], playerTime = times[2], ignoreTime = times[3];
+    const std::uint64_t games = noMatchScan.games;
+    const std::uint64_t playerMatches = playerScan.matches;
+    const std::uint64_t ignoreMatches = ignoringScan.matches;
 
     const auto rate = [mb](double seconds) { return mb / seconds; };
     std::printf("(a) plain read() of 1,000,000 bytes a call:   %8.1f ms %8.0f MB/s\n", read * 1e3, rate(read));
@@ -141,7 +146,7 @@ int main(int argc, char** argv)
     const std::string rg = findProgram("rg", "/usr/bin/rg");
     if (!rg.empty()) {
         const std::string command = shellQuoted(rg) + " -c '^\\[White \"Zqxj' " + shellQuoted(database) + " >/dev/null";
-        const double rgTime = bestSeconds([&] { run(command); }, 3);
+        const double rgTime = bestInTurns({[&] { run(command); }}, 3)[0];
         std::printf("(c) rg -c '^\\[White \"Zqxj' (whole process):  %8.1f ms %8.0f MB/s\n", rgTime * 1e3,
                     rate(rgTime));
         std::printf("    ratio (c time / b time): %.2f\n", rgTime / noMatch);
@@ -159,7 +164,7 @@ int main(int argc, char** argv)
     if (!extract.empty()) {
         const std::string command =
             shellQuoted(extract) + " -s --quiet -TpCarlsen " + shellQuoted(database) + " >/dev/null 2>&1";
-        const double extractTime = bestSeconds([&] { run(command); }, 1);
+        const double extractTime = bestInTurns({[&] { run(command); }}, 1)[0];
         std::printf("(f) pgn-extract -TpCarlsen (whole process):   %8.1f ms %8.0f MB/s\n", extractTime * 1e3,
                     rate(extractTime));
         std::printf("    ratio (f time / d time): %.1f\n", extractTime / playerTime);

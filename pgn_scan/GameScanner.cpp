@@ -92,6 +92,13 @@ __attribute__((target("avx2"))) std::size_t plainTagLineAvx2(const char* line, s
     return e + 1;
 }
 
+// Bit i set when byte i of the 64 has its top bit set.
+__attribute__((target("avx2"))) inline std::uint64_t bits(__m256i low, __m256i high)
+{
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+}
+
 bool hasAvx2()
 {
     static const bool has = __builtin_cpu_supports("avx2");
@@ -207,9 +214,90 @@ std::size_t GameScanner::plainTagLine(std::size_t pos, std::string_view& name, s
     return static_cast<std::size_t>(p - data_);
 }
 
+#if defined(PGNSCAN_AVX2_LINES)
+// The usual header lines, as plainTagLine reads them, several from one
+// 64-byte load (most are about 20 bytes long) and with no call per line.
+// Stops at the first line it cannot take whole, which the caller reads, and
+// returns its position.
+__attribute__((target("avx2"))) std::size_t GameScanner::plainLines(std::size_t pos)
+{
+    const __m256i newline = _mm256_set1_epi8('\n'), blank = _mm256_set1_epi8(' ');
+    const __m256i quote = _mm256_set1_epi8('"'), backslash = _mm256_set1_epi8('\\');
+    while (size_ - pos >= 64 && data_[pos] == '[') {
+        const char* const w = data_ + pos;
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 32));
+        const std::uint64_t newlines = bits(_mm256_cmpeq_epi8(low, newline), _mm256_cmpeq_epi8(high, newline));
+        const std::uint64_t blanks = bits(_mm256_cmpeq_epi8(low, blank), _mm256_cmpeq_epi8(high, blank));
+        const std::uint64_t stops =
+            bits(_mm256_or_si256(_mm256_cmpeq_epi8(low, quote), _mm256_cmpeq_epi8(low, backslash)),
+                 _mm256_or_si256(_mm256_cmpeq_epi8(high, quote), _mm256_cmpeq_epi8(high, backslash)));
+        unsigned o = 0;   // the line's start in the window
+        while (o < 64 && w[o] == '[') {
+            const std::uint64_t ahead = newlines >> o;
+            if (ahead == 0)
+                break;                                    // ends past the window: load again from it
+            const unsigned e = o + static_cast<unsigned>(__builtin_ctzll(ahead));
+            const std::uint64_t line = ((std::uint64_t(1) << e) - 1) & ~((std::uint64_t(1) << o) - 1);
+            if ((blanks & line) == 0)
+                return pos + o;
+            const unsigned b = static_cast<unsigned>(__builtin_ctzll(blanks & line));   // ends the name
+            unsigned c = e - 1;                                                         // the closing bracket
+            if (c > o && w[c] == '\r')
+                --c;
+            if (b < o + 2 || c <= b + 2 || w[c] != ']' || c - o + 1 > maxLine_)
+                return pos + o;
+            const std::uint64_t bothQuotes = (std::uint64_t(1) << (b + 1)) | (std::uint64_t(1) << (c - 1));
+            if ((stops & line) != bothQuotes || w[b + 1] != '"' || w[c - 1] != '"')
+                return pos + o;
+            const std::string_view name(w + o + 1, b - o - 1);
+            const TagRole* role =
+                size_ - (pos + o + 1) >= 8 ? matcher_.roleOfPadded(name) : matcher_.roleOf(name);
+            if (!role || !role->plainName)
+                for (const char ch : name)
+                    if (!kNameChar[static_cast<unsigned char>(ch)])
+                        return pos + o;
+            const std::uint64_t at = offset_ + pos + o;
+            if (!inGame_) {
+                startGame(at);
+            } else if (role && role->roster >= 0 && (rosterSeen_ & (1u << role->roster))) {
+                endHeader();
+                endGame(at);
+                if (stopped_)
+                    return size_;
+                startGame(at);
+            }
+            if (role)
+                addTag(*role, std::string_view(w + b + 2, c - 1 - (b + 2)));
+            o = e + 1;
+        }
+        if (o == 0)
+            return pos;
+        pos += o;
+    }
+    return pos;
+}
+#endif
+
 std::size_t GameScanner::headerLines(std::size_t pos)
 {
     while (pos < size_) {
+#if defined(PGNSCAN_AVX2_LINES)
+        if (avx2_) {
+            pos = plainLines(pos);
+            if (stopped_ || pos >= size_)
+                return size_;
+        }
+#endif
+        // The blank line after a header and the first line of moves, told
+        // by their first byte without looking for their ends.
+        const char lead = data_[pos];
+        if (lead == '\n') {
+            ++pos;
+            continue;
+        }
+        if (lead != '[' && lead != ' ' && lead != '\t' && lead != '%' && lead != '\r')
+            break;
         std::string_view name, raw;
         const TagRole* role = nullptr;
         std::size_t next = plainTagLine(pos, name, raw, role);

@@ -55,6 +55,8 @@ private:
     // line end, or 0 for any other line; `role` is the name's.
     std::size_t plainTagLine(std::size_t pos, std::string_view& name, std::string_view& raw,
                              const TagRole*& role) const;
+    // Many such lines at once with AVX2: the position of the first it leaves.
+    std::size_t plainLines(std::size_t pos);
     std::size_t moveText(std::size_t pos);
     bool lineStartBefore(std::size_t bracket, std::size_t& lineStart) const;
     std::size_t lineEnd(std::size_t from) const;

@@ -17,30 +17,6 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-bool parseStrict(std::string_view s, std::vector<TagView>& tags)
-{
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        std::string_view name;
-        if (!readTagStart(s, pos, name))
-            return false;
-        const std::size_t valueStart = pos;
-        pos = closingQuote(s, valueStart, pos);
-        if (pos == std::string_view::npos)
-            return false;
-        tags.push_back({name, s.substr(valueStart, pos - valueStart)});
-        ++pos;
-        while (pos < s.size() && isTagBlank(s[pos]))
-            ++pos;
-        if (pos >= s.size() || s[pos] != ']')
-            return false;
-        ++pos;
-        while (pos < s.size() && isTagBlank(s[pos]))
-            ++pos;
-    }
-    return true;
-}
-
 // [Name "a "quoted" word"]: the value runs to the last quote before the bracket.
 bool parseLoose(std::string_view s, std::vector<TagView>& tags, std::string& value)
 {
@@ -75,7 +51,7 @@ bool parseTagLine(std::string_view line, std::vector<TagView>& tags, std::string
     if (s.empty() || s.front() != '[')
         return false;
     const std::size_t before = tags.size();
-    if (parseStrict(s, tags))
+    if (readTagPairs(s, tags))
         return true;
     tags.resize(before);
     return parseLoose(s, tags, scratch);

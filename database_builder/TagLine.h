@@ -2,16 +2,13 @@
 // Reads the tag pairs of one PGN header line: [Name "value"], possibly
 // several on a line.
 
+#include "TagStart.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace book {
-
-struct TagView {
-    std::string_view name;
-    std::string_view value;   // as written between the quotes, escapes kept
-};
 
 // Appends the line's tags to `tags` and returns true when the whole line
 // (blanks around it aside) is tag pairs. A single pair whose value holds

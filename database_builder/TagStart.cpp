@@ -25,20 +25,38 @@ bool readTagStart(std::string_view s, std::size_t& pos, std::string_view& name)
     return true;
 }
 
-std::size_t closingQuote(std::string_view s, std::size_t valueStart, std::size_t from)
+bool readTagPairs(std::string_view s, std::vector<TagView>& tags)
 {
-    for (std::size_t pos = from;; ++pos) {
-        const void* q = std::memchr(s.data() + pos, '"', s.size() - pos);
-        if (!q)
-            return std::string_view::npos;
-        const std::size_t quote = static_cast<std::size_t>(static_cast<const char*>(q) - s.data());
-        std::size_t backslashes = 0;
-        while (quote - backslashes > valueStart && s[quote - 1 - backslashes] == '\\')
-            ++backslashes;
-        pos = quote;
-        if (backslashes % 2 == 0)
-            return quote;
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        std::string_view name;
+        if (!readTagStart(s, pos, name))
+            return false;
+        const std::size_t valueStart = pos;
+        for (;;) {   // to the first quote not escaped by a backslash
+            const void* q = std::memchr(s.data() + pos, '"', s.size() - pos);
+            if (!q)
+                return false;
+            const std::size_t quote = static_cast<std::size_t>(static_cast<const char*>(q) - s.data());
+            std::size_t backslashes = 0;
+            while (quote - backslashes > valueStart && s[quote - 1 - backslashes] == '\\')
+                ++backslashes;
+            pos = quote;
+            if (backslashes % 2 == 0)
+                break;
+            ++pos;
+        }
+        tags.push_back({name, s.substr(valueStart, pos - valueStart)});
+        ++pos;
+        while (pos < s.size() && isTagBlank(s[pos]))
+            ++pos;
+        if (pos >= s.size() || s[pos] != ']')
+            return false;
+        ++pos;
+        while (pos < s.size() && isTagBlank(s[pos]))
+            ++pos;
     }
+    return true;
 }
 
 }  // namespace book

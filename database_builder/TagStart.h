@@ -4,8 +4,14 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace book {
+
+struct TagView {
+    std::string_view name;
+    std::string_view value;   // as written between the quotes, escapes kept
+};
 
 constexpr bool isTagBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -20,8 +26,9 @@ constexpr bool isTagNameChar(char c)
 // the value.
 bool readTagStart(std::string_view s, std::size_t& pos, std::string_view& name);
 
-// The quote that closes a value starting at `valueStart`: the first one not
-// escaped by a backslash from `from` on; npos when there is none.
-std::size_t closingQuote(std::string_view s, std::size_t valueStart, std::size_t from);
+// Appends the tag pairs `s` (blanks around it already cut) is made of, each
+// value running to the first quote not escaped by a backslash. False when
+// `s` is not only tag pairs; the pairs read before are appended then too.
+bool readTagPairs(std::string_view s, std::vector<TagView>& tags);
 
 }  // namespace book

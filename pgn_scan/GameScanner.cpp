@@ -451,7 +451,7 @@ void GameScanner::addTags()
 {
     for (std::size_t i = 0; i < lineTags_.size(); ++i)
         if (lineRoles_[i])
-            addTag(*lineRoles_[i], lineTags_[i].raw);
+            addTag(*lineRoles_[i], lineTags_[i].value);
 }
 
 void GameScanner::addTag(const TagRole& role, std::string_view raw)

@@ -6,33 +6,8 @@ namespace pgnscan {
 
 namespace {
 
-using book::closingQuote;
 using book::isTagBlank;
 using book::readTagStart;
-
-bool parseStrict(std::string_view s, std::vector<TagSpan>& tags)
-{
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        std::string_view name;
-        if (!readTagStart(s, pos, name))
-            return false;
-        const std::size_t valueStart = pos;
-        pos = closingQuote(s, valueStart, pos);
-        if (pos == std::string_view::npos)
-            return false;
-        tags.push_back({name, s.substr(valueStart, pos - valueStart)});
-        ++pos;
-        while (pos < s.size() && isTagBlank(s[pos]))
-            ++pos;
-        if (pos >= s.size() || s[pos] != ']')
-            return false;
-        ++pos;
-        while (pos < s.size() && isTagBlank(s[pos]))
-            ++pos;
-    }
-    return true;
-}
 
 // [Name "a "quoted" word"]: the value runs to the last quote before the bracket.
 bool parseLoose(std::string_view s, std::vector<TagSpan>& tags)
@@ -79,7 +54,7 @@ bool parseTagLine(std::string_view line, std::vector<TagSpan>& tags)
         return true;
     }
 
-    if (parseStrict(line, tags))
+    if (book::readTagPairs(line, tags))
         return true;
     tags.clear();
     return parseLoose(line, tags);

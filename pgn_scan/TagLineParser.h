@@ -4,17 +4,15 @@
 // aside) must be tag pairs; a single pair whose value holds stray unescaped
 // quotes is accepted too, its value running to the last quote.
 
-#include <cstddef>
+#include "TagStart.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pgnscan {
 
-struct TagSpan {
-    std::string_view name;
-    std::string_view raw;   // as written between the quotes, escapes kept
-};
+using TagSpan = book::TagView;   // the value as written, escapes kept
 
 // `line` without its line end (a CR before the LF already removed). Appends the
 // tags to `tags` (cleared first) and returns true for a tag line; the views

@@ -21,7 +21,7 @@ std::vector<std::string> ours(const std::string& line)
     std::vector<std::string> out;
     for (const auto& t : tags) {
         std::string value;
-        pgnscan::unescapeValue(t.raw, value);
+        pgnscan::unescapeValue(t.value, value);
         out.push_back(std::string(t.name) + "=" + value);
     }
     return out;

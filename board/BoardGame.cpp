@@ -1,6 +1,6 @@
-#include "BoardGame.h"
+#include "board/BoardGame.h"
 
-#include "MoveResolver.h"
+#include "board/MoveResolver.h"
 
 using namespace chess;
 

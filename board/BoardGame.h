@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chess/Position.h"
-#include "PostedMessage.h"
+#include "platform/PostedMessage.h"
 
 #include <cstdint>
 #include <optional>

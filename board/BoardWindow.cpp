@@ -1,6 +1,6 @@
-#include "BoardWindow.h"
+#include "board/BoardWindow.h"
 
-#include "BoardView.h"
+#include "board_view/BoardView.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BoardGame.h"
-#include "MessageRecorder.h"
+#include "board/BoardGame.h"
+#include "board/MessageRecorder.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "MessageRecorder.h"
+#include "board/MessageRecorder.h"
 
 MessageRecorder::MessageRecorder(const QString& path) : file_(path)
 {

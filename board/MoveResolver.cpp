@@ -1,13 +1,13 @@
-#include "MoveResolver.h"
+#include "board/MoveResolver.h"
 
-#include "MoveCodeFields.h"
+#include "platform/MoveCode.h"
 
 using namespace chess;
 
 Resolution resolveMoveCode(const Position& position, std::int64_t code)
 {
     Resolution result;
-    const auto fields = MoveCodeFields::decode(code);
+    const auto fields = MoveCode::decode(code);
     if (!fields)
         return result;
     // A code of the side not to move would make the same side move twice.
@@ -22,8 +22,8 @@ Resolution resolveMoveCode(const Position& position, std::int64_t code)
             continue;
         if (move.to != destination || position.at(move.from).kind != PieceKind(fields->piece))
             continue;
-        if (fields->from != MoveCodeFields::kNoOrigin
-            && (fields->rankFlag ? rankOf(move.from) : fileOf(move.from)) != fields->from)
+        if (fields->From != MoveCode::NoOrigin
+            && (fields->rankFlag ? rankOf(move.from) : fileOf(move.from)) != fields->From)
             continue;
         result.move = move;
         ++result.candidates;

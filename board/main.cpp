@@ -1,9 +1,9 @@
 // The board program: a window of class "Chess" that plays the reset and move
 // messages posted to it on a chess board.
-#include "BoardWindow.h"
-#include "MessageRecorder.h"
-#include "PostedMessageReceiver.h"
-#include "Texts.h"
+#include "board/BoardWindow.h"
+#include "board/MessageRecorder.h"
+#include "platform/PostedMessageReceiver.h"
+#include "shared_ui/Texts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

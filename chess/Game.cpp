@@ -1,6 +1,6 @@
-#include "Game.h"
+#include "chess/Game.h"
 
-#include "San.h"
+#include "chess/San.h"
 
 namespace chess {
 

@@ -1,6 +1,8 @@
-#include "GameParser.h"
+#include "chess/GameParser.h"
 
-#include "SanReading.h"
+#include "pgn_text/TagLine.h"
+
+#include "chess/SanReading.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +16,7 @@ constexpr std::size_t kDeepestVariation = 100;
 
 // Byte classes: blanks, and bytes that may make up a move, number, result or
 // glyph token.
-enum : std::uint8_t { kBlank = 1, kSymbol = 2, kName = 4 };
+enum : std::uint8_t { kBlank = 1, kSymbol = 2 };
 
 struct ByteClasses
 {
@@ -31,8 +33,6 @@ constexpr ByteClasses makeByteClasses()
             || c == '"' || c == '$' || c == '<' || c == '>';
         if (c > 0x20 && c < 0x7F && !reserved)
             classes.of[c] |= kSymbol;
-        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')
-            classes.of[c] |= kName;
     }
     return classes;
 }
@@ -41,7 +41,6 @@ constexpr ByteClasses kClasses = makeByteClasses();
 
 bool isSpace(unsigned char c) { return kClasses.of[c] & kBlank; }
 bool isSymbolByte(unsigned char c) { return kClasses.of[c] & kSymbol; }
-bool isNameByte(unsigned char c) { return kClasses.of[c] & kName; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -67,7 +66,7 @@ int nagOfGlyph(std::string_view glyph)
 
 } // namespace
 
-GameParser::GameParser(std::string_view text, std::size_t start, Encoding encoding, Game& game,
+GameParser::GameParser(std::string_view text, std::size_t start, pgntext::Encoding encoding, Game& game,
                        std::vector<GameNode>& spare)
     : text_(text), pos_(start), encoding_(encoding), game_(game), spare_(spare)
 {
@@ -121,53 +120,25 @@ bool GameParser::readTags()
         skipSpace();
         if (atEnd() || peek() != '[')
             return true;
-        if (!readTag())
+        // A header line, read by the rule every reader here shares.
+        const std::size_t start = pos_;
+        const std::size_t lineEnd = std::min(text_.find('\n', pos_), text_.size());
+        std::string_view line = text_.substr(start, lineEnd - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!pgntext::parseTagLine(line, lineTags_)) {
+            fail(start, "malformed tag");
             return false;
-    }
-}
-
-bool GameParser::readTag()
-{
-    const std::size_t start = pos_++;
-    const auto malformed = [&] {
-        fail(start, "malformed tag");
-        return false;
-    };
-    while (!atEnd() && (peek() == ' ' || peek() == '\t'))
-        ++pos_;
-    const std::size_t nameStart = pos_;
-    while (!atEnd() && isNameByte(peek()))
-        ++pos_;
-    const std::string_view name = text_.substr(nameStart, pos_ - nameStart);
-    while (!atEnd() && (peek() == ' ' || peek() == '\t'))
-        ++pos_;
-    if (name.empty() || atEnd() || peek() != '"')
-        return malformed();
-    ++pos_;
-    std::string value;
-    std::size_t runStart = pos_;
-    for (;;) {
-        if (atEnd() || peek() == '\n' || peek() == '\r')
-            return malformed();
-        if (peek() == '"')
-            break;
-        if (peek() == '\\' && pos_ + 1 < text_.size() && (text_[pos_ + 1] == '"' || text_[pos_ + 1] == '\\')) {
-            appendUtf8(value, text_.substr(runStart, pos_ - runStart), encoding_);
-            runStart = ++pos_; // the escaped byte starts the next run
         }
-        ++pos_;
+        for (const pgntext::TagView& tag : lineTags_) {
+            if (tag.name == "FEN")
+                fenAt_ = start;
+            std::string value;
+            pgntext::decodeValue(tag.value, encoding_, value);
+            game_.tags.emplace_back(std::string(tag.name), std::move(value));
+        }
+        pos_ = lineEnd;
     }
-    appendUtf8(value, text_.substr(runStart, pos_ - runStart), encoding_);
-    ++pos_;
-    while (!atEnd() && (peek() == ' ' || peek() == '\t'))
-        ++pos_;
-    if (atEnd() || peek() != ']')
-        return malformed();
-    ++pos_;
-    if (name == "FEN")
-        fenAt_ = start;
-    game_.tags.emplace_back(std::string(name), std::move(value));
-    return true;
 }
 
 void GameParser::readMoveText()
@@ -380,7 +351,7 @@ void GameParser::addComment(std::string_view raw)
             break;
         if (!target.empty())
             target += ' ';
-        appendUtf8(target, raw.substr(start, i - start), encoding_);
+        pgntext::appendAsUtf8(raw.substr(start, i - start), encoding_, target);
     }
 }
 

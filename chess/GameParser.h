@@ -2,8 +2,9 @@
 // The reader's work on one game: tags, then move text, up to the result, the
 // next game's tags or the end of the text.
 
-#include "Encoding.h"
-#include "Game.h"
+#include "chess/Game.h"
+#include "pgn_text/Encoding.h"
+#include "pgn_text/TagPair.h"
 
 #include <cstddef>
 #include <string_view>
@@ -17,7 +18,7 @@ public:
     /// Reads into `game` (its tags, result and error cleared, its start the
     /// standard position) from `start`; reuses the game's nodes past the
     /// start and takes more from `spare`.
-    GameParser(std::string_view text, std::size_t start, Encoding encoding, Game& game, std::vector<GameNode>& spare);
+    GameParser(std::string_view text, std::size_t start, pgntext::Encoding encoding, Game& game, std::vector<GameNode>& spare);
 
     /// Reads the game. Returns where reading stopped: after the result, at the
     /// next game's tags, at a fault, or at the end of the text. The game's
@@ -35,7 +36,6 @@ private:
 
     std::size_t parse();
     bool readTags();
-    bool readTag();
     void readMoveText();
     bool readSymbol();
     bool readMove(std::string_view token, std::size_t at);
@@ -51,7 +51,7 @@ private:
 
     std::string_view text_;
     std::size_t pos_;
-    Encoding encoding_;
+    pgntext::Encoding encoding_;
     Game& game_;
     std::vector<GameNode>& spare_;
     std::vector<Level> levels_;
@@ -60,6 +60,7 @@ private:
     std::string error_;
     std::string san_;
     std::size_t fenAt_ = 0;
+    std::vector<pgntext::TagView> lineTags_;
 };
 
 } // namespace chess

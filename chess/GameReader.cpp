@@ -1,6 +1,6 @@
-#include "GameReader.h"
+#include "chess/GameReader.h"
 
-#include "GameParser.h"
+#include "chess/GameParser.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ GameReader::GameReader(std::string_view text, Encoding encoding) : text_(text), 
 {
     // A byte order mark some editors put first.
     if (text_.substr(0, 3) == "\xEF\xBB\xBF")
-        offset_ = 3;
+        offset_ = lineStart_ = 3;
 }
 
 namespace {
@@ -27,19 +27,35 @@ bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' ||
 
 } // namespace
 
-std::size_t GameReader::nextGameStart(std::size_t from) const
+std::size_t GameReader::gameEnd()
 {
-    // A line "[Event ...", or any tag line after a blank line.
-    for (std::size_t at = text_.find("\n[", from); at != std::string_view::npos; at = text_.find("\n[", at + 1)) {
-        if (text_.compare(at + 1, 7, "[Event ") == 0)
-            return at + 1;
-        std::size_t before = at;
-        while (before > from && (text_[before - 1] == ' ' || text_[before - 1] == '\t' || text_[before - 1] == '\r'))
-            --before;
-        if (before > from && text_[before - 1] == '\n')
-            return at + 1;
+    using Line = pgntext::GameSplitter::Line;
+    while (lineStart_ < text_.size()) {
+        const std::size_t start = lineStart_;
+        std::size_t end = text_.find('\n', start);
+        lineStart_ = end == std::string_view::npos ? text_.size() : end + 1;
+        end = end == std::string_view::npos ? text_.size() : end;
+        if (end > start && text_[end - 1] == '\r')
+            --end;
+        const Line line = splitter_.next(text_.substr(start, end - start));
+        if (line == Line::GameStart && start > offset_)
+            return start;
+        if (line == Line::Outside && offset_ < lineStart_)
+            offset_ = lineStart_;   // a blank or escape line before the first game
     }
     return text_.size();
+}
+
+int GameReader::lineOf(std::size_t offset)
+{
+    if (offset < linesCounted_) {
+        linesCounted_ = 0;
+        lineCount_ = 0;
+    }
+    lineCount_ += int(std::count(text_.begin() + std::ptrdiff_t(linesCounted_),
+                                 text_.begin() + std::ptrdiff_t(offset), '\n'));
+    linesCounted_ = offset;
+    return lineCount_ + 1;
 }
 
 bool GameReader::next(Game& game)
@@ -47,28 +63,19 @@ bool GameReader::next(Game& game)
     for (;;) {
         while (offset_ < text_.size() && isBlank(text_[offset_]))
             ++offset_;
+        if (offset_ >= end_)
+            end_ = gameEnd();
         if (offset_ >= text_.size())
             return false;
 
         game.resetKeepingNodes(); // the nodes of the game before are filled again
         gameOffset_ = offset_;
-        GameParser parser(text_, offset_, encoding_, game, spare_);
-        const std::size_t end = std::max(parser.run(), offset_ + 1);
-
-        if (game.error) {
-            ReadError& error = *game.error;
-            if (error.offset < linesCounted_) {
-                linesCounted_ = 0;
-                lineCount_ = 0;
-            }
-            lineCount_ += int(std::count(text_.begin() + std::ptrdiff_t(linesCounted_),
-                                         text_.begin() + std::ptrdiff_t(error.offset), '\n'));
-            linesCounted_ = error.offset;
-            error.line = lineCount_ + 1;
-            offset_ = nextGameStart(error.offset);
-        } else {
-            offset_ = end;
-        }
+        GameParser parser(text_.substr(0, end_), offset_, encoding_, game, spare_);
+        const std::size_t stopped = std::max(parser.run(), offset_ + 1);
+        if (game.error)
+            game.error->line = lineOf(game.error->offset);
+        // Text after a game's result is ignored, but for more games without tags.
+        offset_ = game.tags.empty() && !game.error ? std::min(stopped, end_) : end_;
         if (game.tags.empty() && game.nodes.size() == 1 && game.result.empty() && !game.error)
             continue; // blanks or comments between games
         return true;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Encoding.h"
-#include "Game.h"
+#include "chess/Game.h"
+#include "pgn_text/Encoding.h"
+#include "pgn_text/GameSplitter.h"
 
 #include <cstddef>
 #include <string_view>
@@ -9,35 +10,42 @@
 
 namespace chess {
 
-/// Reads one game's PGN text: tags, moves with comments, NAGs and variations,
-/// the result. Text after the result is ignored. A fault (an illegal move, a
-/// comment or variation never closed) leaves the game as read so far and sets
-/// its error.
+using pgntext::Encoding;
+
+// Reads one game's PGN text: tags, moves with comments, NAGs and variations,
+// the result. Text after the result is ignored. A fault (an illegal move, a
+// comment or variation never closed) leaves the game as read so far and sets
+// its error.
 Game readGame(std::string_view bytes, Encoding encoding = Encoding::Utf8);
 
-// Reads the games of a whole PGN text one at a time, in order. After a fault
-// it goes on at the next line that starts with "[Event ", or with a tag after
-// a blank line.
+// Reads the games of a whole PGN text one at a time, in order, split where
+// every reader here splits them (pgn_text/GameSplitter.h). Move text before
+// the first tag line is read as games without tags, one after each result.
 class GameReader
 {
 public:
     explicit GameReader(std::string_view text, Encoding encoding = Encoding::Utf8);
 
-    /// Reads the next game into `game`, reusing its storage. False when no game is left.
+    // Reads the next game into `game`, reusing its storage. False when no game is left.
     bool next(Game& game);
-    /// Where the game last read starts in the text.
+    // Where the game last read starts in the text.
     std::size_t gameOffset() const { return gameOffset_; }
 
 private:
-    std::size_t nextGameStart(std::size_t from) const;
+    // The end of the game that starts at offset_: where the next one starts.
+    std::size_t gameEnd();
+    int lineOf(std::size_t offset);
 
     std::string_view text_;
     Encoding encoding_;
-    std::size_t offset_ = 0;
+    pgntext::GameSplitter splitter_;
+    std::size_t offset_ = 0;      // where the next game starts
+    std::size_t end_ = 0;         // where the game at offset_ ends: the next game's start
+    std::size_t lineStart_ = 0;   // the first line the splitter has not seen
     std::size_t gameOffset_ = 0;
-    std::size_t linesCounted_ = 0; ///< offset up to which lineCount_ counts line ends
+    std::size_t linesCounted_ = 0; // offset up to which lineCount_ counts line ends
     int lineCount_ = 0;
-    std::vector<GameNode> spare_; ///< nodes of earlier games, kept for their storage
+    std::vector<GameNode> spare_; // nodes of earlier games, kept for their storage
 };
 
 } // namespace chess

@@ -1,4 +1,4 @@
-#include "GameWriter.h"
+#include "chess/GameWriter.h"
 
 #include <string_view>
 

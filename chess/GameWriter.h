@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game.h"
+#include "chess/Game.h"
 
 #include <string>
 

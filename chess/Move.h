@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Types.h"
+#include "chess/Types.h"
 
 namespace chess {
 

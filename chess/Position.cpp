@@ -1,6 +1,6 @@
-#include "Position.h"
+#include "chess/Position.h"
 
-#include "Tables.h"
+#include "chess/Tables.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Move.h"
-#include "Types.h"
+#include "chess/Move.h"
+#include "chess/Types.h"
 
 #include <array>
 #include <cstdint>
@@ -75,6 +75,7 @@ public:
     std::uint64_t occupied() const { return colours_[0] | colours_[1]; }
 
 private:
+    friend class FenReader;
     static constexpr std::uint8_t castlingBit(Colour colour, bool kingSide)
     {
         return std::uint8_t(1u << (int(colour) * 2 + (kingSide ? 0 : 1)));

@@ -1,5 +1,5 @@
 // Forsyth-Edwards notation in and out.
-#include "Position.h"
+#include "chess/Position.h"
 
 #include <charconv>
 
@@ -43,55 +43,57 @@ bool readCounter(std::string_view field, int minimum, std::uint16_t& value)
 
 } // namespace
 
-std::optional<Position> Position::fromFen(std::string_view text, std::string* error)
+// Reads FEN into a position a field at a time; each step gives the reason for
+// a refusal, or nothing.
+class FenReader
 {
-    const auto fail = [error](std::string message) -> std::optional<Position> {
-        if (error)
-            *error = std::move(message);
-        return std::nullopt;
-    };
-    Position position;
-    const std::string_view placement = nextField(text);
-    const std::string_view side = nextField(text);
-    const std::string_view castling = nextField(text);
-    const std::string_view enPassant = nextField(text);
-    const std::string_view halfmoves = nextField(text);
-    const std::string_view fullmoves = nextField(text);
-    if (placement.empty())
-        return fail("empty FEN");
+public:
+    std::optional<std::string> placement(std::string_view field);
+    std::optional<std::string> side(std::string_view field);
+    std::optional<std::string> castling(std::string_view field);
+    std::optional<std::string> enPassant(std::string_view field);
+    std::optional<std::string> counters(std::string_view halfmoves, std::string_view fullmoves);
 
+    Position position;
+};
+
+std::optional<std::string> FenReader::placement(std::string_view field)
+{
+    if (field.empty())
+        return "empty FEN";
     int file = 0;
     int rank = 7;
     int count[2] = {0, 0};
     int pawns[2] = {0, 0};
     int kings[2] = {0, 0};
-    for (char c : placement) {
+    const auto onRank = [&rank](const char* what) { return "rank " + std::to_string(rank + 1) + what; };
+    for (char c : field) {
         if (c == '/') {
             if (file != 8)
-                return fail("rank " + std::to_string(rank + 1) + " has " + std::to_string(file) + " squares, not 8");
+                return onRank(" has ") + std::to_string(file) + " squares, not 8";
             if (rank == 0)
-                return fail("more than 8 ranks");
+                return std::string("more than 8 ranks");
             file = 0;
             --rank;
         } else if (c >= '1' && c <= '8') {
             file += c - '0';
             if (file > 8)
-                return fail("rank " + std::to_string(rank + 1) + " has more than 8 squares");
+                return onRank(" has more than 8 squares");
         } else if (c == '9') {
-            return fail("rank " + std::to_string(rank + 1) + " has more than 8 squares");
+            return onRank(" has more than 8 squares");
         } else if (c == '0') {
-            return fail("rank " + std::to_string(rank + 1) + ": '0' counts no squares");
+            return onRank(": '0' counts no squares");
         } else {
             const std::size_t kind = kPieceLetters.find(char(c | 0x20));
             if (kind == std::string_view::npos || kind == 0 || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-                return fail(std::string("unknown piece letter '") + c + "'");
+                return std::string("unknown piece letter '") + c + "'";
             if (file >= 8)
-                return fail("rank " + std::to_string(rank + 1) + " has more than 8 squares");
+                return onRank(" has more than 8 squares");
             const Colour colour = (c >= 'a' && c <= 'z') ? Colour::Black : Colour::White;
             const Piece piece{PieceKind(kind), colour};
             if (piece.kind == PieceKind::Pawn && (rank == 0 || rank == 7))
-                return fail(std::string(colourName(colour)) + " pawn on the " + (rank == 0 ? "first" : "last")
-                            + " rank (" + squareName(squareAt(file, rank)) + ")");
+                return std::string(colourName(colour)) + " pawn on the " + (rank == 0 ? "first" : "last")
+                    + " rank (" + squareName(squareAt(file, rank)) + ")";
             ++count[int(colour)];
             pawns[int(colour)] += piece.kind == PieceKind::Pawn;
             kings[int(colour)] += piece.kind == PieceKind::King;
@@ -99,59 +101,99 @@ std::optional<Position> Position::fromFen(std::string_view text, std::string* er
         }
     }
     if (file != 8 || rank != 0)
-        return fail("the placement has " + std::to_string(8 - rank) + " ranks, the last of "
-                    + std::to_string(file) + " squares; 8 ranks of 8 squares expected");
+        return "the placement has " + std::to_string(8 - rank) + " ranks, the last of " + std::to_string(file)
+            + " squares; 8 ranks of 8 squares expected";
     for (Colour colour : {Colour::White, Colour::Black}) {
         const std::string name = colourName(colour);
         if (kings[int(colour)] != 1)
-            return fail(kings[int(colour)] ? name + " has more than one king" : name + " has no king");
+            return kings[int(colour)] ? name + " has more than one king" : name + " has no king";
         if (count[int(colour)] > 16)
-            return fail(name + " has " + std::to_string(count[int(colour)]) + " pieces, more than 16");
+            return name + " has " + std::to_string(count[int(colour)]) + " pieces, more than 16";
         if (pawns[int(colour)] > 8)
-            return fail(name + " has " + std::to_string(pawns[int(colour)]) + " pawns, more than 8");
+            return name + " has " + std::to_string(pawns[int(colour)]) + " pawns, more than 8";
     }
+    return std::nullopt;
+}
 
-    if (side != "w" && side != "b")
-        return fail(side.empty() ? "no side to move" : "side to move '" + std::string(side) + "' is not w or b");
-    position.side_ = side == "w" ? 0 : 1;
+std::optional<std::string> FenReader::side(std::string_view field)
+{
+    if (field != "w" && field != "b")
+        return field.empty() ? "no side to move" : "side to move '" + std::string(field) + "' is not w or b";
+    position.side_ = field == "w" ? 0 : 1;
+    return std::nullopt;
+}
 
-    if (!castling.empty() && castling != "-") {
-        for (char c : castling) {
-            const std::size_t index = std::string_view("KQkq").find(c);
-            if (index == std::string_view::npos)
-                return fail("castling field '" + std::string(castling) + "' holds other letters than KQkq");
-            const Colour colour = index < 2 ? Colour::White : Colour::Black;
-            const bool kingSide = index % 2 == 0;
-            const Square home = colour == Colour::White ? 4 : 60;
-            const Square rook = kingSide ? home + 3 : home - 4;
-            if (!position.at(home).is(PieceKind::King, colour) || !position.at(rook).is(PieceKind::Rook, colour))
-                return fail(std::string("castling right ") + c + " without a " + (index < 2 ? "white" : "black")
-                            + " king on " + squareName(home) + " and rook on " + squareName(rook));
-            position.castling_ |= castlingBit(colour, kingSide);
-        }
+std::optional<std::string> FenReader::castling(std::string_view field)
+{
+    if (field.empty() || field == "-")
+        return std::nullopt;
+    for (char c : field) {
+        const std::size_t index = std::string_view("KQkq").find(c);
+        if (index == std::string_view::npos)
+            return "castling field '" + std::string(field) + "' holds other letters than KQkq";
+        const Colour colour = index < 2 ? Colour::White : Colour::Black;
+        const bool kingSide = index % 2 == 0;
+        const Square home = colour == Colour::White ? 4 : 60;
+        const Square rook = kingSide ? home + 3 : home - 4;
+        if (!position.at(home).is(PieceKind::King, colour) || !position.at(rook).is(PieceKind::Rook, colour))
+            return std::string("castling right ") + c + " without a " + (index < 2 ? "white" : "black") + " king on "
+                + squareName(home) + " and rook on " + squareName(rook);
+        position.castling_ |= Position::castlingBit(colour, kingSide);
     }
+    return std::nullopt;
+}
 
-    if (!enPassant.empty() && enPassant != "-") {
-        const int epRank = position.side_ == 0 ? 5 : 2;
-        if (enPassant.size() != 2 || !onBoard(enPassant[0] - 'a', enPassant[1] - '1'))
-            return fail("en passant square '" + std::string(enPassant) + "' is not a square");
-        const Square square = squareAt(enPassant[0] - 'a', enPassant[1] - '1');
-        const int behind = position.side_ == 0 ? -8 : 8;
-        const Piece pawn{PieceKind::Pawn, opponent(position.sideToMove())};
-        if (rankOf(square) != epRank || !position.at(square).empty() || position.at(square + behind) != pawn)
-            return fail("en passant square " + std::string(enPassant) + " does not follow a pawn's double step");
-        position.enPassant_ = std::int8_t(square);
-    }
+std::optional<std::string> FenReader::enPassant(std::string_view field)
+{
+    if (field.empty() || field == "-")
+        return std::nullopt;
+    const int epRank = position.side_ == 0 ? 5 : 2;
+    if (field.size() != 2 || !onBoard(field[0] - 'a', field[1] - '1'))
+        return "en passant square '" + std::string(field) + "' is not a square";
+    const Square square = squareAt(field[0] - 'a', field[1] - '1');
+    const int behind = position.side_ == 0 ? -8 : 8;
+    const Piece pawn{PieceKind::Pawn, opponent(position.sideToMove())};
+    if (rankOf(square) != epRank || !position.at(square).empty() || position.at(square + behind) != pawn)
+        return "en passant square " + std::string(field) + " does not follow a pawn's double step";
+    position.enPassant_ = std::int8_t(square);
+    return std::nullopt;
+}
 
+std::optional<std::string> FenReader::counters(std::string_view halfmoves, std::string_view fullmoves)
+{
     if (!halfmoves.empty() && !readCounter(halfmoves, 0, position.halfmoveClock_))
-        return fail("half-move clock '" + std::string(halfmoves) + "' is not a number");
+        return "half-move clock '" + std::string(halfmoves) + "' is not a number";
     if (!fullmoves.empty() && !readCounter(fullmoves, 0, position.fullmoveNumber_))
-        return fail("move number '" + std::string(fullmoves) + "' is not a number");
+        return "move number '" + std::string(fullmoves) + "' is not a number";
     if (position.fullmoveNumber_ == 0)
         position.fullmoveNumber_ = 1;
+    return std::nullopt;
+}
+
+std::optional<Position> Position::fromFen(std::string_view text, std::string* error)
+{
+    const auto fail = [error](std::string message) -> std::optional<Position> {
+        if (error)
+            *error = std::move(message);
+        return std::nullopt;
+    };
+    FenReader reader;
+    const std::string_view placement = nextField(text);
+    const std::string_view side = nextField(text);
+    const std::string_view castling = nextField(text);
+    const std::string_view enPassant = nextField(text);
+    const std::string_view halfmoves = nextField(text);
+    const std::string_view fullmoves = nextField(text);
+    std::optional<std::string> refusal = reader.placement(placement);
+    refusal = refusal ? refusal : reader.side(side);
+    refusal = refusal ? refusal : reader.castling(castling);
+    refusal = refusal ? refusal : reader.enPassant(enPassant);
+    refusal = refusal ? refusal : reader.counters(halfmoves, fullmoves);
+    if (refusal)
+        return fail(*refusal);
     if (!nextField(text).empty())
         return fail("text after the move number");
-
+    const Position& position = reader.position;
     if (position.inCheck(opponent(position.sideToMove())))
         return fail(std::string(colourName(opponent(position.sideToMove()))) + " is in check but not to move");
     return position;

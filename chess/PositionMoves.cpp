@@ -1,8 +1,8 @@
 // Move generation: every move that follows the pieces' rules, then the ones
 // that keep the own king safe.
-#include "Position.h"
+#include "chess/Position.h"
 
-#include "Tables.h"
+#include "chess/Tables.h"
 
 namespace chess {
 

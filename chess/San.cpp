@@ -1,8 +1,8 @@
-#include "San.h"
+#include "chess/San.h"
 
-#include "SanReading.h"
+#include "chess/SanReading.h"
 
-#include "Tables.h"
+#include "chess/Tables.h"
 
 #include <algorithm>
 #include <array>

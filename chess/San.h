@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Move.h"
-#include "Position.h"
+#include "chess/Move.h"
+#include "chess/Position.h"
 
 #include <optional>
 #include <string>

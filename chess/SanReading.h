@@ -1,8 +1,8 @@
 #pragma once
 // For the game reader: SAN read once, its canonical form got on the way.
 
-#include "Move.h"
-#include "Position.h"
+#include "chess/Move.h"
+#include "chess/Position.h"
 
 #include <optional>
 #include <string>

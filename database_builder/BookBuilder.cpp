@@ -1,13 +1,13 @@
-#include "BookBuilder.h"
+#include "database_builder/BookBuilder.h"
 
-#include "BookFile.h"
-#include "GameReader.h"
-#include "GameRenderer.h"
-#include "HeaderCheck.h"
-#include "LineReader.h"
-#include "MoveText.h"
-#include "Transcoder.h"
-#include "Utf8FileCheck.h"
+#include "database_builder/BookFile.h"
+#include "database_builder/SourceGameReader.h"
+#include "database_builder/GameRenderer.h"
+#include "database_builder/HeaderCheck.h"
+#include "pgn_text/LineReader.h"
+#include "database_builder/MoveText.h"
+#include "database_builder/Transcoder.h"
+#include "pgn_text/Utf8FileCheck.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -69,7 +69,7 @@ public:
 
     Outcome run(int fd, std::uint64_t bytesBefore)
     {
-        LineReader lines(fd);
+        pgntext::LineReader lines(fd);
         const std::string_view head = lines.head(kBinaryProbe);
         if (head.size() >= 2 && (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF"))
             return skipFile(FileSkip::Utf16, "UTF-16 text; save it as UTF-8 first");
@@ -80,17 +80,17 @@ public:
             transcoder_.setInput(*b_.options_.inputEncoding);
         } else {
             transcoder_.setInputResolver([this, fd] {
-                if (isUtf8File(fd))
-                    return Encoding::Utf8;
+                if (pgntext::isUtf8File(fd))
+                    return pgntext::Encoding::Utf8;
                 ++b_.stats_.filesReadAsLatin;
                 b_.say() << path_ << ": not valid UTF-8, read as cp1252 (Latin-1)\n";
-                return Encoding::Cp1252;
+                return pgntext::Encoding::Cp1252;
             });
         }
 
-        GameReader reader(b_.options_.lineEnd, b_.options_.allTags);
+        SourceGameReader reader(b_.options_.lineEnd, b_.options_.allTags);
         std::uint64_t nextReport = kProgressStep;
-        const GameReader::Outcome read = reader.readAll(lines, [&](PgnGame& game) {
+        const SourceGameReader::Outcome read = reader.readAll(lines, [&](PgnGame& game) {
             if (b_.progress_ && lines.bytesConsumed() >= nextReport) {
                 nextReport = lines.bytesConsumed() + kProgressStep;
                 b_.progress_->update(bytesBefore + lines.bytesConsumed(), b_.bytesTotal_, b_.stats_.gamesWritten);
@@ -100,7 +100,7 @@ public:
         b_.stats_.bytesRead += lines.bytesConsumed();
         if (suppressed_ > 0)
             b_.say() << path_ << ": " << suppressed_ << " more games skipped (counted in the report)\n";
-        if (read == GameReader::Outcome::Failed) {
+        if (read == SourceGameReader::Outcome::Failed) {
             errno = lines.error();
             ++b_.stats_.skipped(FileSkip::ReadError);
             b_.say() << path_ << ": read error after line " << lines.lineNumber() << ": " << std::strerror(errno)
@@ -142,7 +142,7 @@ private:
         if (game.tooLong)
             return skipGame(game, GameSkip::TooLong);
         const std::string_view termination = terminationOf(game.moves);
-        if (termination.empty() || endsInsideComment(game.moves, false))
+        if (termination.empty() || pgntext::endsInsideComment(game.moves, false))
             return skipGame(game, GameSkip::NoEnd);
 
         std::string& out = book_.pending();
@@ -187,7 +187,7 @@ private:
     std::uint64_t suppressed_ = 0;
 };
 
-BookBuilder::BookBuilder(BuildOptions options, std::ostream& messages, ProgressSink* progress)
+BookBuilder::BookBuilder(BuildOptions options, std::ostream& messages, pgntext::ProgressSink* progress)
     : options_(std::move(options)), messages_(messages), progress_(progress)
 {
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Builds one database from PGN files and folders, streaming game by game.
 
-#include "BookLayout.h"
-#include "BuildStats.h"
-#include "ProgressSink.h"
-#include "TextEncoding.h"
+#include "database_builder/BookLayout.h"
+#include "database_builder/BuildStats.h"
+#include "pgn_text/ProgressSink.h"
+#include "pgn_text/Encoding.h"
 
 #include <csignal>
 #include <cstdint>
@@ -19,8 +19,8 @@ struct BuildOptions {
     std::vector<std::string> inputs;          // files, or folders (their *.pgn files)
     std::string output;
     std::string lineEnd = "\r\n";
-    Encoding outputEncoding = Encoding::Utf8;
-    std::optional<Encoding> inputEncoding;    // none: UTF-8 when valid, else cp1252
+    pgntext::Encoding outputEncoding = pgntext::Encoding::Utf8;
+    std::optional<pgntext::Encoding> inputEncoding;    // none: UTF-8 when valid, else cp1252
     bool allTags = false;                     // keep every tag, not only SetUp and FEN
     std::uint64_t limitBytes = kMaxBookBytes;
     // When set and it turns non-zero (from a signal handler), the build stops
@@ -31,7 +31,7 @@ struct BuildOptions {
 class BookBuilder {
 public:
     // Messages about files and games go to `messages`; `progress` may be null.
-    BookBuilder(BuildOptions options, std::ostream& messages, ProgressSink* progress = nullptr);
+    BookBuilder(BuildOptions options, std::ostream& messages, pgntext::ProgressSink* progress = nullptr);
 
     // True when the database was written. On false the target is unchanged.
     bool run();
@@ -46,7 +46,7 @@ private:
 
     BuildOptions options_;
     std::ostream& messages_;
-    ProgressSink* progress_;
+    pgntext::ProgressSink* progress_;
     BuildStats stats_;
     std::uint64_t bytesTotal_ = 0;
 };

@@ -1,7 +1,7 @@
-#include "BookCheck.h"
+#include "database_builder/BookCheck.h"
 
-#include "BookLayout.h"
-#include "HeaderCheck.h"
+#include "database_builder/BookLayout.h"
+#include "database_builder/HeaderCheck.h"
 
 #include <algorithm>
 #include <cerrno>

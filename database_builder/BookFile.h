@@ -1,11 +1,12 @@
 #pragma once
-// The database being written: a temporary file beside the target that
-// replaces the target only when the build succeeded, so a failed build
-// never leaves a half-written database behind.
+// The database being written: games are added whole or dropped, up to a
+// size limit, and the file replaces the target only when the build
+// succeeded, so a failed build never leaves a half-written database behind.
+
+#include "pgn_text/SafeOutputFile.h"
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace book {
 
@@ -15,11 +16,8 @@ public:
 
     // `limit`: the largest file size allowed (bytes).
     BookFile(std::string target, std::uint64_t limit);
-    ~BookFile();                       // abandons an uncommitted file
-    BookFile(const BookFile&) = delete;
-    BookFile& operator=(const BookFile&) = delete;
 
-    bool open();                       // creates the temporary file
+    bool open() { return file_.open(); }
 
     // Bytes not yet written. A game is appended here, then kept or dropped;
     // `gameStart` is where it begins.
@@ -28,23 +26,18 @@ public:
     Add keepGame(std::size_t gameStart);
     void dropGame(std::size_t gameStart) { buffer_.resize(gameStart); }
 
-    bool commit();                     // flushes, closes, renames onto the target
-    void abandon();                    // closes and removes the temporary file
+    bool commit() { return flush() && file_.commit(); }
 
     std::uint64_t size() const { return size_; }
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return file_.error(); }
 
 private:
     bool flush();
-    bool fail(const std::string& what);
 
-    std::string target_;
-    std::string temporary_;
+    pgntext::SafeOutputFile file_;
     std::uint64_t limit_;
     std::uint64_t size_ = 0;
-    int fd_ = -1;
     std::string buffer_;
-    std::string error_;
 };
 
 }  // namespace book

@@ -2,6 +2,8 @@
 // The layout the search reads: each game starts with the marker, and the seven
 // tags after it must each begin within a 60-byte window (see HeaderCheck).
 
+#include "pgn_text/GameSplitter.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -19,9 +21,8 @@ inline constexpr std::string_view kNeutralMarker = "[Event '";
 inline constexpr std::size_t kTagWindow = 60;
 
 // The eight tags of every game, in order, with their PGN "unknown" values.
-inline constexpr std::size_t kRosterSize = 8;
-inline constexpr std::string_view kRosterNames[kRosterSize] = {
-    "Event", "Site", "Date", "Round", "White", "Black", "Result", "ECO"};
+using pgntext::kRosterNames;
+using pgntext::kRosterSize;
 inline constexpr std::string_view kRosterUnknown[kRosterSize] = {
     "?", "?", "????.??.??", "?", "?", "?", "*", "?"};
 inline constexpr std::size_t kResultIndex = 6;

@@ -1,4 +1,4 @@
-#include "BuildReport.h"
+#include "database_builder/BuildReport.h"
 
 #include <iomanip>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The final report of a build, for the user.
 
-#include "BuildStats.h"
+#include "database_builder/BuildStats.h"
 
 #include <ostream>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // What a build did, for its final report.
 
-#include "BookLayout.h"
+#include "database_builder/BookLayout.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "CheckReport.h"
+#include "database_builder/CheckReport.h"
 
-#include "BookLayout.h"
-#include "HeaderCheck.h"
+#include "database_builder/BookLayout.h"
+#include "database_builder/HeaderCheck.h"
 
 namespace book {
 

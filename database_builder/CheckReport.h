@@ -1,7 +1,7 @@
 #pragma once
 // What --check tells the user about a database.
 
-#include "BookCheck.h"
+#include "database_builder/BookCheck.h"
 
 #include <ostream>
 #include <string>

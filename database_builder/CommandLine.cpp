@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "database_builder/CommandLine.h"
 
 #include <cstdlib>
 
@@ -75,7 +75,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             else
                 fail("--eol takes crlf or lf");
         } else if (arg == "--encoding") {
-            if (const auto encoding = parseEncoding(takeValue()))
+            if (const auto encoding = pgntext::parseEncoding(takeValue()))
                 line.build.outputEncoding = *encoding;
             else
                 fail("--encoding takes utf8, latin1 or cp1252");
@@ -83,7 +83,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
             const std::string& name = takeValue();
             if (name == "auto")
                 line.build.inputEncoding.reset();
-            else if (const auto encoding = parseEncoding(name))
+            else if (const auto encoding = pgntext::parseEncoding(name))
                 line.build.inputEncoding = encoding;
             else
                 fail("--input-encoding takes auto, utf8, latin1 or cp1252");

@@ -1,7 +1,7 @@
 #pragma once
 // The options of tarnel-book.
 
-#include "BookBuilder.h"
+#include "database_builder/BookBuilder.h"
 
 #include <string>
 #include <vector>

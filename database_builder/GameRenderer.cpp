@@ -1,6 +1,6 @@
-#include "GameRenderer.h"
+#include "database_builder/GameRenderer.h"
 
-#include "MoveText.h"
+#include "database_builder/MoveText.h"
 
 namespace book {
 
@@ -36,7 +36,7 @@ void GameRenderer::appendTag(std::string& out, std::string_view name, std::strin
 {
     value_.clear();
     stats.charactersReplaced += transcoder.append(value_, value);
-    const std::size_t length = fittedLength(value_, limit, transcoder.output() == Encoding::Utf8);
+    const std::size_t length = fittedLength(value_, limit, transcoder.output() == pgntext::Encoding::Utf8);
     shortened = length < value_.size();
     value_.resize(length);
     stats.markersChanged += neutraliseMarkers(value_);

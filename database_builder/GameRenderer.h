@@ -4,9 +4,9 @@
 // its window; the other tags kept by the reader after them; a blank line,
 // the move text as it stood, and a blank line.
 
-#include "BuildStats.h"
-#include "PgnGame.h"
-#include "Transcoder.h"
+#include "database_builder/BuildStats.h"
+#include "database_builder/PgnGame.h"
+#include "database_builder/Transcoder.h"
 
 #include <string>
 #include <string_view>

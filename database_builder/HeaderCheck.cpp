@@ -1,6 +1,6 @@
-#include "HeaderCheck.h"
+#include "database_builder/HeaderCheck.h"
 
-#include "BookLayout.h"
+#include "database_builder/BookLayout.h"
 
 #include <algorithm>
 #include <cstring>

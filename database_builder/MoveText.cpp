@@ -1,38 +1,9 @@
-#include "MoveText.h"
+#include "database_builder/MoveText.h"
 
-#include "BookLayout.h"
+#include "database_builder/BookLayout.h"
 
 
 namespace book {
-
-bool endsInsideComment(std::string_view text, bool inComment)
-{
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (inComment) {
-            const std::size_t close = text.find('}', pos);
-            if (close == std::string_view::npos)
-                return true;
-            inComment = false;
-            pos = close + 1;
-            continue;
-        }
-        const std::size_t open = text.find('{', pos);
-        if (open == std::string_view::npos)
-            return false;
-        const std::size_t semicolon = text.find(';', pos);
-        if (semicolon < open) {          // rest-of-line comment comes first
-            const std::size_t lineEnd = text.find('\n', semicolon);
-            if (lineEnd == std::string_view::npos)
-                return false;
-            pos = lineEnd + 1;
-            continue;
-        }
-        inComment = true;
-        pos = open + 1;
-    }
-    return inComment;
-}
 
 std::string_view terminationOf(std::string_view text)
 {

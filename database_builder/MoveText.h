@@ -7,10 +7,6 @@
 
 namespace book {
 
-// Whether the text leaves a brace comment open, starting `inComment` or not.
-// A ';' outside a brace comment hides the rest of its line.
-bool endsInsideComment(std::string_view text, bool inComment);
-
 // The game termination token (1-0, 0-1, 1/2-1/2, *) the move text ends with,
 // brace comments after it aside; empty when it ends otherwise (a game cut
 // off, or no end at all).

@@ -1,7 +1,7 @@
 #pragma once
 // One game as read from a PGN file, before it is laid out for the database.
 
-#include "BookLayout.h"
+#include "database_builder/BookLayout.h"
 
 #include <array>
 #include <cstdint>
@@ -40,14 +40,5 @@ struct PgnGame {
         lineTooLong = tooLong = lastInFile = false;
     }
 };
-
-// Index of a roster tag name in kRosterNames, or -1.
-inline int rosterIndexOf(std::string_view name)
-{
-    for (std::size_t i = 0; i < kRosterSize; ++i)
-        if (name.size() == kRosterNames[i].size() && name == kRosterNames[i])
-            return static_cast<int>(i);
-    return -1;
-}
 
 }  // namespace book

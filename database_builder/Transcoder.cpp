@@ -1,19 +1,19 @@
-#include "Transcoder.h"
+#include "database_builder/Transcoder.h"
 
 namespace book {
 
-void Transcoder::setInput(Encoding input)
+void Transcoder::setInput(pgntext::Encoding input)
 {
     input_ = input;
     resolve_ = nullptr;
 }
 
-void Transcoder::setInputResolver(std::function<Encoding()> resolve)
+void Transcoder::setInputResolver(std::function<pgntext::Encoding()> resolve)
 {
     resolve_ = std::move(resolve);
 }
 
-Encoding Transcoder::input()
+pgntext::Encoding Transcoder::input()
 {
     if (resolve_) {
         input_ = resolve_();
@@ -30,17 +30,17 @@ void Transcoder::appendCodePoint(std::string& out, std::uint32_t cp, std::size_t
         return;
     }
     switch (output_) {
-    case Encoding::Utf8:
-        appendUtf8(cp, out);
+    case pgntext::Encoding::Utf8:
+        pgntext::appendUtf8(cp, out);
         return;
-    case Encoding::Latin1:
+    case pgntext::Encoding::Latin1:
         if (cp < 0x100) {
             out += static_cast<char>(cp);
             return;
         }
         break;
-    case Encoding::Cp1252:
-        if (const unsigned char byte = unicodeToCp1252(cp)) {
+    case pgntext::Encoding::Cp1252:
+        if (const unsigned char byte = pgntext::unicodeToCp1252(cp)) {
             out += static_cast<char>(byte);
             return;
         }
@@ -54,7 +54,7 @@ std::size_t Transcoder::append(std::string& out, std::string_view text)
 {
     std::size_t replaced = 0;
     while (!text.empty()) {
-        const std::size_t plain = findNonAsciiOrNul(text);
+        const std::size_t plain = pgntext::findNonAsciiOrNul(text);
         out.append(text.data(), plain);
         text.remove_prefix(plain);
         if (text.empty())
@@ -65,16 +65,16 @@ std::size_t Transcoder::append(std::string& out, std::string_view text)
             text.remove_prefix(1);
             continue;
         }
-        const Encoding in = input();
-        if (in == output_ && in != Encoding::Utf8) {
+        const pgntext::Encoding in = input();
+        if (in == output_ && in != pgntext::Encoding::Utf8) {
             out += text.front();     // same 8-bit table: nothing to convert
             text.remove_prefix(1);
             continue;
         }
         std::uint32_t cp = 0;
         std::size_t length = 1;
-        if (in == Encoding::Utf8) {
-            length = decodeUtf8(text, cp);
+        if (in == pgntext::Encoding::Utf8) {
+            length = pgntext::decodeUtf8(text, cp);
             if (length == 0) {       // invalid byte: one '?' for it
                 out += '?';
                 ++replaced;
@@ -82,9 +82,9 @@ std::size_t Transcoder::append(std::string& out, std::string_view text)
                 continue;
             }
         } else {
-            cp = in == Encoding::Cp1252 ? cp1252ToUnicode(byte) : byte;
+            cp = in == pgntext::Encoding::Cp1252 ? pgntext::cp1252ToUnicode(byte) : byte;
         }
-        if (in == Encoding::Utf8 && output_ == Encoding::Utf8)
+        if (in == pgntext::Encoding::Utf8 && output_ == pgntext::Encoding::Utf8)
             out.append(text.data(), length);
         else
             appendCodePoint(out, cp, replaced);

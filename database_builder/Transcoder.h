@@ -1,7 +1,7 @@
 #pragma once
 // Converts input text into the database's 8-bit encoding.
 
-#include "TextEncoding.h"
+#include "pgn_text/Encoding.h"
 
 #include <functional>
 #include <string>
@@ -11,15 +11,15 @@ namespace book {
 
 class Transcoder {
 public:
-    explicit Transcoder(Encoding output) : output_(output) {}
+    explicit Transcoder(pgntext::Encoding output) : output_(output) {}
 
-    Encoding output() const { return output_; }
+    pgntext::Encoding output() const { return output_; }
 
     // The input encoding, known now...
-    void setInput(Encoding input);
+    void setInput(pgntext::Encoding input);
     // ...or found by `resolve` at the first byte that depends on it, so that a
     // plain-ASCII file is never examined twice.
-    void setInputResolver(std::function<Encoding()> resolve);
+    void setInputResolver(std::function<pgntext::Encoding()> resolve);
 
     // Appends `text` converted to the output encoding. Letters the output
     // lacks, bytes invalid in the input and NUL bytes (which would end the
@@ -27,12 +27,12 @@ public:
     std::size_t append(std::string& out, std::string_view text);
 
 private:
-    Encoding input();
+    pgntext::Encoding input();
     void appendCodePoint(std::string& out, std::uint32_t codePoint, std::size_t& replaced) const;
 
-    Encoding output_;
-    Encoding input_ = Encoding::Utf8;
-    std::function<Encoding()> resolve_;
+    pgntext::Encoding output_;
+    pgntext::Encoding input_ = pgntext::Encoding::Utf8;
+    std::function<pgntext::Encoding()> resolve_;
 };
 
 }  // namespace book

@@ -1,11 +1,11 @@
 // tarnel-book: builds the game database the search reads, or checks one.
 
-#include "BookBuilder.h"
-#include "BookCheck.h"
-#include "BuildReport.h"
-#include "CheckReport.h"
-#include "CommandLine.h"
-#include "ProgressBar.h"
+#include "database_builder/BookBuilder.h"
+#include "database_builder/BookCheck.h"
+#include "database_builder/BuildReport.h"
+#include "database_builder/CheckReport.h"
+#include "database_builder/CommandLine.h"
+#include "pgn_text/ProgressBar.h"
 
 #include <chrono>
 #include <csignal>
@@ -50,9 +50,9 @@ int main(int argc, char** argv)
     BuildOptions options = line.build;
     options.cancel = &interrupted;
 
-    std::unique_ptr<ProgressBar> progress;
+    std::unique_ptr<pgntext::ProgressBar> progress;
     if (!line.quiet && isatty(STDERR_FILENO))
-        progress = std::make_unique<ProgressBar>(stderr);
+        progress = std::make_unique<pgntext::ProgressBar>(stderr);
     const auto start = std::chrono::steady_clock::now();
     BookBuilder builder(options, std::cerr, progress.get());
     const bool written = builder.run();

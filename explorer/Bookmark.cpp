@@ -1,6 +1,6 @@
-#include "Bookmark.h"
+#include "explorer/Bookmark.h"
 
-#include "GameRecord.h"
+#include "pgn_scan/GameRecord.h"
 
 #include <QCryptographicHash>
 #include <QSettings>

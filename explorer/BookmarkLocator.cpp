@@ -1,6 +1,6 @@
-#include "BookmarkLocator.h"
+#include "explorer/BookmarkLocator.h"
 
-#include "PgnScan.h"
+#include "pgn_scan/PgnScan.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Bookmark.h"
-#include "GameRecord.h"
+#include "explorer/Bookmark.h"
+#include "pgn_scan/GameRecord.h"
 
 #include <atomic>
 #include <optional>

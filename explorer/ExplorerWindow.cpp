@@ -1,11 +1,11 @@
-#include "ExplorerWindow.h"
+#include "explorer/ExplorerWindow.h"
 
-#include "GameExport.h"
-#include "GamePane.h"
-#include "GamesModel.h"
-#include "MoveListView.h"
-#include "Prompts.h"
-#include "SearchBar.h"
+#include "explorer/GameExport.h"
+#include "explorer/GamePane.h"
+#include "explorer/GamesModel.h"
+#include "explorer/MoveListView.h"
+#include "explorer/Prompts.h"
+#include "explorer/SearchBar.h"
 #include "chess/GameWriter.h"
 
 #include <QActionGroup>
@@ -42,7 +42,18 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
 {
     setWindowTitle(baseTitle());
     setAcceptDrops(true);
+    longWork_.setMaxThreadCount(1);
+    setUpTable();
+    layOut();
+    buildMenus();
+    connectSearch();
+    connectBackgroundWork();
+    restoreSettings();
+    setStatus(tr("Open a PGN file: File \u2192 Open (Ctrl+O), or drop one here."));
+}
 
+void ExplorerWindow::setUpTable()
+{
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -61,7 +72,10 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
     const int widths[GameList::ColumnCount] = {60, 170, 50, 170, 50, 60, 90, 200, 140, 50, 50};
     for (int column = 0; column < GameList::ColumnCount; ++column)
         table_->setColumnWidth(column, widths[column]);
+}
 
+void ExplorerWindow::layOut()
+{
     auto* top = new QWidget(this);
     auto* topLayout = new QVBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
@@ -80,9 +94,10 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
     progress_->hide();
     statusBar()->addWidget(status_, 1);
     statusBar()->addPermanentWidget(progress_);
+}
 
-    buildMenus();
-
+void ExplorerWindow::connectSearch()
+{
     connect(searchBar_, &SearchBar::searchRequested, this, &ExplorerWindow::search);
     connect(searchBar_, &SearchBar::stopRequested, &search_, &GameSearch::stop);
     connect(searchBar_, &SearchBar::leaveDown, this, [this] {
@@ -90,7 +105,6 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
             table_->selectRow(table_->currentIndex().isValid() ? table_->currentIndex().row() : 0);
         table_->setFocus();
     });
-    longWork_.setMaxThreadCount(1);
     connect(&search_, &GameSearch::found, this, [this](const std::vector<pgnscan::GameRecord>& games) {
         model_->append(games);
         setStatus(tr("Searching\u2026 %1 games found").arg(QLocale().toString(qulonglong(model_->rowCount()))));
@@ -105,6 +119,10 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
                     showRow(current.row());
             });
     connect(table_, &QTableView::activated, this, [this] { pane_->moveList()->setFocus(); });
+}
+
+void ExplorerWindow::connectBackgroundWork()
+{
     connect(&loading_, &QFutureWatcher<LoadedGame>::finished, this, [this] {
         LoadedGame loaded = loading_.future().takeResult();
         if (!shownRecord_ || loaded.place.offset != shownRecord_->offset)
@@ -146,7 +164,10 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
         setStatus(tr("Bookmark \u201c%1\u201d").arg(sought_.name));
         showGameAt(*located.game);
     });
+}
 
+void ExplorerWindow::restoreSettings()
+{
     if (!restoreGeometry(settings_.value(QStringLiteral("window/geometry")).toByteArray()))
         resize(1200, 900);
     split_->restoreState(settings_.value(QStringLiteral("window/split")).toByteArray());
@@ -156,7 +177,6 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
     bookmarks_ = loadBookmarks(settings_);
     rebuildRecentMenu();
     rebuildBookmarksMenu();
-    setStatus(tr("Open a PGN file: File \u2192 Open (Ctrl+O), or drop one here."));
 }
 
 ExplorerWindow::~ExplorerWindow()
@@ -339,7 +359,7 @@ void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
         prompts_.error(summary.error);
     } else {
         if (summary.encoding)
-            encoding_ = *summary.encoding == pgnscan::Encoding::Latin1 ? chess::Encoding::Latin1 : chess::Encoding::Utf8;
+            encoding_ = *summary.encoding;
         rememberRecent(file_);
         const QLocale locale;
         const QString count = summary.matches == 0   ? tr("No game matches")

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Bookmark.h"
-#include "BookmarkLocator.h"
-#include "FileStamp.h"
-#include "GameList.h"
-#include "GameLoader.h"
-#include "GameRecord.h"
-#include "GameSearch.h"
+#include "explorer/Bookmark.h"
+#include "explorer/BookmarkLocator.h"
+#include "explorer/FileStamp.h"
+#include "explorer/GameList.h"
+#include "explorer/GameLoader.h"
+#include "pgn_scan/GameRecord.h"
+#include "explorer/GameSearch.h"
 
 #include <QFutureWatcher>
 #include <QMainWindow>
@@ -69,7 +69,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void setUpTable();
+    void layOut();
     void buildMenus();
+    void connectSearch();
+    void connectBackgroundWork();
+    void restoreSettings();
     void rebuildRecentMenu();
     void rebuildBookmarksMenu();
     void rememberRecent(const QString& path);
@@ -84,7 +89,7 @@ private:
     Prompts& prompts_;
     QString file_;
     FileStamp searchedStamp_;                    // the file as it was when last searched
-    std::optional<chess::Encoding> encoding_;    // how the last search read it
+    std::optional<pgntext::Encoding> encoding_;    // how the last search read it
     SearchBar* searchBar_;
     GamesModel* model_;
     QTableView* table_;

@@ -1,4 +1,4 @@
-#include "GameExport.h"
+#include "explorer/GameExport.h"
 
 #include <QCoreApplication>
 #include <QFile>

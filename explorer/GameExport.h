@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileStamp.h"
-#include "GameList.h"
+#include "explorer/FileStamp.h"
+#include "explorer/GameList.h"
 
 #include <QString>
 #include <vector>

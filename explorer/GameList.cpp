@@ -1,6 +1,6 @@
-#include "GameList.h"
+#include "explorer/GameList.h"
 
-#include "GameRecord.h"
+#include "pgn_scan/GameRecord.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StringPool.h"
+#include "explorer/StringPool.h"
 
 #include <array>
 #include <deque>

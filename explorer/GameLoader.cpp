@@ -1,4 +1,4 @@
-#include "GameLoader.h"
+#include "explorer/GameLoader.h"
 
 #include "chess/GameReader.h"
 
@@ -19,7 +19,7 @@ QString tr(const char* text) { return QCoreApplication::translate("GameLoader", 
 } // namespace
 
 LoadedGame loadGame(const QString& path, const FileStamp& searched, GameList::Place place,
-                    std::optional<chess::Encoding> encoding)
+                    std::optional<pgntext::Encoding> encoding)
 {
     LoadedGame loaded;
     loaded.place = place;
@@ -43,7 +43,7 @@ LoadedGame loadGame(const QString& path, const FileStamp& searched, GameList::Pl
     if (!encoding) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         (void)utf8.decode(bytes); // only to learn whether the bytes are UTF-8
-        encoding = utf8.hasError() ? chess::Encoding::Latin1 : chess::Encoding::Utf8;
+        encoding = utf8.hasError() ? pgntext::Encoding::Cp1252 : pgntext::Encoding::Utf8;
     }
     try {
         loaded.game = chess::readGame(std::string_view(bytes.constData(), std::size_t(bytes.size())), *encoding);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FileStamp.h"
-#include "GameList.h"
-#include "chess/Encoding.h"
+#include "explorer/FileStamp.h"
+#include "explorer/GameList.h"
+#include "pgn_text/Encoding.h"
 #include "chess/Game.h"
 
 #include <QString>
@@ -20,4 +20,4 @@ struct LoadedGame
 /// when the search has told it, else as UTF-8 when it is valid UTF-8, else as
 /// cp1252.
 LoadedGame loadGame(const QString& path, const FileStamp& searched, GameList::Place place,
-                    std::optional<chess::Encoding> encoding);
+                    std::optional<pgntext::Encoding> encoding);

@@ -1,4 +1,4 @@
-#include "GameNavigator.h"
+#include "explorer/GameNavigator.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "GamePane.h"
+#include "explorer/GamePane.h"
 
-#include "BoardView.h"
-#include "MoveListView.h"
+#include "board_view/BoardView.h"
+#include "explorer/MoveListView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GameNavigator.h"
+#include "explorer/GameNavigator.h"
 #include "chess/Game.h"
 
 #include <QStyle>

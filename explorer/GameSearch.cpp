@@ -1,4 +1,4 @@
-#include "GameSearch.h"
+#include "explorer/GameSearch.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PgnScan.h"
+#include "pgn_scan/PgnScan.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -26,7 +26,7 @@ public:
         quint64 matches = 0; ///< games handed to the window
         double seconds = 0;
         bool cancelled = false;
-        std::optional<pgnscan::Encoding> encoding; ///< how the file's text was read, when it was
+        std::optional<pgntext::Encoding> encoding; ///< how the file's text was read, when it was
         QString error; ///< one line for the user; empty when the file was read
     };
 

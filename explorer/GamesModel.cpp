@@ -1,6 +1,6 @@
-#include "GamesModel.h"
+#include "explorer/GamesModel.h"
 
-#include "GameRecord.h"
+#include "pgn_scan/GameRecord.h"
 
 #include <QThreadPool>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GameList.h"
+#include "explorer/GameList.h"
 
 #include <QAbstractTableModel>
 #include <QCollator>

@@ -1,4 +1,4 @@
-#include "MoveListLayout.h"
+#include "explorer/MoveListLayout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MoveListView.h"
+#include "explorer/MoveListView.h"
 
 #include <QScrollBar>
 #include <QTextCursor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MoveListLayout.h"
+#include "explorer/MoveListLayout.h"
 
 #include <QTextBrowser>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Prompts.h"
+#include "explorer/Prompts.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "SearchBar.h"
+#include "explorer/SearchBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SearchFields.h"
+#include "explorer/SearchFields.h"
 
 #include <QWidget>
 

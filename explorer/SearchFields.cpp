@@ -1,6 +1,6 @@
-#include "SearchFields.h"
+#include "explorer/SearchFields.h"
 
-#include "Query.h"
+#include "pgn_scan/Query.h"
 
 #include <QCoreApplication>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "StringPool.h"
+#include "explorer/StringPool.h"
 
 StringPool::Id StringPool::intern(std::string_view text)
 {

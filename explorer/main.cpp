@@ -1,7 +1,7 @@
 // Tarnel Explorer: opens any PGN file, finds games in it, lists them and
 // replays any of them.
-#include "ExplorerWindow.h"
-#include "Prompts.h"
+#include "explorer/ExplorerWindow.h"
+#include "explorer/Prompts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

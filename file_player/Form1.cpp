@@ -1,16 +1,16 @@
-#include "Form1.h"
+#include "file_player/Form1.h"
 
-#include "Ansi.h"
-#include "Dialogs.h"
-#include "LisvorInfo.h"
-#include "LisvorSettings.h"
-#include "SingleInstance.h"
-#include "Texts.h"
-#include "RecordedPlace.h"
-#include "AccessKey.h"
-#include "Twips.h"
-#include "WindowSystem.h"
-#include "frmAbout.h"
+#include "platform/Ansi.h"
+#include "shared_ui/Dialogs.h"
+#include "file_player/LisvorInfo.h"
+#include "file_player/LisvorSettings.h"
+#include "platform/SingleInstance.h"
+#include "shared_ui/Texts.h"
+#include "shared_ui/RecordedPlace.h"
+#include "shared_ui/AccessKey.h"
+#include "shared_ui/Twips.h"
+#include "platform/WindowSystem.h"
+#include "shared_ui/frmAbout.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MoveDisplay.h"
-#include "Playback.h"
-#include "WindowPlacer.h"
+#include "shared_ui/MoveBoxes.h"
+#include "playback/Playback.h"
+#include "shared_ui/WindowPlacer.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -26,7 +26,7 @@ struct LisvorEnvironment
 
 // The Lisvor program's main window: the chosen file's name, New (which asks
 // for the file), Move, the move boxes and the About button.
-class Form1 : public QWidget, private MoveDisplay
+class Form1 : public QWidget, public MoveBoxes
 {
     Q_OBJECT
 public:
@@ -43,17 +43,12 @@ public:
     QString LastFile; ///< full path of the last file confirmed in the dialog
     bool SkipSave = false;
 
-    // Controls, named as in the design.
+    // Controls, named as in the design (the move boxes are MoveBoxes').
     QPushButton* Command1;
     QPushButton* comAbout;
     QLabel* lblSoubor;
     QPushButton* comNovy;
-    QCheckBox* chkSach;
     std::array<QLabel*, 8> Label1{}; // indexes 0 to 4, 6 and 7
-    QLineEdit* txtTah;
-    std::array<QLineEdit*, 2> txtFigura;
-    std::array<QLineEdit*, 2> txtVych;
-    std::array<QLineEdit*, 2> txtNa;
 
     Playback& playback() { return *playback_; }
 
@@ -70,13 +65,6 @@ private:
     void readSettings();
     void writeSettings();
     void chooseFile();
-
-    // MoveDisplay
-    void setTxtNa(int colour, const QString& text) override { txtNa[colour]->setText(text); }
-    void setTxtVych(int colour, const QString& text) override { txtVych[colour]->setText(text); }
-    void setTxtFigura(int colour, const QString& text) override { txtFigura[colour]->setText(text); }
-    void setChkSach(bool checked) override { chkSach->setChecked(checked); }
-    void setTxtTah(const QString& text) override { txtTah->setText(text); }
 
     Dialogs& dialogs_;
     WindowSystem& windows_;

@@ -1,4 +1,4 @@
-#include "LisvorInfo.h"
+#include "file_player/LisvorInfo.h"
 
 ProgramInfo lisvorProgramInfo()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgramInfo.h"
+#include "shared_ui/ProgramInfo.h"
 
 /// The Lisvor program's title, version information and icon.
 ProgramInfo lisvorProgramInfo();

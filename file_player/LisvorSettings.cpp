@@ -1,6 +1,6 @@
-#include "LisvorSettings.h"
+#include "file_player/LisvorSettings.h"
 
-#include "SettingsItems.h"
+#include "shared_ui/SettingsItems.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "BlockReader.h"
+#include "pgn_scan/BlockReader.h"
 
-#include "ReadAhead.h"
+#include "pgn_scan/ReadAhead.h"
 
 #include <cerrno>
 #include <algorithm>

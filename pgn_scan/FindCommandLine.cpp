@@ -1,4 +1,4 @@
-#include "FindCommandLine.h"
+#include "pgn_scan/FindCommandLine.h"
 
 #include <cstdlib>
 
@@ -40,34 +40,105 @@ bool parseCount(const std::string& text, std::uint64_t& value)
     return true;
 }
 
-}  // namespace
-
-FindCommandLine parseFindCommandLine(const std::vector<std::string>& args)
-{
+// The command line as it is read: the options met so far, and the first fault.
+struct Reading {
     FindCommandLine line;
-    const auto fail = [&line](std::string message) {
-        if (line.error.empty())
-            line.error = std::move(message);
-    };
     Match match = Match::Prefix;
     bool ignoreCase = false;
     bool outputChosen = false;
-    const auto setOutput = [&](FindCommandLine::Output output, const std::string& name) {
+
+    void fail(std::string message)
+    {
+        if (line.error.empty())
+            line.error = std::move(message);
+    }
+    void setOutput(FindCommandLine::Output output, const std::string& name)
+    {
         if (outputChosen && line.output != output)
             fail(name + " cannot go with another output option");
         line.output = output;
         outputChosen = true;
-    };
+    }
+};
 
+// One option: its names, whether it takes a value, and what it does.
+struct Option {
+    std::vector<std::string> names;
+    bool takesValue;
+    void (*apply)(Reading& reading, const std::string& name, const std::string& value);
+};
+
+void addTag(Reading& r, const std::string& name, const std::string& value)
+{
     static const std::pair<const char*, const char*> kTagOptions[] = {
         {"--white", "White"}, {"--black", "Black"}, {"--event", "Event"}, {"--site", "Site"},
         {"--round", "Round"}, {"--result", "Result"}, {"--eco", "ECO"}};
+    for (const auto& [option, tag] : kTagOptions)
+        if (name == option)
+            r.line.query.texts.push_back(tagCondition(tag, value));
+}
 
+const std::vector<Option>& options()
+{
+    using Output = FindCommandLine::Output;
+    static const std::vector<Option> table = {
+        {{"--white", "--black", "--event", "--site", "--round", "--result", "--eco"}, true, addTag},
+        {{"--player"}, true, [](Reading& r, const std::string&, const std::string& value) {
+             r.line.query.texts.push_back(playerCondition(value));
+         }},
+        {{"--tag"}, true, [](Reading& r, const std::string&, const std::string& value) {
+             const std::size_t eq = value.find('=');
+             if (eq == std::string::npos || eq == 0)
+                 r.fail("--tag needs NAME=VALUE, not '" + value + "'");
+             else
+                 r.line.query.texts.push_back(tagCondition(value.substr(0, eq), value.substr(eq + 1)));
+         }},
+        {{"--year", "--elo"}, true, [](Reading& r, const std::string& name, const std::string& value) {
+             const auto range = parseRange(value);
+             if (!range)
+                 r.fail(name + " needs a range such as 1990-1999, 2010-, -1950 or 2001, not '" + value + "'");
+             else
+                 r.line.query.ranges.push_back({name == "--year" ? RangeOf::Year : RangeOf::BothElo, *range});
+         }},
+        {{"--exact"}, false, [](Reading& r, const std::string&, const std::string&) { r.match = Match::Exact; }},
+        {{"--contains"}, false, [](Reading& r, const std::string&, const std::string&) { r.match = Match::Contains; }},
+        {{"--ignore-case", "-i"}, false, [](Reading& r, const std::string&, const std::string&) { r.ignoreCase = true; }},
+        {{"--count"}, false, [](Reading& r, const std::string& name, const std::string&) { r.setOutput(Output::Count, name); }},
+        {{"--pgn"}, false, [](Reading& r, const std::string& name, const std::string&) { r.setOutput(Output::Pgn, name); }},
+        {{"--json"}, false, [](Reading& r, const std::string& name, const std::string&) { r.setOutput(Output::Json, name); }},
+        {{"--limit"}, true, [](Reading& r, const std::string&, const std::string& value) {
+             if (!parseCount(value, r.line.limit) || r.line.limit == 0)
+                 r.fail("--limit needs a number of games above 0, not '" + value + "'");
+         }},
+        {{"-o", "--output"}, true, [](Reading& r, const std::string& name, const std::string& value) {
+             if (value.empty())
+                 r.fail(name + " needs a file name");
+             r.line.outputPath = value;
+         }},
+        {{"-h", "--help"}, false, [](Reading& r, const std::string&, const std::string&) { r.line.help = true; }},
+    };
+    return table;
+}
+
+const Option* optionNamed(const std::string& name)
+{
+    for (const Option& option : options())
+        for (const std::string& n : option.names)
+            if (n == name)
+                return &option;
+    return nullptr;
+}
+
+}  // namespace
+
+FindCommandLine parseFindCommandLine(const std::vector<std::string>& args)
+{
+    Reading reading;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            line.files.push_back(arg);
+            reading.line.files.push_back(arg);
             continue;
         }
         if (arg == "--") {
@@ -76,85 +147,33 @@ FindCommandLine parseFindCommandLine(const std::vector<std::string>& args)
         }
         // Options with a value take it from the next argument or after '='.
         std::string name = arg, value;
-        bool hasValue = false;
-        if (const std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+        const std::size_t eq = arg.find('=');
+        const bool inline_ = arg.rfind("--", 0) == 0 && eq != std::string::npos;
+        if (inline_) {
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
-            hasValue = true;
         }
-        const auto takeValue = [&]() -> bool {
-            if (hasValue)
-                return true;
+        const Option* option = optionNamed(name);
+        if (!option || (inline_ && !option->takesValue)) {
+            reading.fail("unknown option " + arg);
+            continue;
+        }
+        if (option->takesValue && !inline_) {
             if (i + 1 >= args.size()) {
-                fail(name + " needs a value");
-                return false;
+                reading.fail(name + " needs a value");
+                continue;
             }
             value = args[++i];
-            return true;
-        };
-
-        bool known = false;
-        for (const auto& [option, tag] : kTagOptions) {
-            if (name == option) {
-                known = true;
-                if (takeValue())
-                    line.query.texts.push_back(tagCondition(tag, value));
-            }
         }
-        if (known)
-            continue;
-        if (name == "--player") {
-            if (takeValue())
-                line.query.texts.push_back(playerCondition(value));
-        } else if (name == "--tag") {
-            if (takeValue()) {
-                const std::size_t eq = value.find('=');
-                if (eq == std::string::npos || eq == 0)
-                    fail("--tag needs NAME=VALUE, not '" + value + "'");
-                else
-                    line.query.texts.push_back(tagCondition(value.substr(0, eq), value.substr(eq + 1)));
-            }
-        } else if (name == "--year" || name == "--elo") {
-            if (takeValue()) {
-                const auto range = parseRange(value);
-                if (!range)
-                    fail(name + " needs a range such as 1990-1999, 2010-, -1950 or 2001, not '" + value + "'");
-                else
-                    line.query.ranges.push_back({name == "--year" ? RangeOf::Year : RangeOf::BothElo, *range});
-            }
-        } else if (name == "--exact" && !hasValue) {
-            match = Match::Exact;
-        } else if (name == "--contains" && !hasValue) {
-            match = Match::Contains;
-        } else if ((name == "--ignore-case" || name == "-i") && !hasValue) {
-            ignoreCase = true;
-        } else if (name == "--count" && !hasValue) {
-            setOutput(FindCommandLine::Output::Count, name);
-        } else if (name == "--pgn" && !hasValue) {
-            setOutput(FindCommandLine::Output::Pgn, name);
-        } else if (name == "--json" && !hasValue) {
-            setOutput(FindCommandLine::Output::Json, name);
-        } else if (name == "--limit") {
-            if (takeValue() && (!parseCount(value, line.limit) || line.limit == 0))
-                fail("--limit needs a number of games above 0, not '" + value + "'");
-        } else if (name == "-o" || name == "--output") {
-            if (takeValue()) {
-                if (value.empty())
-                    fail(name + " needs a file name");
-                line.outputPath = value;
-            }
-        } else if ((name == "-h" || name == "--help") && !hasValue) {
-            line.help = true;
-        } else {
-            fail("unknown option " + arg);
-        }
+        option->apply(reading, name, value);
     }
+    FindCommandLine& line = reading.line;
     for (TextCondition& condition : line.query.texts) {
-        condition.match = match;
-        condition.ignoreCase = ignoreCase;
+        condition.match = reading.match;
+        condition.ignoreCase = reading.ignoreCase;
     }
     if (!line.help && line.error.empty() && line.files.empty())
-        fail("no PGN file given");
+        reading.fail("no PGN file given");
     return line;
 }
 

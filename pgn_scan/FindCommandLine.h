@@ -1,7 +1,7 @@
 #pragma once
 // The options of tarnel-find.
 
-#include "Query.h"
+#include "pgn_scan/Query.h"
 
 #include <cstdint>
 #include <string>

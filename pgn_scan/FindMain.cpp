@@ -1,7 +1,7 @@
 // tarnel-find: finds games in PGN files as they are. See kFindUsage.
 
-#include "FindCommandLine.h"
-#include "FindRun.h"
+#include "pgn_scan/FindCommandLine.h"
+#include "pgn_scan/FindRun.h"
 
 #include <cstdio>
 #include <string>

@@ -1,9 +1,9 @@
-#include "FindRun.h"
+#include "pgn_scan/FindRun.h"
 
-#include "OutputFile.h"
-#include "PgnScan.h"
-#include "ProgressBar.h"
-#include "RecordFormat.h"
+#include "pgn_scan/PgnScan.h"
+#include "pgn_scan/RecordFormat.h"
+#include "pgn_text/ProgressBar.h"
+#include "pgn_text/SafeOutputFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -29,7 +29,7 @@ public:
     GameCopier(const GameCopier&) = delete;
     GameCopier& operator=(const GameCopier&) = delete;
 
-    bool copy(const GameRecord& record, OutputFile& out)
+    bool copy(const GameRecord& record, pgntext::SafeOutputFile& out)
     {
         std::uint64_t done = 0;
         while (done < record.length) {
@@ -55,8 +55,8 @@ private:
 
 int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
 {
-    OutputFile out(line.outputPath);
-    if (!out.error().empty()) {
+    pgntext::SafeOutputFile out(line.outputPath);
+    if (!out.open()) {
         std::fprintf(messages, "tarnel-find: %s\n", out.error().c_str());
         return 2;
     }
@@ -65,13 +65,13 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
     std::uint64_t found = 0;
     for (const std::string& path : line.files) {
         std::atomic<bool> enough{false};
-        std::unique_ptr<book::ProgressBar> bar;
+        std::unique_ptr<pgntext::ProgressBar> bar;
         ScanOptions options;
         options.countOnly = line.output == FindCommandLine::Output::Count;
         options.cancel = &enough;
         std::uint64_t foundHere = 0;
         if (progressBar) {
-            bar = std::make_unique<book::ProgressBar>(messages);
+            bar = std::make_unique<pgntext::ProgressBar>(messages);
             options.progress = [&](std::uint64_t done, std::uint64_t total) {
                 bar->update(done, total, found + foundHere);
             };

@@ -2,7 +2,7 @@
 // tarnel-find's work once its options are read: each file scanned, the games
 // found written, the exit status (0 found, 1 none, 2 an error) returned.
 
-#include "FindCommandLine.h"
+#include "pgn_scan/FindCommandLine.h"
 
 #include <cstdio>
 

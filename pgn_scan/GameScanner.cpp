@@ -1,8 +1,8 @@
-#include "GameScanner.h"
+#include "pgn_scan/GameScanner.h"
 
-#include "ByteScan.h"
-#include "TagStart.h"
-#include "ValueText.h"
+#include "pgn_text/ByteSearch.h"
+#include "pgn_text/TagPair.h"
+#include "pgn_text/TagLine.h"
 
 #include <cstdint>
 #include <cstring>
@@ -23,7 +23,7 @@ constexpr ByteTable nameChars()
 {
     ByteTable t;
     for (int c = 0; c < 256; ++c)
-        t.set[c] = book::isTagNameChar(static_cast<char>(c));
+        t.set[c] = pgntext::isTagNameChar(static_cast<char>(c));
     return t;
 }
 
@@ -40,7 +40,7 @@ constexpr ByteTable kValueStopTable = valueStops();
 constexpr const bool* kNameChar = kNameCharTable.set;
 constexpr const bool* kValueStop = kValueStopTable.set;
 
-#if defined(__GNUC__) && defined(__x86_64__)
+#if defined(PGNTEXT_AVX2_TARGET)
 #define PGNSCAN_AVX2_LINES 1
 
 // The usual header line in 64 bytes at once: where its line end, quotes,
@@ -99,11 +99,6 @@ __attribute__((target("avx2"))) inline std::uint64_t bits(__m256i low, __m256i h
            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
 }
 
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 }  // namespace
@@ -112,7 +107,7 @@ GameScanner::GameScanner(QueryMatcher& matcher, std::function<void(GameRecord&)>
     : matcher_(matcher), onMatch_(std::move(onMatch)), maxLine_(maxLine)
 {
 #if defined(PGNSCAN_AVX2_LINES)
-    avx2_ = hasAvx2();
+    avx2_ = pgntext::vectorLevel() == pgntext::VectorLevel::Avx2;
 #endif
 }
 
@@ -149,7 +144,7 @@ std::size_t GameScanner::lineEnd(std::size_t from) const
 bool GameScanner::lineStartBefore(std::size_t bracket, std::size_t& lineStart) const
 {
     std::size_t i = bracket;
-    while (i > 0 && book::isTagBlank(data_[i - 1]))
+    while (i > 0 && pgntext::isTagBlank(data_[i - 1]))
         --i;
     if (i == 0 ? startsMidLine_ : data_[i - 1] != '\n')
         return false;
@@ -163,7 +158,7 @@ bool GameScanner::readTagLine(std::size_t lineStart, std::size_t end)
         --end;
     if (end - lineStart > maxLine_)
         return false;
-    return parseTagLine(std::string_view(data_ + lineStart, end - lineStart), lineTags_);
+    return pgntext::parseTagLine(std::string_view(data_ + lineStart, end - lineStart), lineTags_);
 }
 
 std::size_t GameScanner::plainTagLine(std::size_t pos, std::string_view& name, std::string_view& raw,
@@ -321,7 +316,7 @@ std::size_t GameScanner::headerLines(std::size_t pos)
             if (end == size_ && !atEnd_)
                 break;                               // a line longer than a block: move text
             std::size_t first = pos;
-            while (first < end && book::isTagBlank(data_[first]))
+            while (first < end && pgntext::isTagBlank(data_[first]))
                 ++first;
             if (first < end && data_[first] == '[' && readTagLine(pos, end)) {
                 next = end + 1;
@@ -377,7 +372,7 @@ std::size_t GameScanner::moveText(std::size_t pos)
             continue;
         }
         const bool inBrace = mode_ == Mode::Brace;
-        hit = inBrace ? findAnyOf4(p, end, '}', '[', '[', '[') : findAnyOf4(p, end, '{', ';', '[', '%');
+        hit = inBrace ? pgntext::findAnyOf4(p, end, '}', '[', '[', '[') : pgntext::findAnyOf4(p, end, '{', ';', '[', '%');
         if (hit == end)
             return size_;
         p = hit + 1;
@@ -443,7 +438,7 @@ void GameScanner::startGame(std::uint64_t offset)
 void GameScanner::lookUpRoles()
 {
     lineRoles_.clear();
-    for (const TagSpan& tag : lineTags_)
+    for (const pgntext::TagView& tag : lineTags_)
         lineRoles_.push_back(matcher_.roleOf(tag.name));
 }
 
@@ -488,7 +483,7 @@ void GameScanner::endHeader()
         &record_.event, &record_.site,   &record_.date, &record_.round,    &record_.white,
         &record_.black, &record_.result, &record_.eco,  &record_.whiteElo, &record_.blackElo};
     for (std::size_t i = 0; i < values_.size(); ++i)
-        decodeValue(values_[i], matcher_.encoding(), *fields[i]);
+        pgntext::decodeValue(values_[i], matcher_.encoding(), *fields[i]);
     record_.offset = gameStart_;
     pending_ = true;
 }

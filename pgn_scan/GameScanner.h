@@ -12,9 +12,9 @@
 // rules tarnel-book splits games by. Text before the first tag line belongs to
 // no game.
 
-#include "GameRecord.h"
-#include "QueryMatcher.h"
-#include "TagLineParser.h"
+#include "pgn_scan/GameRecord.h"
+#include "pgn_scan/QueryMatcher.h"
+#include "pgn_text/TagPair.h"
 
 #include <array>
 #include <atomic>
@@ -86,7 +86,7 @@ private:
     bool headerOpen_ = false;      // the current game's header has not been judged yet
     std::uint64_t gameStart_ = 0;
     unsigned rosterSeen_ = 0;
-    std::vector<TagSpan> lineTags_;
+    std::vector<pgntext::TagView> lineTags_;
     std::vector<const TagRole*> lineRoles_;
 
     // The current header's values for the record: views into the block, or

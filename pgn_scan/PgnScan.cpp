@@ -1,10 +1,10 @@
-#include "PgnScan.h"
+#include "pgn_scan/PgnScan.h"
 
-#include "BlockReader.h"
-#include "EncodingSniff.h"
-#include "GameScanner.h"
-#include "QueryMatcher.h"
-#include "ScanLimits.h"
+#include "pgn_scan/BlockReader.h"
+#include "pgn_text/EncodingSniff.h"
+#include "pgn_scan/GameScanner.h"
+#include "pgn_scan/QueryMatcher.h"
+#include "pgn_scan/ScanLimits.h"
 
 namespace pgnscan {
 
@@ -38,7 +38,7 @@ ScanResult scanFileWithLimits(const std::string& path, const Query& query,
     Block block;
     while (!cancelled() && reader.next(block)) {
         if (!decided) {
-            if (const auto found = sniffEncoding(std::string_view(block.data, block.size))) {
+            if (const auto found = pgntext::sniffEncoding(std::string_view(block.data, block.size))) {
                 matcher.setEncoding(*found);
                 result.encoding = *found;
                 decided = true;

@@ -3,8 +3,9 @@
 // query. Any tag order and extra tags, CR LF or LF, UTF-8 (byte-order mark
 // allowed) or Latin-1/cp1252 text, any size.
 
-#include "GameRecord.h"
-#include "Query.h"
+#include "pgn_scan/GameRecord.h"
+#include "pgn_scan/Query.h"
+#include "pgn_text/Encoding.h"
 
 #include <atomic>
 #include <cstdint>
@@ -13,10 +14,8 @@
 
 namespace pgnscan {
 
-enum class Encoding {
-    Utf8,
-    Latin1   // read as cp1252: Latin-1 with the printable characters of 0x80-0x9F
-};
+// How a file's text is read: UTF-8, or Cp1252 for 8-bit text.
+using pgntext::Encoding;
 
 struct ScanOptions {
     // Called every few MB and once at the end, on the scanning thread.

@@ -1,4 +1,4 @@
-#include "Query.h"
+#include "pgn_scan/Query.h"
 
 namespace pgnscan {
 

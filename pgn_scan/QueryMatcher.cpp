@@ -1,8 +1,10 @@
-#include "QueryMatcher.h"
+#include "pgn_scan/QueryMatcher.h"
 
-#include "TagStart.h"
-#include "TextFold.h"
-#include "ValueText.h"
+#include "pgn_text/GameSplitter.h"
+
+#include "pgn_text/TagPair.h"
+#include "pgn_text/TextFold.h"
+#include "pgn_text/TagLine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,7 +13,6 @@ namespace pgnscan {
 
 namespace {
 
-constexpr std::string_view kRosterNames[8] = {"Event", "Site", "Date", "Round", "White", "Black", "Result", "ECO"};
 constexpr std::string_view kNumberNames[3] = {"Date", "WhiteElo", "BlackElo"};
 
 bool needsDecoding(std::string_view raw)
@@ -59,7 +60,7 @@ QueryMatcher::QueryMatcher(const Query& query) : texts_(query.texts), ranges_(qu
         return entries_.back().role;
     };
     for (int i = 0; i < 8; ++i)
-        role(kRosterNames[i]).roster = i;
+        role(pgntext::kRosterNames[i]).roster = i;
     for (std::size_t i = 0; i < kRecordTags; ++i)
         role(kRecordNames[i]).record = static_cast<int>(i);
     for (const RangeCondition& range : ranges_) {   // numbers are read only when a range needs them
@@ -73,7 +74,7 @@ QueryMatcher::QueryMatcher(const Query& query) : texts_(query.texts), ranges_(qu
         TextCondition& condition = texts_[c];
         if (condition.ignoreCase) {
             std::string folded;
-            foldText(condition.text, folded);
+            pgntext::foldText(condition.text, folded);
             condition.text = folded;
         }
         for (const std::string& tag : condition.tags) {
@@ -89,7 +90,7 @@ QueryMatcher::QueryMatcher(const Query& query) : texts_(query.texts), ranges_(qu
         plainText_.push_back(plain);
     }
     for (Entry& entry : entries_)
-        entry.role.plainName = !entry.name.empty() && std::all_of(entry.name.begin(), entry.name.end(), book::isTagNameChar);
+        entry.role.plainName = !entry.name.empty() && std::all_of(entry.name.begin(), entry.name.end(), pgntext::isTagNameChar);
     std::size_t size = 256;
     while (size < entries_.size() * 4)
         size *= 2;
@@ -144,11 +145,11 @@ bool QueryMatcher::textMatchesSlowly(const TextCondition& condition, std::string
 {
     std::string_view value = raw;
     if (needsDecoding(raw)) {
-        decodeValue(raw, encoding_, decoded_);
+        pgntext::decodeValue(raw, encoding_, decoded_);
         value = decoded_;
     }
     if (condition.ignoreCase) {
-        foldText(value, folded_);
+        pgntext::foldText(value, folded_);
         value = folded_;
     }
     return compare(value, condition.text, condition.match);

@@ -3,8 +3,8 @@
 // tested tag by tag as the header goes by. When a tag occurs more than once
 // in a header, its last value counts (as for the values reported).
 
-#include "PgnScan.h"
-#include "Query.h"
+#include "pgn_scan/PgnScan.h"
+#include "pgn_scan/Query.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ReadAhead.h"
+#include "pgn_scan/ReadAhead.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "RecordFormat.h"
+#include "pgn_scan/RecordFormat.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #pragma once
 // How tarnel-find prints a game found.
 
-#include "GameRecord.h"
+#include "pgn_scan/GameRecord.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // scanFile with its two sizes chosen, so that tests can put block ends and
 // long lines anywhere in small files.
 
-#include "PgnScan.h"
+#include "pgn_scan/PgnScan.h"
 
 #include <cstddef>
 

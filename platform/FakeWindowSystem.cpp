@@ -1,7 +1,7 @@
-#include "FakeWindowSystem.h"
+#include "platform/FakeWindowSystem.h"
 
-#include "Ansi.h"
-#include "WindowText.h"
+#include "platform/Ansi.h"
+#include "platform/WindowText.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "PostedMessageReceiver.h"
+#include "platform/PostedMessageReceiver.h"
 
-#include "PostedMessage.h"
+#include "platform/PostedMessage.h"
 
 #include <QGuiApplication>
 #include <cstring>

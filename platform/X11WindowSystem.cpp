@@ -1,8 +1,8 @@
-#include "X11WindowSystem.h"
+#include "platform/X11WindowSystem.h"
 
-#include "Ansi.h"
-#include "PostedMessage.h"
-#include "WindowText.h"
+#include "platform/Ansi.h"
+#include "platform/PostedMessage.h"
+#include "platform/WindowText.h"
 
 // Qt before Xlib, whose macros (Bool, Status) clash with Qt's names.
 #include <QGuiApplication>

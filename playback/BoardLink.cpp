@@ -1,7 +1,7 @@
-#include "BoardLink.h"
+#include "playback/BoardLink.h"
 
-#include "Ansi.h"
-#include "Texts.h"
+#include "platform/Ansi.h"
+#include "shared_ui/Texts.h"
 
 WindowSystem::Handle BoardLink::FindBoardWindow()
 {

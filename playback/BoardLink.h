@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MoveCode.h"
-#include "PostedMessage.h"
-#include "WindowSystem.h"
+#include "platform/MoveCode.h"
+#include "platform/PostedMessage.h"
+#include "platform/WindowSystem.h"
 
 #include <cstdint>
 #include <functional>

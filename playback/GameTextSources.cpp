@@ -1,7 +1,7 @@
-#include "GameTextSources.h"
+#include "playback/GameTextSources.h"
 
-#include "Ansi.h"
-#include "Texts.h"
+#include "platform/Ansi.h"
+#include "shared_ui/Texts.h"
 
 #include <QDir>
 #include <QFile>

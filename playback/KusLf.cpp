@@ -1,4 +1,4 @@
-#include "KusLf.h"
+#include "playback/KusLf.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "MoveStepper.h"
+#include "playback/MoveStepper.h"
 
-#include "KusLf.h"
-#include "Playback.h"
-#include "Texts.h"
+#include "playback/KusLf.h"
+#include "playback/Playback.h"
+#include "shared_ui/Texts.h"
 
 namespace {
 

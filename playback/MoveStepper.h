@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GameTextSources.h"
+#include "playback/GameTextSources.h"
 
 #include <QString>
 #include <functional>

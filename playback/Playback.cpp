@@ -1,7 +1,7 @@
-#include "Playback.h"
+#include "playback/Playback.h"
 
-#include "SanDecoder.h"
-#include "Texts.h"
+#include "playback/SanDecoder.h"
+#include "shared_ui/Texts.h"
 
 namespace {
 constexpr int BoardNotFound = 152;

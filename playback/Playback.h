@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BoardLink.h"
-#include "Dialogs.h"
-#include "MoveDisplay.h"
-#include "MoveStepper.h"
+#include "playback/BoardLink.h"
+#include "shared_ui/Dialogs.h"
+#include "playback/MoveDisplay.h"
+#include "playback/MoveStepper.h"
 
 // The move playback of one main window: decoding and posting moves, the
 // stepper, the New command's shared steps and the end notice. Both programs

@@ -1,7 +1,7 @@
-#include "SanDecoder.h"
+#include "playback/SanDecoder.h"
 
-#include "StringParts.h"
-#include "Texts.h"
+#include "playback/StringParts.h"
+#include "shared_ui/Texts.h"
 
 namespace {
 

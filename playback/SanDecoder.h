@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MoveCode.h"
+#include "platform/MoveCode.h"
 
 #include <QString>
 #include <optional>

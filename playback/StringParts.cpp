@@ -1,4 +1,4 @@
-#include "StringParts.h"
+#include "playback/StringParts.h"
 
 QString Levy(const QString& Retez, int Kolik)
 {

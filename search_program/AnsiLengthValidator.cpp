@@ -1,6 +1,6 @@
-#include "AnsiLengthValidator.h"
+#include "search_program/AnsiLengthValidator.h"
 
-#include "Ansi.h"
+#include "platform/Ansi.h"
 
 AnsiLengthValidator::AnsiLengthValidator(int maxBytes, QObject* parent) : QValidator(parent), maxBytes_(maxBytes) {}
 

@@ -1,4 +1,4 @@
-#include "CountBox.h"
+#include "search_program/CountBox.h"
 
 #include <cctype>
 #include <charconv>

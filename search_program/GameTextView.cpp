@@ -1,4 +1,4 @@
-#include "GameTextView.h"
+#include "search_program/GameTextView.h"
 
 QString prepareGameText(QString text)
 {

@@ -1,4 +1,4 @@
-#include "GamesMemory.h"
+#include "search_program/GamesMemory.h"
 
 int GamesMemory::append(int offset, const QString& name)
 {

@@ -1,4 +1,4 @@
-#include "NajdiLibrary.h"
+#include "search_program/NajdiLibrary.h"
 
 #include <QDir>
 #include <QLibrary>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GameFinder.h"
-#include "Najdi.h"
+#include "search_program/GameFinder.h"
+#include "search_library/Najdi.h"
 
 #include <QString>
 

@@ -1,15 +1,14 @@
-#include "SearchCommand.h"
+#include "search_program/SearchCommand.h"
 
-#include "Ansi.h"
-#include "CountBox.h"
-#include "Dialogs.h"
-#include "Texts.h"
+#include "platform/Ansi.h"
+#include "search_library/Najdi.h"
+#include "search_program/CountBox.h"
+#include "shared_ui/Dialogs.h"
+#include "shared_ui/Texts.h"
 
 #include <QDir>
 
 namespace {
-
-constexpr std::int32_t NoFurtherGame = -30;
 
 QString databasePath()
 {
@@ -70,7 +69,7 @@ void SearchCommand::run()
             criteria.texts[k] = toAnsi(texts[k]);
 
         const std::int32_t result = finder_(start, &next, criteria);
-        if (result < 0 && result != NoFurtherGame) {
+        if (result < 0 && result != NajdiNoMatch) {
             showLibraryError(result);
             dialogs_.message(LoadText(154));
             host_.showCount(QStringLiteral("0"));
@@ -85,7 +84,7 @@ void SearchCommand::run()
         }
         if (!host_.processEvents())
             return; // the program is ending
-        if (result == NoFurtherGame || StopRequested)
+        if (result == NajdiNoMatch || StopRequested)
             break;
         if (i == FoundGames::Limit - 1)
             dialogs_.message(LoadText(157));
@@ -123,9 +122,9 @@ SearchCommand::Step SearchCommand::takeMatch(int i, std::int32_t result, std::in
 void SearchCommand::showLibraryError(std::int32_t code)
 {
     QString text;
-    if (code == -208 || code == -210)
+    if (code == NajdiCannotOpen || code == NajdiReadFailed)
         text = LoadText(-code) + appDir_ + databasePath();
-    else if (code <= -209 && code >= -219)
+    else if (code <= NajdiReadTooLong && code >= NajdiNoGameMarker)
         text = LoadText(-code);
     else
         text = QString::number(code); // not a code the library defines

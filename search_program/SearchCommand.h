@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FoundGames.h"
-#include "GameFinder.h"
-#include "GamesMemory.h"
+#include "search_program/FoundGames.h"
+#include "search_program/GameFinder.h"
+#include "search_program/GamesMemory.h"
 
 #include <QString>
 #include <array>

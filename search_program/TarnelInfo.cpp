@@ -1,4 +1,4 @@
-#include "TarnelInfo.h"
+#include "search_program/TarnelInfo.h"
 
 ProgramInfo tarnelProgramInfo()
 {

@@ -1,6 +1,6 @@
-#include "TarnelSettings.h"
+#include "search_program/TarnelSettings.h"
 
-#include "SettingsItems.h"
+#include "shared_ui/SettingsItems.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "frmPamet.h"
+#include "search_program/frmPamet.h"
 
-#include "AccessKey.h"
-#include "Texts.h"
-#include "Twips.h"
+#include "shared_ui/AccessKey.h"
+#include "shared_ui/Texts.h"
+#include "shared_ui/Twips.h"
 
 #include <QCloseEvent>
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "FoundGames.h"
-#include "GamesMemory.h"
-#include "MoveDisplay.h"
-#include "Playback.h"
-#include "SearchCommand.h"
-#include "WindowPlacer.h"
-#include "frmPamet.h"
-#include "frmText.h"
+#include "search_program/FoundGames.h"
+#include "search_program/GamesMemory.h"
+#include "shared_ui/MoveBoxes.h"
+#include "playback/Playback.h"
+#include "search_program/SearchCommand.h"
+#include "shared_ui/WindowPlacer.h"
+#include "search_program/frmPamet.h"
+#include "search_program/frmText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,7 +37,7 @@ struct TarnelEnvironment
 
 // The Tarnel program's main window: criteria and search, the found game's
 // number, the move boxes and Move, New, Display text and the memory list.
-class frmTarnel : public QWidget, private SearchHost, private MoveDisplay
+class frmTarnel : public QWidget, private SearchHost, public MoveBoxes
 {
     Q_OBJECT
 public:
@@ -59,19 +59,14 @@ public:
     FoundGames found;
     GamesMemory memory;
 
-    // Controls, named as in the design.
+    // Controls, named as in the design (the move boxes are MoveBoxes').
     QComboBox* Combo1;
     QPushButton* comNovy;
     QPushButton* Command1;
-    QCheckBox* chkSach;
     std::array<QLabel*, 8> Label1{}; // indexes 0, 1, 2, 4, 6, 7
-    QLineEdit* txtTah;
     QPushButton* comPamet;
     QPushButton* comZobraz;
     QCheckBox* chkObnov;
-    std::array<QLineEdit*, 2> txtFigura;
-    std::array<QLineEdit*, 2> txtVych;
-    std::array<QLineEdit*, 2> txtNa;
     QLineEdit* txtMisto;
     QLineEdit* txtRok;
     QLineEdit* txtKolo;
@@ -137,13 +132,6 @@ private:
     void clearMemoryChoice() override;
     void chooseMemoryEntry(const QString& name) override;
     bool processEvents() override;
-
-    // MoveDisplay
-    void setTxtNa(int colour, const QString& text) override { txtNa[colour]->setText(text); }
-    void setTxtVych(int colour, const QString& text) override { txtVych[colour]->setText(text); }
-    void setTxtFigura(int colour, const QString& text) override { txtFigura[colour]->setText(text); }
-    void setChkSach(bool checked) override { chkSach->setChecked(checked); }
-    void setTxtTah(const QString& text) override { txtTah->setText(text); }
 
     Dialogs& dialogs_;
     WindowSystem& windows_;

@@ -1,7 +1,7 @@
-#include "frmText.h"
+#include "search_program/frmText.h"
 
-#include "Texts.h"
-#include "Twips.h"
+#include "shared_ui/Texts.h"
+#include "shared_ui/Twips.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
 // The Tarnel program: finds games in the database and plays them on the board program.
-#include "QtDialogs.h"
-#include "TarnelInfo.h"
-#include "Texts.h"
-#include "X11WindowSystem.h"
-#include "frmAbout.h"
-#include "frmTarnel.h"
+#include "shared_ui/QtDialogs.h"
+#include "search_program/TarnelInfo.h"
+#include "shared_ui/Texts.h"
+#include "platform/X11WindowSystem.h"
+#include "shared_ui/frmAbout.h"
+#include "search_program/frmTarnel.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "ProgramInfo.h"
+#include "shared_ui/ProgramInfo.h"
 
 #include <QFont>
 #include <QPainter>

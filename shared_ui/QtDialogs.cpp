@@ -1,4 +1,4 @@
-#include "QtDialogs.h"
+#include "shared_ui/QtDialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

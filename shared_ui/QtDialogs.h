@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "shared_ui/Dialogs.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowPlacer.h"
+#include "shared_ui/WindowPlacer.h"
 
 #include <QEvent>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "RecordingDialogs.h"
+#include "shared_ui/RecordingDialogs.h"
 
-#include "Texts.h"
+#include "shared_ui/Texts.h"
 
 RecordingDialogs::RecordingDialogs(QString programTitle)
     : Dialogs(programTitle.isNull() ? LoadText(101) : std::move(programTitle))

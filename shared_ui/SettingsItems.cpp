@@ -1,6 +1,6 @@
-#include "SettingsItems.h"
+#include "shared_ui/SettingsItems.h"
 
-#include "Ansi.h"
+#include "platform/Ansi.h"
 
 #include <QSaveFile>
 

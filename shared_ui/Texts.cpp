@@ -1,4 +1,4 @@
-#include "Texts.h"
+#include "shared_ui/Texts.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "WindowPlacer.h"
+#include "shared_ui/WindowPlacer.h"
 
-#include "Twips.h"
-#include "WindowSystem.h"
+#include "shared_ui/Twips.h"
+#include "platform/WindowSystem.h"
 
 #include <QWindow>
 

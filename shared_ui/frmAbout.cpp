@@ -1,7 +1,7 @@
-#include "frmAbout.h"
+#include "shared_ui/frmAbout.h"
 
-#include "Texts.h"
-#include "Twips.h"
+#include "shared_ui/Texts.h"
+#include "shared_ui/Twips.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgramInfo.h"
+#include "shared_ui/ProgramInfo.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FakeWindowSystem.h"
+#include "platform/FakeWindowSystem.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "ProgramTree.h"
+#include "testing/ProgramTree.h"
 
-#include "X11Desktop.h"
+#include "testing/X11Desktop.h"
 
 #include <QDir>
 #include <QFile>

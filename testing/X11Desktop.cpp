@@ -1,4 +1,4 @@
-#include "X11Desktop.h"
+#include "testing/X11Desktop.h"
 
 #include <QTest>
 

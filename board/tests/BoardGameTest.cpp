@@ -1,4 +1,4 @@
-#include "BoardGame.h"
+#include "board/BoardGame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MoveResolver.h"
+#include "board/MoveResolver.h"
 
 #include <gtest/gtest.h>
 

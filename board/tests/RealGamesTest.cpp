@@ -1,11 +1,11 @@
 // Move codes of real games, encoded from their SAN, must each resolve to
 // exactly one legal move, and the board must follow the games to their end.
-#include "MoveResolver.h"
-#include "SanEncoder.h"
+#include "board/MoveResolver.h"
+#include "testing/SanMoveCode.h"
 
 #include "chess/GameReader.h"
-#include "chess/tests/SourceFiles.h"
-#include "chess/tests/SourceSan.h"
+#include "testing/TestData.h"
+#include "testing/SourceSan.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ std::vector<WrittenGame> readCollection(const std::string& text)
 {
     std::vector<WrittenGame> games;
     std::vector<std::size_t> offsets;
-    GameReader reader(text, chess::testing::encodingOf(text));
+    GameReader reader(text, testkit::encodingOf(text));
     Game game;
     while (reader.next(game)) {
         games.push_back({game.start(), {}, game.error ? game.error->message : std::string()});
@@ -34,7 +34,7 @@ std::vector<WrittenGame> readCollection(const std::string& text)
     }
     offsets.push_back(text.size());
     for (std::size_t i = 0; i < games.size(); ++i)
-        games[i].moves = chess::testing::mainLineTokens(std::string_view(text).substr(offsets[i], offsets[i + 1] - offsets[i]));
+        games[i].moves = testkit::mainLineTokens(std::string_view(text).substr(offsets[i], offsets[i + 1] - offsets[i]));
     return games;
 }
 
@@ -53,8 +53,10 @@ Replay replay(const WrittenGame& game)
         result.fault = "not read: " + game.fault;
         return result;
     }
-    for (const std::string& san : game.moves) {
-        const auto encoded = encodeSan(san, result.position.sideToMove());
+    for (std::string san : game.moves) {
+        while (!san.empty() && (san.back() == '!' || san.back() == '?'))
+            san.pop_back(); // a glyph the writer joined to the move
+        const auto encoded = testkit::encodeSan(san, int(result.position.sideToMove()));
         if (!encoded)
             break; // a null move or the like ends what a program would post
         const Resolution resolution = resolveMoveCode(result.position, encoded->code);
@@ -63,8 +65,8 @@ Replay replay(const WrittenGame& game)
             return result;
         }
         Move move = resolution.move;
-        if (move.promotion != PieceKind::None && encoded->promotion != PieceKind::None)
-            move.promotion = encoded->promotion; // the game's own choice, so that it can go on
+        if (move.promotion != PieceKind::None && encoded->promotion != 0)
+            move.promotion = PieceKind(std::string_view("??NBRQ").find(encoded->promotion)); // the game's own choice, so that it can go on
         result.position.play(move);
         ++result.movesPlayed;
         const bool check = result.position.inCheck(result.position.sideToMove());
@@ -81,7 +83,7 @@ Replay replay(const WrittenGame& game)
 
 TEST(RealGames, EveryMoveOfTheCollectionResolvesToOneLegalMove)
 {
-    const auto games = readCollection(chess::testing::readFile(TARNEL_SHARED_DIR "/data/book_real.pgn"));
+    const auto games = readCollection(testkit::readFile(testkit::bookRealFile()));
     ASSERT_GT(games.size(), 15000u);
 
     long moves = 0;
@@ -122,7 +124,7 @@ TEST(RealGames, FamousGamesEndInTheirKnownPositions)
          "r1k4r/p2nb1p1/2b4p/1p1n1p2/2PP4/3Q1NB1/1P3PPP/R5K1"},
     };
     for (const Case& c : cases) {
-        const WrittenGame game{Position::starting(), chess::testing::mainLineTokens(c.moves), {}};
+        const WrittenGame game{Position::starting(), testkit::mainLineTokens(c.moves), {}};
         const Replay result = replay(game);
         EXPECT_EQ(result.fault, "") << c.name;
         EXPECT_EQ(result.movesPlayed, int(game.moves.size())) << c.name;

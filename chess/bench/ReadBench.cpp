@@ -3,9 +3,11 @@
 //
 //   tarnel_chess_bench [--file FILE | --copies N]
 //
-// Without --file it builds N copies (default 10, about 100 MB) of the shared
-// real games with make_book.py in a temporary folder.
+// Without --file it builds N copies (default 10, about 100 MB) of the
+// test games with the project's own builder in a temporary folder.
 #include "chess/GameReader.h"
+#include "testing/BenchDatabase.h"
+#include "testing/ExternalPrograms.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -64,22 +66,13 @@ void report(const char* name, double megabytes, const Timing& timing)
 
 void buildFile(const fs::path& file, int copies)
 {
-    const fs::path makeBook = fs::path(TARNEL_SHARED_DIR) / "tools/make_book.py";
-    const fs::path sources = fs::path(TARNEL_SHARED_DIR) / "data/sources";
-    const std::string command = "python3 '" + makeBook.string() + "' --repeat " + std::to_string(copies) + " -o '"
-        + file.string() + "' '" + sources.string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0 || !fs::is_regular_file(file)) {
-        std::fprintf(stderr, "make_book.py failed: %s\n", command.c_str());
+    std::string error;
+    if (!testkit::writeBenchDatabase(file.string(), copies, false, error)) {
+        std::fprintf(stderr, "cannot build the file: %s\n", error.c_str());
         std::exit(1);
     }
 }
 
-std::string pgnExtract()
-{
-    if (fs::exists("/usr/games/pgn-extract"))
-        return "/usr/games/pgn-extract";
-    return std::system("command -v pgn-extract >/dev/null 2>&1") == 0 ? "pgn-extract" : "";
-}
 
 // A field of /proc/self/status, in kB.
 long statusKilobytes(const char* field)
@@ -124,7 +117,7 @@ int main(int argc, char** argv)
         folder = fs::temp_directory_path() / ("tarnel_chess_bench_" + std::to_string(getpid()));
         fs::create_directories(folder);
         file = (folder / "games.pgn").string();
-        std::printf("building %d copies of the shared games ...\n", copies);
+        std::printf("building %d copies of the test games ...\n", copies);
         buildFile(file, copies);
     }
 
@@ -162,7 +155,7 @@ int main(int argc, char** argv)
                 "                   %.1f MB file count as they are read\n",
                 double(statusKilobytes("RssAnon:")) / 1024, double(statusKilobytes("VmHWM:")) / 1024, megabytes);
 
-    const std::string program = pgnExtract();
+    const std::string program = testkit::pgnExtractProgram();
     if (program.empty()) {
         std::printf("pgn-extract is not installed: no comparison\n");
     } else {

@@ -2,7 +2,7 @@
 // mutator, run a fixed number of times (also in the sanitizer build). Whatever
 // comes in, what comes out is a consistent game of legal moves that reads back
 // the same once written.
-#include "SourceFiles.h"
+#include "testing/TestData.h"
 
 #include "chess/GameReader.h"
 #include "chess/GameWriter.h"
@@ -13,6 +13,8 @@
 #include <random>
 
 namespace chess::testing {
+
+using namespace testkit;
 
 namespace {
 
@@ -73,7 +75,7 @@ std::vector<std::string> seedGames()
         "{start} 1. O-O $1 (1. O-O-O {long} Rd8 (1... O-O-O)) 1... O-O-O!? ; end\n2. Rxa7 -- 3. Ra8+ Kb7 *",
         "[Event \"made\"]\n\n1. e4 d5 2. e5 f5 3. exf6 e.p. gxf6 4. d4 h5 5. d5 h4 6. d6 h3 7. dxc7 hxg2 8. cxb8=N gxh1=Q 1-0",
     };
-    const std::string text = readFile(TARNEL_SHARED_DIR "/data/sources/carlsen.pgn");
+    const std::string text = readFile(sourceFile("carlsen.pgn"));
     GameReader reader(text);
     Game game;
     std::size_t last = 0;

@@ -1,4 +1,4 @@
-#include "GameDifference.h"
+#include "chess/tests/GameDifference.h"
 
 namespace chess::testing {
 

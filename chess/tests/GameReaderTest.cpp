@@ -2,6 +2,7 @@
 // comments and glyphs, encodings, and every kind of fault.
 #include "chess/GameReader.h"
 #include "chess/GameWriter.h"
+#include "testing/GameSplitCases.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,24 @@ std::string sanOf(const Game& game, int node) { return game.nodes[std::size_t(no
 const GameNode& node(const Game& game, int index) { return game.nodes[std::size_t(index)]; }
 
 } // namespace
+
+TEST(GameReader, GamesBeginWhereEveryReaderSplitsThem)
+{
+    for (const testkit::GameSplitCase& c : testkit::gameSplitCases()) {
+        std::vector<std::size_t> expected, starts;
+        std::size_t at = 0;
+        for (const std::string& text : c.games) {
+            at = c.text.find(text, at);
+            expected.push_back(c.text.find('[', at)); // the reader starts at the first tag
+        }
+        GameReader reader(c.text);
+        Game game;
+        while (reader.next(game))
+            if (!game.tags.empty())
+                starts.push_back(reader.gameOffset());
+        EXPECT_EQ(starts, expected) << c.name;
+    }
+}
 
 TEST(GameReader, TagsInOrderWithEscapes)
 {
@@ -49,8 +68,9 @@ TEST(GameReader, EncodingsGiveUtf8)
     EXPECT_EQ(fromUtf8.tag("White"), "R\xC3\xA9");
     EXPECT_EQ(node(fromUtf8, 1).commentAfter, "\xE2\x82\xAC");
 
-    // A byte that is no UTF-8 becomes U+FFFD rather than passing on broken text.
-    EXPECT_EQ(readGame(latin, Encoding::Utf8).tag("White"), "R\xEF\xBF\xBD\xEF\xBF\xBD");
+    // A byte that starts no UTF-8 sequence reads as cp1252, as in every reader
+    // here: the text stays valid UTF-8 and a file of mixed encodings keeps its letters.
+    EXPECT_EQ(readGame(latin, Encoding::Utf8).tag("White"), "R\xC3\xA9\xE2\x82\xAC");
 }
 
 TEST(GameReader, MovesCommentsGlyphsAndVariationsFormATree)

@@ -1,9 +1,9 @@
 // Every game of the shared real PGN files: its rules against pgn-extract's,
 // its SAN against the source's, and its PGN written and read again.
-#include "GameDifference.h"
-#include "PgnExtract.h"
-#include "SourceFiles.h"
-#include "SourceSan.h"
+#include "chess/tests/GameDifference.h"
+#include "testing/PgnExtract.h"
+#include "testing/TestData.h"
+#include "testing/SourceSan.h"
 
 #include "chess/GameReader.h"
 #include "chess/GameWriter.h"
@@ -16,6 +16,8 @@
 #include <map>
 
 namespace chess::testing {
+
+using namespace testkit;
 
 namespace {
 
@@ -84,7 +86,7 @@ std::string withoutDisambiguation(const std::string& san)
 TEST(SharedSources, RulesAgreeWithPgnExtract)
 {
     const auto program = pgnExtractProgram();
-    if (!program)
+    if (program.empty())
         GTEST_SKIP() << "pgn-extract is not installed (Debian package pgn-extract)";
 
     int gamesCompared = 0;
@@ -92,7 +94,7 @@ TEST(SharedSources, RulesAgreeWithPgnExtract)
         SCOPED_TRACE(baseName(file));
         const std::string text = readFile(file);
         const std::vector<ReadGame> ours = readAll(text);
-        const ExtractRun theirs = runPgnExtract(*program, file);
+        const ExtractRun theirs = runPgnExtract(program, file);
         ASSERT_EQ(ours.size(), theirs.games.size());
 
         // Their faults go to the game whose text holds the reported line.

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Benchmark of tarnel-book on a collection of about 1 GB of real games: the
-# shared source files (Latin-1 ones turned into UTF-8) concatenated over and
-# over into one UTF-8 file, in a temporary folder that is removed afterwards.
-# Prints a plain copy of the same file beside the build, all warm.
+# test games (Latin-1 ones turned into UTF-8) concatenated over and over into
+# one UTF-8 file, in a temporary folder that is removed afterwards. Prints a
+# plain copy of the same file beside the build, all warm.
 #
-#   bash database_builder/bench/run_bench.sh SHARED_DATA_SOURCES TARNEL_BOOK [MB]
+#   bash database_builder/bench/run_bench.sh [MB] [SOURCE_FOLDER] [TARNEL_BOOK]
 set -euo pipefail
-sources=${1:?folder of the source PGN files}
-tool=${2:?the tarnel-book program}
-megabytes=${3:-1000}
+here=$(cd "$(dirname "$0")/../.." && pwd)
+megabytes=${1:-1000}
+sources=${2:-$here/testdata/sources}
+tool=${3:-$here/build/tree/tools/tarnel-book}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,9 +1,9 @@
 // Building a database: the layout of a game, bad input, and what happens to
 // the target when a build cannot finish.
 
-#include "BookBuilder.h"
-#include "BookCheck.h"
-#include "SearchTree.h"
+#include "database_builder/BookBuilder.h"
+#include "database_builder/BookCheck.h"
+#include "database_builder/tests/SearchTree.h"
 
 #include <gtest/gtest.h>
 

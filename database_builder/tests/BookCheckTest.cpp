@@ -1,8 +1,8 @@
 // --check finds every place where the search would stop, with the search's
 // own code, and agrees with the real search library.
 
-#include "BookCheck.h"
-#include "SearchTree.h"
+#include "database_builder/BookCheck.h"
+#include "database_builder/tests/SearchTree.h"
 
 #include <gtest/gtest.h>
 

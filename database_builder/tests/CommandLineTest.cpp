@@ -1,6 +1,6 @@
 // The options of tarnel-book.
 
-#include "CommandLine.h"
+#include "database_builder/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings)
     EXPECT_EQ(line.mode, CommandLine::Mode::Build);
     EXPECT_EQ(line.build.output, "book.pgn");
     EXPECT_EQ(line.build.lineEnd, "\n");
-    EXPECT_EQ(line.build.outputEncoding, book::Encoding::Cp1252);
-    EXPECT_EQ(line.build.inputEncoding, book::Encoding::Latin1);
+    EXPECT_EQ(line.build.outputEncoding, pgntext::Encoding::Cp1252);
+    EXPECT_EQ(line.build.inputEncoding, pgntext::Encoding::Latin1);
     EXPECT_TRUE(line.build.allTags);
     EXPECT_EQ(line.build.limitBytes, 1000u);
     EXPECT_TRUE(line.quiet);
@@ -26,7 +26,7 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings)
 
     const CommandLine defaults = book::parseCommandLine({"-o", "b.pgn", "in.pgn"});
     EXPECT_EQ(defaults.build.lineEnd, "\r\n");
-    EXPECT_EQ(defaults.build.outputEncoding, book::Encoding::Utf8);
+    EXPECT_EQ(defaults.build.outputEncoding, pgntext::Encoding::Utf8);
     EXPECT_FALSE(defaults.build.inputEncoding.has_value());
     EXPECT_EQ(defaults.build.limitBytes, 2147483647u);
 

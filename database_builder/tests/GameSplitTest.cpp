@@ -1,7 +1,7 @@
 // Where games begin and end in real-world PGN text.
 
-#include "GameReader.h"
-#include "TempFolder.h"
+#include "database_builder/SourceGameReader.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,15 @@ std::vector<book::PgnGame> readGames(std::string_view text)
     TempFolder folder;
     const std::string path = folder.write("games.pgn", text);
     const int fd = open(path.c_str(), O_RDONLY);
-    book::LineReader lines(fd);
-    book::GameReader reader("\n");
+    pgntext::LineReader lines(fd);
+    book::SourceGameReader reader("\n");
     std::vector<book::PgnGame> games;
     const auto outcome = reader.readAll(lines, [&games](book::PgnGame& game) {
         games.push_back(game);
         return true;
     });
     close(fd);
-    EXPECT_EQ(outcome, book::GameReader::Outcome::Finished);
+    EXPECT_EQ(outcome, book::SourceGameReader::Outcome::Finished);
     return games;
 }
 

@@ -1,17 +1,19 @@
 // Real PGN files of every encoding and line-end style become databases the
 // real search reads whole: one offset per source game, no error.
 
-#include "BookBuilder.h"
-#include "BookCheck.h"
-#include "SearchTree.h"
+#include "database_builder/BookBuilder.h"
+#include "database_builder/BookCheck.h"
+#include "database_builder/tests/SearchTree.h"
+#include "testing/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 namespace {
 
-const std::string kSources = TARNEL_SHARED_DIR "/data/sources/";
+const std::string kSources = testkit::testDataFile("sources/");
 
 struct Source {
     const char* file;
@@ -76,7 +78,7 @@ TEST(RealSources, TheWholeFolderWithLfLineEndsInLatin1)
     SearchTree tree;
     book::BuildOptions options;
     options.lineEnd = "\n";
-    options.outputEncoding = book::Encoding::Latin1;
+    options.outputEncoding = pgntext::Encoding::Latin1;
     EXPECT_EQ(build(options, {kSources}, tree.databasePath()), total);
     expectSearchReadsAll(tree, total, "whole folder");
 }
@@ -92,15 +94,28 @@ TEST(RealSources, LatinNamesAreFoundWithTheProgramsUtf8Criteria)
     EXPECT_EQ(run.offsets.size(), 4u);
 }
 
-TEST(RealSources, ReproducesTheSharedReferenceBookByteForByte)
+std::string sha256Of(const std::string& path)
 {
-    // The reference book was made from the same sources in cp1252 with CR LF.
+    std::string digest;
+    if (FILE* pipe = popen(("sha256sum '" + path + "'").c_str(), "r")) {
+        char text[65] = {};
+        if (std::fread(text, 1, 64, pipe) == 64)
+            digest = text;
+        pclose(pipe);
+    }
+    return digest;
+}
+
+TEST(RealSources, ReproducesThePublishedReferenceBookByteForByte)
+{
+    // The reference book was made from the same sources in cp1252 with CR LF
+    // by a converter of its own; testdata/SOURCES.md gives its digest.
     TempFolder folder;
     const std::string output = (folder.path() / "book.pgn").string();
     book::BuildOptions options;
-    options.outputEncoding = book::Encoding::Cp1252;
+    options.outputEncoding = pgntext::Encoding::Cp1252;
     build(options, {kSources}, output);
-    EXPECT_TRUE(readWholeFile(output) == readWholeFile(TARNEL_SHARED_DIR "/data/book_real.pgn"));
+    EXPECT_EQ(sha256Of(output), "50131e22842770074347ba542faeaf9fd89654b227bd73e9382879dc89b9bbba");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "SearchTree.h"
+#include "database_builder/tests/SearchTree.h"
 
-#include "Najdi.h"
+#include "search_library/Najdi.h"
 
 #include <unistd.h>
 

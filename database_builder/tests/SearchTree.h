@@ -3,7 +3,7 @@
 // <tree>/dataTarnel/book_x_xx.pgn and the calls run from <tree>/x, so that the
 // library's relative path resolves.
 
-#include "TempFolder.h"
+#include "testing/TempFolder.h"
 
 #include <cstdint>
 #include <string>

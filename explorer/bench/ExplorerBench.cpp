@@ -3,15 +3,16 @@
 // loop meanwhile, memory with the rows listed, and the time to show a long
 // game with variations. Run by hand:
 //   explorer_bench [--db FILE] [--copies N] [--player NAME]
-// Without --db, N copies (default 50, about 530 MB) of the shared real games
-// are written with make_book.py to a temporary folder.
-#include "ExplorerWindow.h"
-#include "GamePane.h"
-#include "GameLoader.h"
-#include "GamesModel.h"
-#include "Prompts.h"
-#include "SearchBar.h"
+// Without --db, N copies (default 50, about 530 MB) of the test games
+// are written by the project's own builder to a temporary folder.
+#include "explorer/ExplorerWindow.h"
+#include "explorer/GamePane.h"
+#include "explorer/GameLoader.h"
+#include "explorer/GamesModel.h"
+#include "explorer/Prompts.h"
+#include "explorer/SearchBar.h"
 #include "chess/GameWriter.h"
+#include "testing/BenchDatabase.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -148,14 +149,10 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     if (database.isEmpty()) {
         database = folder.filePath(QStringLiteral("book.pgn"));
-        const QString command = QStringLiteral("python3 '%1/tools/make_book.py' --repeat %2 --vary -o '%3' "
-                                               "'%1/data/sources' >/dev/null 2>&1")
-                                    .arg(TARNEL_SHARED_DIR)
-                                    .arg(copies)
-                                    .arg(database);
-        std::printf("building %d copies of the shared games with make_book.py ...\n", copies);
-        if (std::system(command.toLocal8Bit().constData()) != 0)
-            return std::fprintf(stderr, "make_book.py failed\n"), 1;
+        std::printf("building %d copies of the test games ...\n", copies);
+        std::string error;
+        if (!testkit::writeBenchDatabase(database.toStdString(), copies, true, error))
+            return std::fprintf(stderr, "cannot build the database: %s\n", error.c_str()), 1;
     }
     const double megabytes = double(QFile(database).size()) / 1e6;
     std::printf("database: %.0f MB\n", megabytes);

@@ -2,8 +2,8 @@
 // a player is found in a real file, a game is chosen and played on, through a
 // variation too, its positions are copied to the clipboard and compared with
 // pgn-extract's, and the games found are exported through the real file dialog.
-#include "PgnScan.h"
-#include "X11Desktop.h"
+#include "pgn_scan/PgnScan.h"
+#include "testing/X11Desktop.h"
 
 #include <QDir>
 #include <algorithm>
@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kFile = QStringLiteral(TARNEL_SHARED_DIR "/data/sources/vanreek_world_matches.pgn");
+const QString kFile = QStringLiteral(TARNEL_TESTDATA_DIR "/sources/vanreek_world_matches.pgn");
 
 QByteArray readAll(const QString& path)
 {

@@ -2,9 +2,9 @@
 // The explorer's window over a settings file of its own, with dialogs answered
 // as a test scripts them.
 
-#include "ExplorerWindow.h"
-#include "GamesModel.h"
-#include "Prompts.h"
+#include "explorer/ExplorerWindow.h"
+#include "explorer/GamesModel.h"
+#include "explorer/Prompts.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -51,7 +51,7 @@ protected:
         window->resize(1000, 800);
     }
 
-    QString sourceFile(const char* name) const { return QStringLiteral(TARNEL_SHARED_DIR "/data/sources/") + name; }
+    QString sourceFile(const char* name) const { return QStringLiteral(TARNEL_TESTDATA_DIR "/sources/") + name; }
 
     // Opens a file (or runs the search) and waits for the search to end.
     void openAndWait(const QString& path)

@@ -1,10 +1,10 @@
 // The explorer's window as a user drives it, offscreen: opening files,
 // searching, moving through a game, bookmarks, export and bad files.
-#include "ExplorerFixture.h"
-#include "GamePane.h"
-#include "MoveListView.h"
-#include "PgnScan.h"
-#include "SearchBar.h"
+#include "explorer/tests/ExplorerFixture.h"
+#include "explorer/GamePane.h"
+#include "explorer/MoveListView.h"
+#include "pgn_scan/PgnScan.h"
+#include "explorer/SearchBar.h"
 #include "chess/GameReader.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The compact list of games found: the values it keeps, its sorting.
-#include "GameList.h"
-#include "GameRecord.h"
+#include "explorer/GameList.h"
+#include "pgn_scan/GameRecord.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

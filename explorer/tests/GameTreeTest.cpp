@@ -1,7 +1,7 @@
 // How a game's tree of moves is laid out for reading, and how the user moves
 // through it.
-#include "GameNavigator.h"
-#include "MoveListLayout.h"
+#include "explorer/GameNavigator.h"
+#include "explorer/MoveListLayout.h"
 #include "chess/GameReader.h"
 
 #include <fstream>

@@ -1,7 +1,7 @@
-#include "CaptionFit.h"
-#include "LisvorFixture.h"
-#include "LisvorInfo.h"
-#include "frmAbout.h"
+#include "testing/CaptionFit.h"
+#include "file_player/tests/LisvorFixture.h"
+#include "file_player/LisvorInfo.h"
+#include "shared_ui/frmAbout.h"
 
 TEST_F(LisvorFixture, EveryCaptionFitsItsControlAtTheDesignSize)
 {

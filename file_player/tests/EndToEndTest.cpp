@@ -1,8 +1,8 @@
 // The real Lisvor program and the real board program on the test display: the
 // file named by the settings file is confirmed in the real file dialog and its
 // game is played to the result on the board.
-#include "ProgramTree.h"
-#include "X11Desktop.h"
+#include "testing/ProgramTree.h"
+#include "testing/X11Desktop.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Form1.h"
-#include "ProgramSandbox.h"
-#include "RecordingDialogs.h"
-#include "Texts.h"
+#include "file_player/Form1.h"
+#include "testing/ProgramSandbox.h"
+#include "shared_ui/RecordingDialogs.h"
+#include "shared_ui/Texts.h"
 
 #include <QDir>
 #include <memory>

@@ -1,8 +1,8 @@
 // The real Tarnel and Lisvor programs refuse each other at every moment of
 // their start-up: while the first one still shows a start-up box or the file
 // dialog, the second one shows its refusal and ends.
-#include "ProgramTree.h"
-#include "X11Desktop.h"
+#include "testing/ProgramTree.h"
+#include "testing/X11Desktop.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Playing the chosen file, the window's place and size, and the About window.
-#include "LisvorFixture.h"
+#include "file_player/tests/LisvorFixture.h"
 
-#include "Twips.h"
-#include "frmAbout.h"
+#include "shared_ui/Twips.h"
+#include "shared_ui/frmAbout.h"
 
 #include <QApplication>
 #include <QTest>

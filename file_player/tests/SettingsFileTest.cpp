@@ -1,4 +1,4 @@
-#include "LisvorSettings.h"
+#include "file_player/LisvorSettings.h"
 
 #include <QDir>
 #include <QFile>

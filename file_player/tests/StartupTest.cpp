@@ -1,8 +1,8 @@
 // Start-up, the file dialog, the settings file and the refusals of the Lisvor program.
-#include "LisvorFixture.h"
+#include "file_player/tests/LisvorFixture.h"
 
-#include "SingleInstance.h"
-#include "Twips.h"
+#include "platform/SingleInstance.h"
+#include "shared_ui/Twips.h"
 
 namespace {
 

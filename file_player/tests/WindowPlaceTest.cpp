@@ -2,9 +2,9 @@
 // window opens at its recorded outer place, or at its design place, although
 // the file dialog runs before it is shown; runs in which nothing is moved
 // leave the settings file as it was.
-#include "ProgramTree.h"
-#include "X11Desktop.h"
-#include "X11WindowSystem.h"
+#include "testing/ProgramTree.h"
+#include "testing/X11Desktop.h"
+#include "platform/X11WindowSystem.h"
 
 #include <QFile>
 #include <QProcess>

@@ -3,11 +3,12 @@
 //
 //   tarnel_find_bench [--db FILE | --copies N]
 //
-// Without --db it builds N (default 50, about 530 MB) copies of the shared
-// real games with make_book.py in a temporary folder.
+// Without --db it builds N (default 50, about 530 MB) copies of the
+// test games with the project's own builder in a temporary folder.
 
-#include "PgnScan.h"
-#include "TestFiles.h"
+#include "pgn_scan/PgnScan.h"
+#include "pgn_scan/tests/ScanCollect.h"
+#include "testing/BenchDatabase.h"
 
 #include <chrono>
 #include <cstdio>
@@ -26,7 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
-constexpr std::size_t kReadBytes = 1000000;
 
 // Each piece of work's best time over `runs` rounds in which the pieces take
 // turns, so that a slow spell of the shared machine falls on all the figures
@@ -43,21 +43,6 @@ std::vector<double> bestInTurns(const std::vector<std::function<void()>>& works,
     return best;
 }
 
-// The physical limit: read() of 1,000,000 bytes at a time into one buffer.
-std::uint64_t plainRead(const std::string& path)
-{
-    static std::vector<char> buffer(kReadBytes);
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) {
-        std::perror(path.c_str());
-        std::exit(1);
-    }
-    std::uint64_t total = 0;
-    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;)
-        total += static_cast<std::uint64_t>(got);
-    ::close(fd);
-    return total;
-}
 
 std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -104,19 +89,16 @@ int main(int argc, char** argv)
     TempFolder folder;
     std::string database = given;
     if (database.empty()) {
-        std::printf("building the database (%d copies of the shared games)...\n", copies);
+        std::printf("building the database (%d copies of the test games)...\n", copies);
         database = (folder.path() / "games.pgn").string();
-        const std::string shared = TARNEL_SHARED_DIR;
-        const std::string command = "python3 " + shellQuoted(shared + "/tools/make_book.py") + " --repeat " +
-                                    std::to_string(copies) + " --vary -o " + shellQuoted(database) + " " +
-                                    shellQuoted(shared + "/data/sources") + " >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0 || !fs::is_regular_file(database)) {
-            std::fprintf(stderr, "make_book.py failed: %s\n", command.c_str());
+        std::string error;
+        if (!testkit::writeBenchDatabase(database, copies, true, error)) {
+            std::fprintf(stderr, "cannot build the database: %s\n", error.c_str());
             return 1;
         }
     }
-    const std::uint64_t size = plainRead(database);   // also warms the page cache
-    plainRead(database);
+    const std::uint64_t size = testkit::plainRead(database);   // also warms the page cache
+    testkit::plainRead(database);
     const double mb = static_cast<double>(size) / 1e6;
     std::printf("database: %.1f MB, warm; best of %d runs\n\n", mb, kRuns);
 
@@ -128,7 +110,7 @@ int main(int argc, char** argv)
     ignoring.texts.push_back(pgnscan::playerCondition("carlsen", pgnscan::Match::Prefix, true));
 
     Scan noMatchScan, playerScan, ignoringScan;
-    const std::vector<double> times = bestInTurns({[&] { plainRead(database); },
+    const std::vector<double> times = bestInTurns({[&] { testkit::plainRead(database); },
                                                    [&] { noMatchScan = scan(database, none); },
                                                    [&] { playerScan = scan(database, player); },
                                                    [&] { ignoringScan = scan(database, ignoring); }});
@@ -143,7 +125,7 @@ int main(int argc, char** argv)
                 noMatch * 1e3, rate(noMatch), static_cast<unsigned long long>(games));
     std::printf("    ratio to the read loop (a time / b time): %.2f\n", read / noMatch);
 
-    const std::string rg = findProgram("rg", "/usr/bin/rg");
+    const std::string rg = testkit::findProgram("rg", "/usr/bin/rg");
     if (!rg.empty()) {
         const std::string command = shellQuoted(rg) + " -c '^\\[White \"Zqxj' " + shellQuoted(database) + " >/dev/null";
         const double rgTime = bestInTurns({[&] { run(command); }}, 3)[0];
@@ -160,7 +142,7 @@ int main(int argc, char** argv)
     std::printf("(e) player carlsen, case and accents ignored: %8.1f ms %8.0f MB/s  (%llu games)\n",
                 ignoreTime * 1e3, rate(ignoreTime), static_cast<unsigned long long>(ignoreMatches));
 
-    const std::string extract = findProgram("pgn-extract", "/usr/games/pgn-extract");
+    const std::string extract = testkit::findProgram("pgn-extract", "/usr/games/pgn-extract");
     if (!extract.empty()) {
         const std::string command =
             shellQuoted(extract) + " -s --quiet -TpCarlsen " + shellQuoted(database) + " >/dev/null 2>&1";

@@ -1,7 +1,7 @@
 // tarnel-find as a user runs it: exit status, output forms, error messages.
 
-#include "PlainModel.h"
-#include "TestFiles.h"
+#include "pgn_scan/tests/PlainModel.h"
+#include "pgn_scan/tests/ScanCollect.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ protected:
         return run;
     }
 
-    std::string sample() const { return TARNEL_SHARED_DIR "/data/sources/tata_steel_masters2022.pgn"; }
+    std::string sample() const { return testkit::sourceFile("tata_steel_masters2022.pgn"); }
 
     TempFolder folder;
 };

@@ -2,10 +2,10 @@
 // crashes, hangs or reads outside the file (the sanitizer build watches), and
 // still agrees with the plain model.
 
-#include "Mutations.h"
-#include "PlainModel.h"
-#include "ScanLimits.h"
-#include "TestFiles.h"
+#include "pgn_scan/tests/Mutations.h"
+#include "pgn_scan/tests/PlainModel.h"
+#include "pgn_scan/ScanLimits.h"
+#include "pgn_scan/tests/ScanCollect.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ TEST(Fuzz, RandomAndDamagedFilesAgreeWithTheModel)
     TempFolder folder;
     std::mt19937 random(1234567);
     std::vector<std::string> games;
-    for (const std::string& file : chess::testing::sourceFiles()) {
+    for (const std::string& file : testkit::sourceFiles()) {
         const std::vector<std::string> some = mutate::gameTexts(readWholeFile(file));
         games.insert(games.end(), some.begin(), some.begin() + std::min<std::size_t>(some.size(), 10));
     }

@@ -1,7 +1,7 @@
-#include "Mutations.h"
+#include "pgn_scan/tests/Mutations.h"
 
-#include "PlainModel.h"
-#include "TextEncoding.h"
+#include "pgn_scan/tests/PlainModel.h"
+#include "pgn_text/Encoding.h"
 
 #include <algorithm>
 
@@ -110,12 +110,12 @@ std::string toLatin1(const std::string& utf8)
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
         std::uint32_t cp = 0;
-        std::size_t n = book::decodeUtf8(std::string_view(utf8).substr(i), cp);
+        std::size_t n = pgntext::decodeUtf8(std::string_view(utf8).substr(i), cp);
         if (n == 0) {
             n = 1;
             cp = static_cast<unsigned char>(utf8[i]);
         }
-        const unsigned char byte = cp < 0x80 ? static_cast<unsigned char>(cp) : book::unicodeToCp1252(cp);
+        const unsigned char byte = cp < 0x80 ? static_cast<unsigned char>(cp) : pgntext::unicodeToCp1252(cp);
         out += static_cast<char>(byte ? byte : '?');
         i += n;
     }

@@ -4,8 +4,8 @@
 // stray quotes, comments of every kind (open ones included), CR LF, junk
 // before the first game, a byte-order mark, Latin-1 text, a truncated end.
 
-#include "GameRecord.h"
-#include "Query.h"
+#include "pgn_scan/GameRecord.h"
+#include "pgn_scan/Query.h"
 
 #include <random>
 #include <string>

@@ -1,9 +1,9 @@
 // The scan against pgn-extract for the criteria both understand: players by
 // colour or either colour, result and ECO, as case-sensitive prefixes.
 
-#include "PgnScan.h"
-#include "TestFiles.h"
-#include "ValueText.h"
+#include "pgn_scan/PgnScan.h"
+#include "pgn_scan/tests/ScanCollect.h"
+#include "pgn_text/TagLine.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace {
 
 // Debian puts it in its games folder, off root's PATH.
-std::string pgnExtract() { return findProgram("pgn-extract", "/usr/games/pgn-extract"); }
+std::string pgnExtract() { return testkit::findProgram("pgn-extract", "/usr/games/pgn-extract"); }
 
 std::string run(const std::string& command)
 {
@@ -57,7 +57,7 @@ std::vector<std::string> extractedKeys(const std::string& output, pgnscan::Encod
                 flush();
             inHeader = true;
             std::string value;
-            pgnscan::decodeValue(line.substr(space + 2, line.size() - space - 4), encoding, value);
+            pgntext::decodeValue(line.substr(space + 2, line.size() - space - 4), encoding, value);
             tags[line.substr(1, space - 1)] = value;
         } else {
             inHeader = false;
@@ -90,7 +90,7 @@ TEST(PgnExtract, SameGamesForPlayerResultAndEcoCriteria)
         {{"e", pgnscan::tagCondition("ECO", "B9")}},
         {{"p", pgnscan::playerCondition("Carlsen")}, {"r", pgnscan::tagCondition("Result", "0-1")}},
     };
-    for (const std::string& file : chess::testing::sourceFiles()) {
+    for (const std::string& file : testkit::sourceFiles()) {
         // pgn-extract leaves out games whose moves it cannot read; compare
         // only the games it reads at all.
         const Collected all = collect(file);

@@ -1,7 +1,8 @@
-#include "PlainModel.h"
+#include "pgn_scan/tests/PlainModel.h"
 
-#include "TextEncoding.h"
-#include "TextFold.h"
+#include "pgn_text/Encoding.h"
+#include "pgn_text/GameSplitter.h"
+#include "pgn_text/TextFold.h"
 
 #include <map>
 #include <optional>
@@ -9,8 +10,6 @@
 namespace model {
 
 namespace {
-
-const char* const kRoster[] = {"Event", "Site", "Date", "Round", "White", "Black", "Result", "ECO"};
 
 struct Line {
     std::size_t start;
@@ -35,118 +34,6 @@ std::vector<Line> splitLines(const std::string& bytes, std::size_t from)
     return lines;
 }
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string trim(const std::string& s)
-{
-    std::size_t a = 0, b = s.size();
-    while (a < b && blank(s[a]))
-        ++a;
-    while (b > a && blank(s[b - 1]))
-        --b;
-    return s.substr(a, b - a);
-}
-
-bool nameChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || std::string("_+#=:-").find(c) != std::string::npos;
-}
-
-using Tags = std::vector<std::pair<std::string, std::string>>;   // name, raw value
-
-// "[", blanks, name, blanks, quote; returns the position after the quote or npos.
-std::size_t tagStart(const std::string& s, std::size_t i, std::string& name)
-{
-    if (i >= s.size() || s[i] != '[')
-        return std::string::npos;
-    ++i;
-    while (i < s.size() && blank(s[i]))
-        ++i;
-    name.clear();
-    while (i < s.size() && nameChar(s[i]))
-        name += s[i++];
-    if (name.empty() || i >= s.size() || !blank(s[i]))
-        return std::string::npos;
-    while (i < s.size() && blank(s[i]))
-        ++i;
-    if (i >= s.size() || s[i] != '"')
-        return std::string::npos;
-    return i + 1;
-}
-
-std::optional<Tags> tagLine(const std::string& line)
-{
-    const std::string s = trim(line);
-    if (s.empty() || s[0] != '[')
-        return std::nullopt;
-    Tags tags;
-    std::size_t i = 0;
-    bool strict = true;
-    while (strict && i < s.size()) {
-        std::string name;
-        i = tagStart(s, i, name);
-        if (i == std::string::npos) {
-            strict = false;
-            break;
-        }
-        std::string value;
-        bool closed = false;
-        while (i < s.size()) {
-            if (s[i] == '\\' && i + 1 < s.size()) {
-                value += s.substr(i, 2);
-                i += 2;
-            } else if (s[i] == '"') {
-                closed = true;
-                break;
-            } else {
-                value += s[i++];
-            }
-        }
-        if (!closed) {
-            strict = false;
-            break;
-        }
-        ++i;
-        while (i < s.size() && blank(s[i]))
-            ++i;
-        if (i >= s.size() || s[i] != ']') {
-            strict = false;
-            break;
-        }
-        ++i;
-        while (i < s.size() && blank(s[i]))
-            ++i;
-        tags.emplace_back(name, value);
-    }
-    if (strict)
-        return tags;
-    // One tag whose value runs to the last quote before the closing bracket.
-    std::string name;
-    const std::size_t v = tagStart(s, 0, name);
-    if (v == std::string::npos || s.back() != ']')
-        return std::nullopt;
-    const std::string rest = trim(s.substr(v, s.size() - 1 - v));
-    if (rest.empty() || rest.back() != '"')
-        return std::nullopt;
-    return Tags{{name, rest.substr(0, rest.size() - 1)}};
-}
-
-// Brace comment state after one line of move text.
-bool commentAfter(const std::string& line, bool open)
-{
-    for (const char c : line) {
-        if (open) {
-            if (c == '}')
-                open = false;
-        } else if (c == '{') {
-            open = true;
-        } else if (c == ';') {
-            break;
-        }
-    }
-    return open;
-}
-
 bool validUtf8(const std::string& bytes)
 {
     std::size_t i = 0;
@@ -156,7 +43,7 @@ bool validUtf8(const std::string& bytes)
             continue;
         }
         std::uint32_t cp;
-        const std::size_t n = book::decodeUtf8(std::string_view(bytes).substr(i), cp);
+        const std::size_t n = pgntext::decodeUtf8(std::string_view(bytes).substr(i), cp);
         if (n == 0)
             return false;
         i += n;
@@ -178,13 +65,13 @@ std::string decode(const std::string& raw, bool utf8)
         std::uint32_t cp = byte;
         std::size_t n = 1;
         if (byte >= 0x80) {
-            n = utf8 ? book::decodeUtf8(std::string_view(text).substr(i), cp) : 0;
+            n = utf8 ? pgntext::decodeUtf8(std::string_view(text).substr(i), cp) : 0;
             if (n == 0) {
                 n = 1;
-                cp = book::cp1252ToUnicode(byte);
+                cp = pgntext::cp1252ToUnicode(byte);
             }
         }
-        book::appendUtf8(cp, out);
+        pgntext::appendUtf8(cp, out);
         i += n;
     }
     return out;
@@ -195,54 +82,32 @@ struct Game {
     std::map<std::string, std::string> last;   // raw values, the last of each name
 };
 
+// The games by the common splitting rule; text before the first tag line
+// belongs to no game.
 std::vector<std::pair<Game, std::size_t>> splitGames(const std::string& bytes, std::size_t maxLine)
 {
     const std::size_t from = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     std::vector<std::pair<Game, std::size_t>> games;   // game, end
     Game game;
     bool haveGame = false;
-    bool inMoves = false, comment = false;
-    const auto finish = [&](std::size_t end) {
-        if (haveGame)
-            games.emplace_back(game, end);
-        haveGame = false;
-    };
+    pgntext::GameSplitter splitter;
     for (const Line& line : splitLines(bytes, from)) {
-        const std::string text = trim(line.text);
-        const bool tooLong = line.text.size() > maxLine;
-        const auto tags = tooLong ? std::nullopt : tagLine(line.text);
-        if (tags) {
-            bool newGame = false;
-            if (inMoves) {
-                newGame = tags->front().first == "Event" || !comment;
-            } else if (haveGame) {
-                for (const auto& [name, value] : *tags)
-                    for (const char* r : kRoster)
-                        if (name == r && game.last.count(name))
-                            newGame = true;
-            }
-            if (newGame || !inMoves) {
-                if (newGame || !haveGame) {
-                    finish(line.start);
-                    game = Game{line.start, {}};
-                    haveGame = true;
-                }
-                for (const auto& [name, value] : *tags)
-                    game.last[name] = value;
-                inMoves = comment = false;
-                continue;
-            }
+        switch (splitter.next(line.text, line.text.size() > maxLine)) {
+        case pgntext::GameSplitter::Line::GameStart:
+            if (haveGame)
+                games.emplace_back(game, line.start);
+            game = Game{line.start, {}};
+            haveGame = true;
+            [[fallthrough]];
+        case pgntext::GameSplitter::Line::Tag:
+            for (const pgntext::TagView& tag : splitter.tags())
+                game.last[std::string(tag.name)] = tag.value;
+            break;
+        default: break;
         }
-        if (!inMoves) {
-            if (!tooLong && (text.empty() || line.text[0] == '%'))
-                continue;
-            inMoves = true;
-        } else if (!line.text.empty() && line.text[0] == '%' && !comment) {
-            continue;
-        }
-        comment = commentAfter(line.text, comment);
     }
-    finish(bytes.size());
+    if (haveGame)
+        games.emplace_back(game, bytes.size());
     return games;
 }
 
@@ -260,7 +125,8 @@ std::optional<long> year(const std::string& date)
 
 std::optional<long> elo(const std::string& value)
 {
-    const std::string t = trim(value);
+    const std::size_t first = value.find_first_not_of(" \t"), last = value.find_last_not_of(" \t");
+    const std::string t = first == std::string::npos ? std::string() : value.substr(first, last + 1 - first);
     if (t.empty() || t.size() > 6)
         return std::nullopt;
     for (const char c : t)
@@ -272,7 +138,7 @@ std::optional<long> elo(const std::string& value)
 std::string folded(const std::string& s)
 {
     std::string out;
-    pgnscan::foldText(s, out);
+    pgntext::foldText(s, out);
     return out;
 }
 

@@ -3,8 +3,8 @@
 // memory, split into lines, each line looked at from its first byte to its
 // last. Slow and obviously right.
 
-#include "GameRecord.h"
-#include "Query.h"
+#include "pgn_scan/GameRecord.h"
+#include "pgn_scan/Query.h"
 
 #include <map>
 #include <string>

@@ -1,8 +1,9 @@
 // What a caller of scanFile sees beyond the games: encodings, progress,
 // cancelling, counting, ranges, and files that are hardly PGN at all.
 
-#include "BlockReader.h"
-#include "TestFiles.h"
+#include "pgn_scan/BlockReader.h"
+#include "pgn_scan/tests/ScanCollect.h"
+#include "testing/GameSplitCases.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,18 @@ Query playerQuery(const std::string& text, bool ignoreCase)
     return q;
 }
 
+TEST(ScanBehaviour, GamesBeginAndEndWhereEveryReaderSplitsThem)
+{
+    TempFolder folder;
+    for (const testkit::GameSplitCase& c : testkit::gameSplitCases()) {
+        const std::string path = folder.write("split.pgn", c.text);
+        std::vector<std::string> games;
+        for (const pgnscan::GameRecord& record : collect(path).games)
+            games.push_back(c.text.substr(record.offset, record.length));
+        EXPECT_EQ(games, c.games) << c.name;
+    }
+}
+
 TEST(ScanBehaviour, EachFileIsReadInItsOwnEncoding)
 {
     TempFolder folder;
@@ -31,7 +44,7 @@ TEST(ScanBehaviour, EachFileIsReadInItsOwnEncoding)
         folder.write("utf8.pgn", "\xEF\xBB\xBF" + game("[White \"L\xC3\xA9k\xC3\xB3, P\xC3\xA9ter\"]"));
 
     const Collected fromLatin = collect(latin, playerQuery("L\xC3\xA9k\xC3\xB3", false));
-    EXPECT_EQ(fromLatin.result.encoding, Encoding::Latin1);
+    EXPECT_EQ(fromLatin.result.encoding, Encoding::Cp1252);
     ASSERT_EQ(fromLatin.games.size(), 1u);
     EXPECT_EQ(fromLatin.games[0].white, "L\xC3\xA9k\xC3\xB3, P\xC3\xA9ter");
     EXPECT_EQ(fromLatin.games[0].event, "\xE2\x82\xAC Cup");   // cp1252's euro sign

@@ -2,12 +2,11 @@
 // against tarnel-book's reader: real files, the built databases, and
 // randomly changed copies, with random queries of every kind.
 
-#include "GameReader.h"
-#include "LineReader.h"
-#include "Mutations.h"
-#include "PlainModel.h"
-#include "ScanLimits.h"
-#include "TestFiles.h"
+#include "database_builder/SourceGameReader.h"
+#include "pgn_scan/tests/Mutations.h"
+#include "pgn_scan/tests/PlainModel.h"
+#include "pgn_scan/ScanLimits.h"
+#include "pgn_scan/tests/ScanCollect.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +74,8 @@ void expectSameAsModel(const std::string& path, const std::string& bytes, int qu
 std::vector<std::uint64_t> bookGameLines(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY);
-    book::LineReader lines(fd);
-    book::GameReader reader("\n");
+    pgntext::LineReader lines(fd);
+    book::SourceGameReader reader("\n");
     std::vector<std::uint64_t> starts;
     reader.readAll(lines, [&starts](book::PgnGame& game) {
         if (game.tagCount > 0)
@@ -102,8 +101,8 @@ std::vector<std::uint64_t> scanGameLines(const std::string& path, const std::str
 
 std::vector<std::string> realFiles()
 {
-    std::vector<std::string> files = chess::testing::sourceFiles();
-    files.push_back(TARNEL_SHARED_DIR "/data/book_real.pgn");
+    std::vector<std::string> files = testkit::sourceFiles();
+    files.push_back(testkit::bookRealFile());
     files.push_back(TARNEL_SOURCE_DIR "/data/book_x_xx.pgn");
     return files;
 }
@@ -123,7 +122,7 @@ TEST(ScanModel, ChangedCopiesWithRandomQueries)
     TempFolder folder;
     std::mt19937 random(4096);
     std::vector<std::string> games;
-    for (const std::string& file : chess::testing::sourceFiles()) {
+    for (const std::string& file : testkit::sourceFiles()) {
         const std::vector<std::string> some = mutate::gameTexts(readWholeFile(file));
         games.insert(games.end(), some.begin(), some.begin() + std::min<std::size_t>(some.size(), 40));
     }
@@ -141,7 +140,7 @@ TEST(ScanModel, BlockEndsAndLongLinesAnywhere)
     TempFolder folder;
     std::mt19937 random(31337);
     std::vector<std::string> games;
-    for (const std::string& file : chess::testing::sourceFiles()) {
+    for (const std::string& file : testkit::sourceFiles()) {
         const std::vector<std::string> some = mutate::gameTexts(readWholeFile(file));
         games.insert(games.end(), some.begin(), some.begin() + std::min<std::size_t>(some.size(), 20));
     }
@@ -170,7 +169,7 @@ TEST(ScanModel, GamesStartWhereTarnelBookStartsThem)
     TempFolder folder;
     std::mt19937 random(77);
     std::vector<std::string> games;
-    for (const std::string& file : chess::testing::sourceFiles()) {
+    for (const std::string& file : testkit::sourceFiles()) {
         const std::string bytes = readWholeFile(file);
         const std::string path = folder.write("real.pgn", bytes);
         EXPECT_EQ(scanGameLines(path, bytes), bookGameLines(path)) << file;

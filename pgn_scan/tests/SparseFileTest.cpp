@@ -2,8 +2,8 @@
 // 4 GiB mark: offsets stay exact and the hole costs nothing. Holes anywhere
 // give what the same zeros written out give.
 
-#include "Mutations.h"
-#include "TestFiles.h"
+#include "pgn_scan/tests/Mutations.h"
+#include "pgn_scan/tests/ScanCollect.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST(SparseFile, HolesReadAsTheZerosTheyHold)
     TempFolder folder;
     std::mt19937 random(8);
     std::vector<std::string> games;
-    for (const std::string& file : chess::testing::sourceFiles()) {
+    for (const std::string& file : testkit::sourceFiles()) {
         const std::vector<std::string> some = mutate::gameTexts(readWholeFile(file));
         games.insert(games.end(), some.begin(), some.begin() + std::min<std::size_t>(some.size(), 10));
     }

@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "platform/tests/ChildProcess.h"
 
 #include <csignal>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "FakeWindowSystem.h"
+#include "platform/FakeWindowSystem.h"
 
 #include <gtest/gtest.h>
 

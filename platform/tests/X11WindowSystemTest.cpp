@@ -1,10 +1,10 @@
 // The X11 window system against real windows of real processes: the board
 // program and a plain test window, with no window manager and under openbox.
-#include "Ansi.h"
-#include "ChildProcess.h"
-#include "Texts.h"
-#include "X11Probe.h"
-#include "X11WindowSystem.h"
+#include "platform/Ansi.h"
+#include "platform/tests/ChildProcess.h"
+#include "shared_ui/Texts.h"
+#include "platform/tests/X11Probe.h"
+#include "platform/X11WindowSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PlaybackFixture.h"
+#include "playback/tests/PlaybackFixture.h"
 
 using Post = FakeWindowSystem::Post;
 

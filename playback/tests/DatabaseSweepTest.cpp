@@ -1,8 +1,8 @@
 // Plays every game of the real-game database click by click, as the Tarnel
 // program does (1800 characters at the game's offset), and checks the codes
 // posted against an encoder written apart from the decoder.
-#include "PlaybackFixture.h"
-#include "SanEncoder.h"
+#include "playback/tests/PlaybackFixture.h"
+#include "testing/SanMoveCode.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString databaseFile = QStringLiteral(TARNEL_SHARED_DIR "/data/book_real.pgn");
+const QString databaseFile = QStringLiteral(TARNEL_BOOK_REAL);
 
 std::vector<qint64> gameOffsets(const QByteArray& database)
 {
@@ -85,14 +85,14 @@ Expected expectedPlay(const QByteArray& window)
         // the window's last token may be cut: only a whole token is sure to be a move or not
         if (i == tokens.size() && !endsWithDelimiter(window))
             return expected;
-        const auto move = encodeSan(san, colour);
+        const auto move = testkit::encodeSan(san.toStdString(), colour);
         if (!move) {
             expected.stoppedAtNonMove = true;
             return expected;
         }
         expected.codes.push_back(move->code);
-        if (move->promotionNotice != 0)
-            expected.notices.push_back(move->promotionNotice);
+        if (move->promotion != 0)
+            expected.notices.push_back(testkit::promotionNotice(move->promotion));
         ++expected.clicks;
         colour = 1 - colour;
     }

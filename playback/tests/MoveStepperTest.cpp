@@ -1,6 +1,6 @@
-#include "KusLf.h"
-#include "PlaybackFixture.h"
-#include "SanEncoder.h"
+#include "playback/KusLf.h"
+#include "playback/tests/PlaybackFixture.h"
+#include "testing/SanMoveCode.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,7 @@ std::vector<int> codesOf(const std::vector<std::pair<int, const char*>>& moves)
 {
     std::vector<int> codes;
     for (const auto& [colour, san] : moves)
-        codes.push_back(encodeSan(san, colour)->code);
+        codes.push_back(int(testkit::encodeSan(san, colour)->code));
     return codes;
 }
 
@@ -165,7 +165,7 @@ TEST_F(StepperTest, AfterThe300thClickEveryClickPlaysItsMoveThenTellsTheLimit)
 
     click();
     EXPECT_EQ(postedCodes().size(), 301u);
-    EXPECT_EQ(postedCodes().back(), encodeSan("Nf3", 0)->code); // move 151
+    EXPECT_EQ(postedCodes().back(), testkit::encodeSan("Nf3", 0)->code); // move 151
     EXPECT_EQ(dialogs.messages(), QStringList({LoadText(161), LoadText(191)}));
     click();
     EXPECT_EQ(postedCodes().size(), 302u);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FakeWindowSystem.h"
-#include "Playback.h"
-#include "RecordingDialogs.h"
-#include "Texts.h"
+#include "platform/FakeWindowSystem.h"
+#include "playback/Playback.h"
+#include "shared_ui/RecordingDialogs.h"
+#include "shared_ui/Texts.h"
 
 #include <gtest/gtest.h>
 #include <optional>

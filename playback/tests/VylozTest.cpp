@@ -1,5 +1,5 @@
-#include "PlaybackFixture.h"
-#include "SanDecoder.h"
+#include "playback/tests/PlaybackFixture.h"
+#include "playback/SanDecoder.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 //   tarnel_scan_bench [--db FILE | --copies N]
 //
 // Without --db it builds a database of N copies (default 50, about 520 MB) of
-// the shared real games with make_book.py in a temporary folder.
-#include "DatabaseSandbox.h"
-#include "Najdi.h"
+// the test games with the project's own builder in a temporary folder.
+#include "search_library/Najdi.h"
+#include "search_library/tests/DatabaseSandbox.h"
+#include "testing/BenchDatabase.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -26,20 +27,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes `copies` copies of the games in `sources` to `database` with make_book.py.
-void buildDatabase(const fs::path& database, const fs::path& makeBook, const fs::path& sources, int copies)
+// Writes `copies` varied copies of the test games to `database`.
+void buildDatabase(const fs::path& database, int copies)
 {
-    const std::string command = "python3 '" + makeBook.string() + "' --repeat " + std::to_string(copies) +
-                                " --vary -o '" + database.string() + "' '" + sources.string() + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0 || !fs::is_regular_file(database)) {
-        std::fprintf(stderr, "make_book.py failed: %s\n", command.c_str());
+    std::string error;
+    if (!testkit::writeBenchDatabase(database.string(), copies, true, error)) {
+        std::fprintf(stderr, "cannot build the database: %s\n", error.c_str());
         std::exit(1);
     }
 }
 
 using Clock = std::chrono::steady_clock;
 constexpr int Runs = 3;
-constexpr std::size_t ReadBytes = 1000000;
 
 double bestSeconds(const std::function<void()>& work)
 {
@@ -50,22 +49,6 @@ double bestSeconds(const std::function<void()>& work)
         best = std::min(best, std::chrono::duration<double>(Clock::now() - begin).count());
     }
     return best;
-}
-
-// The physical limit: read() of 1,000,000 bytes at a time into one buffer.
-std::size_t plainRead(const std::filesystem::path& file)
-{
-    static std::vector<char> buffer(ReadBytes);
-    const int fd = ::open(file.c_str(), O_RDONLY);
-    if (fd < 0) {
-        std::perror("open");
-        std::exit(1);
-    }
-    std::size_t total = 0;
-    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;)
-        total += static_cast<std::size_t>(got);
-    ::close(fd);
-    return total;
 }
 
 std::int32_t najdi(std::int32_t start, std::int32_t* next, const char* white, std::int32_t whiteOn)
@@ -87,7 +70,6 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--copies") == 0)
             copies = std::atoi(argv[i + 1]);
     }
-    const std::filesystem::path shared = TARNEL_SHARED_DIR;
     std::printf("preparing the database...\n");
     const fs::path database = given.empty() ? fs::path() : fs::absolute(given); // before the sandbox moves the current directory
     if (!given.empty() && !fs::is_regular_file(database)) {
@@ -96,22 +78,21 @@ int main(int argc, char** argv)
     }
     const DatabaseSandbox sandbox;
     if (given.empty())
-        buildDatabase(sandbox.databasePath(), shared / "tools" / "make_book.py",
-                      shared / "data" / "sources", copies);
+        buildDatabase(sandbox.databasePath(), copies);
     else
         sandbox.linkDatabase(database);
-    const std::size_t size = plainRead(sandbox.databasePath());  // also warms the page cache
-    plainRead(sandbox.databasePath());
+    const std::size_t size = testkit::plainRead(sandbox.databasePath().string());  // also warms the page cache
+    testkit::plainRead(sandbox.databasePath().string());
     const double megabytes = static_cast<double>(size) / 1e6;
     std::printf("database: %.1f MB, warm; best of %d runs\n", megabytes, Runs);
 
     std::int32_t result = 0, next = 0;
     const double scan = bestSeconds([&] { result = najdi(0, &next, "No Such Player Zq", 1); });
-    if (result != -30) {
+    if (result != NajdiNoMatch) {
         std::fprintf(stderr, "the full scan gave %d, expected -30\n", result);
         return 1;
     }
-    const double read = bestSeconds([&] { plainRead(sandbox.databasePath()); });
+    const double read = bestSeconds([&] { testkit::plainRead(sandbox.databasePath().string()); });
     std::printf("(a) Najdi_ full scan, White matching no game: %8.1f ms %8.0f MB/s\n",
                 scan * 1e3, megabytes / scan);
     std::printf("(b) plain read() of 1,000,000 bytes a call:   %8.1f ms %8.0f MB/s\n",

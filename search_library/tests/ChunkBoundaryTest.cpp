@@ -1,8 +1,8 @@
 // Najdi_ where the 1,000,000-byte chunk matters: games cut by a chunk's end,
 // a file of exactly one chunk, games longer than a chunk, NUL bytes.
-#include "DatabaseSandbox.h"
-#include "Sweep.h"
-#include "TestGames.h"
+#include "search_library/tests/DatabaseSandbox.h"
+#include "search_library/tests/Sweep.h"
+#include "search_library/tests/TestGames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DatabaseSandbox.h"
+#include "search_library/tests/DatabaseSandbox.h"
 
 #include <cstdlib>
 #include <fstream>

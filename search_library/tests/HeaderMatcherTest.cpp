@@ -1,4 +1,4 @@
-#include "HeaderMatcher.h"
+#include "search_library/HeaderMatcher.h"
 
 #include <gtest/gtest.h>
 

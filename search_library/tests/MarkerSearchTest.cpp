@@ -1,4 +1,4 @@
-#include "MarkerSearch.h"
+#include "search_library/MarkerSearch.h"
 
 #include <gtest/gtest.h>
 

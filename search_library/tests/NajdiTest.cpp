@@ -1,7 +1,7 @@
 // Najdi_ on small databases: result codes, NextOffset, criteria.
-#include "DatabaseSandbox.h"
-#include "Query.h"
-#include "TestGames.h"
+#include "search_library/tests/DatabaseSandbox.h"
+#include "search_library/tests/SearchQuery.h"
+#include "search_library/tests/TestGames.h"
 
 #include <gtest/gtest.h>
 

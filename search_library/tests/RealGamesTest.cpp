@@ -1,6 +1,6 @@
 // Najdi_ over the real games of the shared test data.
-#include "DatabaseSandbox.h"
-#include "Sweep.h"
+#include "search_library/tests/DatabaseSandbox.h"
+#include "search_library/tests/Sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const RealBook = TARNEL_SHARED_DIR "/data/book_real.pgn";
+const char* const RealBook = TARNEL_BOOK_REAL;
 const char* const ShippedBook = TARNEL_TREE_DIR "/dataTarnel/book_x_xx.pgn";
 
 class NajdiRealGames : public ::testing::Test {

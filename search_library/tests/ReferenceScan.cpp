@@ -1,4 +1,4 @@
-#include "ReferenceScan.h"
+#include "search_library/tests/ReferenceScan.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Query.h"
+#include "search_library/tests/SearchQuery.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "TestGames.h"
+#include "search_library/tests/TestGames.h"
 
 std::string gameText(const GameFields& f, std::size_t totalBytes)
 {

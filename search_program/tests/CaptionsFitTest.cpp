@@ -1,7 +1,7 @@
-#include "CaptionFit.h"
-#include "TarnelFixture.h"
-#include "TarnelInfo.h"
-#include "frmAbout.h"
+#include "testing/CaptionFit.h"
+#include "search_program/tests/TarnelFixture.h"
+#include "search_program/TarnelInfo.h"
+#include "shared_ui/frmAbout.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "CountBox.h"
-#include "GameTextView.h"
+#include "search_program/CountBox.h"
+#include "search_program/GameTextView.h"
 
 #include <gtest/gtest.h>
 

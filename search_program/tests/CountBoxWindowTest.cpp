@@ -1,4 +1,4 @@
-#include "TarnelFixture.h"
+#include "search_program/tests/TarnelFixture.h"
 
 #include <QApplication>
 #include <QFocusEvent>

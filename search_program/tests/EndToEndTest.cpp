@@ -1,7 +1,7 @@
 // The real Tarnel program and board program, from the ready-to-run tree, on a
 // real X server: a search typed with the keyboard, New, and moves played.
-#include "SanDecoder.h"
-#include "X11WindowSystem.h"
+#include "playback/SanDecoder.h"
+#include "platform/X11WindowSystem.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
-#include "TarnelFixture.h"
+#include "search_program/tests/TarnelFixture.h"
 
-#include "TarnelInfo.h"
-#include "frmAbout.h"
+#include "search_program/TarnelInfo.h"
+#include "shared_ui/frmAbout.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // The real Tarnel program under a reparenting window manager (openbox): a
 // narrow message box and the memory drop-down list are painted, not left one
 // colour, half a second after they appear.
-#include "ProgramTree.h"
-#include "X11Desktop.h"
+#include "testing/ProgramTree.h"
+#include "testing/X11Desktop.h"
 
 #include <QFile>
 #include <QProcess>

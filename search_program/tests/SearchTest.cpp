@@ -1,6 +1,6 @@
-#include "TarnelFixture.h"
+#include "search_program/tests/TarnelFixture.h"
 
-#include "Ansi.h"
+#include "platform/Ansi.h"
 
 #include <QTest>
 

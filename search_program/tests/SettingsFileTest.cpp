@@ -1,5 +1,5 @@
-#include "SettingsItems.h"
-#include "TarnelSettings.h"
+#include "shared_ui/SettingsItems.h"
+#include "search_program/TarnelSettings.h"
 
 #include <QFile>
 #include <QRandomGenerator>

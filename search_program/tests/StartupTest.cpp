@@ -1,6 +1,6 @@
-#include "TarnelFixture.h"
+#include "search_program/tests/TarnelFixture.h"
 
-#include "SingleInstance.h"
+#include "platform/SingleInstance.h"
 
 TEST_F(TarnelFixture, FirstStartWarnsOfTheMissingSettingsFileAndWritesItAtTheEnd)
 {

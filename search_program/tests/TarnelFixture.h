@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CountBox.h"
-#include "NajdiLibrary.h"
-#include "ProgramSandbox.h"
-#include "RecordingDialogs.h"
-#include "Texts.h"
-#include "frmTarnel.h"
+#include "search_program/CountBox.h"
+#include "search_program/NajdiLibrary.h"
+#include "testing/ProgramSandbox.h"
+#include "shared_ui/RecordingDialogs.h"
+#include "shared_ui/Texts.h"
+#include "search_program/frmTarnel.h"
 
 #include <QDir>
 #include <memory>

@@ -1,9 +1,9 @@
 // The real Tarnel program under a reparenting window manager (openbox): the
 // game-text and memory windows come back at their recorded outer places, and
 // runs in which the user moves nothing leave the settings file as it was.
-#include "ProgramTree.h"
-#include "X11Desktop.h"
-#include "X11WindowSystem.h"
+#include "testing/ProgramTree.h"
+#include "testing/X11Desktop.h"
+#include "platform/X11WindowSystem.h"
 
 #include <QFile>
 #include <QProcess>

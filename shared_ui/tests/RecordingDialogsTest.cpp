@@ -1,4 +1,4 @@
-#include "RecordingDialogs.h"
+#include "shared_ui/RecordingDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,99 @@
+#include "database_builder/SourceGameReader.h"
+
+#include "database_builder/BookLayout.h"
+#include "pgn_text/TagLine.h"
+
+namespace book {
+
+void SourceGameReader::startGame(std::uint64_t line)
+{
+    if (game_.firstLine == 0)
+        game_.firstLine = line;
+}
+
+void SourceGameReader::addTags(const std::vector<pgntext::TagView>& tags)
+{
+    for (const pgntext::TagView& tag : tags) {
+        ++game_.tagCount;
+        // A loose value's stray quotes are escaped, so the database reads as PGN.
+        std::string_view value = tag.value;
+        if (value.find('"') != std::string_view::npos) {
+            pgntext::escapeStrayQuotes(value, escaped_);
+            value = escaped_;
+        }
+        const int index = pgntext::rosterIndexOf(tag.name);
+        if (index >= 0) {
+            game_.roster[static_cast<std::size_t>(index)] = value;
+            game_.hasRoster[static_cast<std::size_t>(index)] = true;
+        } else if (allTags_ || tag.name == "SetUp" || tag.name == "FEN") {   // the moves depend on these two
+            tagBytes_ += tag.name.size() + value.size();
+            if (tagBytes_ > kMaxGameBytes) {   // a header no game can have
+                game_.tooLong = true;
+                return;
+            }
+            game_.otherTags.push_back({std::string(tag.name), std::string(value)});
+        }
+    }
+}
+
+void SourceGameReader::addMoveLine(std::string_view line)
+{
+    if (game_.tooLong)
+        return;
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);   // trailing blanks carry nothing
+    if (!game_.moves.empty())
+        game_.moves += lineEnd_;
+    game_.moves += line;
+    if (game_.moves.size() > kMaxGameBytes) {
+        game_.tooLong = true;
+        game_.moves.clear();   // it will not be written; free the room
+    }
+}
+
+SourceGameReader::Outcome SourceGameReader::readAll(pgntext::LineReader& lines,
+                                                    const std::function<bool(PgnGame&)>& onGame)
+{
+    using Line = pgntext::GameSplitter::Line;
+    const auto finishGame = [&]() {
+        // Blank lines after the move text belong to no game.
+        while (!game_.moves.empty() && (game_.moves.back() == '\n' || game_.moves.back() == '\r'))
+            game_.moves.pop_back();
+        const bool more = game_.empty() || onGame(game_);
+        game_.clear();
+        tagBytes_ = 0;
+        return more;
+    };
+
+    std::string_view line;
+    for (;;) {
+        const pgntext::LineReader::Status status = lines.next(line);
+        if (status == pgntext::LineReader::Status::End) {
+            game_.lastInFile = true;
+            return finishGame() ? Outcome::Finished : Outcome::Stopped;
+        }
+        if (status == pgntext::LineReader::Status::Failed)
+            return Outcome::Failed;
+        const bool tooLong = status == pgntext::LineReader::Status::TooLong;
+        switch (splitter_.next(line, tooLong)) {
+        case Line::Outside:
+        case Line::Skipped: break;
+        case Line::GameStart:
+            if (!finishGame())
+                return Outcome::Stopped;
+            startGame(lines.lineNumber());
+            addTags(splitter_.tags());
+            break;
+        case Line::Tag: addTags(splitter_.tags()); break;
+        case Line::Moves:
+            startGame(lines.lineNumber());
+            if (tooLong)
+                game_.lineTooLong = true;
+            else
+                addMoveLine(line);
+            break;
+        }
+    }
+}
+
+}  // namespace book

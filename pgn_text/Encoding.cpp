@@ -1,0 +1,173 @@
+#include "pgn_text/Encoding.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pgntext {
+
+namespace {
+
+// cp1252 0x80..0x9F; 0 marks the five undefined bytes.
+constexpr std::uint16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Encoding> parseEncoding(std::string_view name)
+{
+    for (std::string_view n : {"utf8", "utf-8"})
+        if (equalsIgnoringCase(name, n))
+            return Encoding::Utf8;
+    for (std::string_view n : {"latin1", "latin-1", "iso-8859-1", "iso8859-1"})
+        if (equalsIgnoringCase(name, n))
+            return Encoding::Latin1;
+    for (std::string_view n : {"cp1252", "windows-1252"})
+        if (equalsIgnoringCase(name, n))
+            return Encoding::Cp1252;
+    return std::nullopt;
+}
+
+std::uint32_t cp1252ToUnicode(unsigned char byte)
+{
+    if (byte < 0x80 || byte > 0x9F)
+        return byte;
+    const std::uint16_t mapped = kCp1252High[byte - 0x80];
+    return mapped ? mapped : byte;
+}
+
+unsigned char unicodeToCp1252(std::uint32_t codePoint)
+{
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
+        return static_cast<unsigned char>(codePoint);
+    for (unsigned i = 0; i < 32; ++i) {
+        const std::uint32_t mapped = kCp1252High[i] ? kCp1252High[i] : 0x80 + i;
+        if (mapped == codePoint)
+            return static_cast<unsigned char>(0x80 + i);
+    }
+    return 0;
+}
+
+void appendUtf8(std::uint32_t cp, std::string& out)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::size_t decodeUtf8(std::string_view text, std::uint32_t& codePoint)
+{
+    if (text.empty())
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char lead = p[0];
+    std::size_t length;
+    std::uint32_t cp;
+    std::uint32_t minimum;
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, cp = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, cp = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, cp = lead & 0x07, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    codePoint = cp;
+    return length;
+}
+
+void appendAsUtf8(std::string_view bytes, Encoding encoding, std::string& out)
+{
+    while (!bytes.empty()) {
+        const std::size_t plain = findNonAsciiOrNul(bytes);
+        out.append(bytes.data(), plain);
+        bytes.remove_prefix(plain);
+        if (bytes.empty())
+            break;
+        const auto byte = static_cast<unsigned char>(bytes.front());
+        std::uint32_t cp = 0;
+        const std::size_t length = encoding == Encoding::Utf8 && byte != 0 ? decodeUtf8(bytes, cp) : 0;
+        if (length > 0) {
+            out.append(bytes.data(), length);
+            bytes.remove_prefix(length);
+        } else {
+            appendUtf8(cp1252ToUnicode(byte), out);
+            bytes.remove_prefix(1);
+        }
+    }
+}
+
+std::size_t findNonAsciiOrNul(std::string_view text)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the sign bits mark bytes >= 0x80.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        if (_mm_movemask_epi8(_mm_or_si128(block, _mm_cmpeq_epi8(block, zero))) != 0)
+            break;
+    }
+#endif
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    // Eight bytes at a time: a high bit set, or a zero byte, stops the run.
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word | ((word - kOnes) & ~word)) & kHighs)
+            break;
+    }
+    for (; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80 || byte == 0)
+            return i;
+    }
+    return text.size();
+}
+
+}  // namespace pgntext

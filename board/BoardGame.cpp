@@ -6,7 +6,10 @@ using namespace chess;
 
 namespace {
 
-const char* colourName(Colour colour) { return colour == Colour::White ? "White" : "Black"; }
+const char* colourName(Colour colour)
+{
+    return colour == Colour::White ? "White" : "Black";
+}
 
 std::string letterOf(PieceKind kind)
 {
@@ -23,9 +26,12 @@ std::string describe(const Position& before, const Move& move)
     return text;
 }
 
-} // namespace
+}  // namespace
 
-BoardGame::BoardGame() { reset(); }
+BoardGame::BoardGame()
+{
+    reset();
+}
 
 void BoardGame::handle(std::uint32_t message, std::int64_t wParam, std::int64_t)
 {
@@ -58,15 +64,20 @@ void BoardGame::move(std::int64_t code)
     const Resolution resolution = resolveMoveCode(position_, code);
     const std::string refused = "Move code " + std::to_string(code) + " refused: ";
     switch (resolution.outcome) {
-    case Resolution::Outcome::InvalidCode: status_ = refused + "not a move code"; return;
+    case Resolution::Outcome::InvalidCode:
+        status_ = refused + "not a move code";
+        return;
     case Resolution::Outcome::WrongSide:
         status_ = refused + "it is " + colourName(position_.sideToMove()) + "'s move";
         return;
-    case Resolution::Outcome::NoLegalMove: status_ = refused + "no legal move fits it"; return;
+    case Resolution::Outcome::NoLegalMove:
+        status_ = refused + "no legal move fits it";
+        return;
     case Resolution::Outcome::Ambiguous:
         status_ = refused + std::to_string(resolution.candidates) + " legal moves fit it";
         return;
-    case Resolution::Outcome::Resolved: break;
+    case Resolution::Outcome::Resolved:
+        break;
     }
     play(resolution.move);
 }

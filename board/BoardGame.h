@@ -12,8 +12,7 @@
 // code means. A code that means no legal move, or more than one, leaves the
 // position as it was; the status says why. The user may also move by hand,
 // which marks the position as changed until the next reset.
-class BoardGame
-{
+class BoardGame {
 public:
     static constexpr std::uint32_t kResetMessage = kBoardResetMessage;
     static constexpr std::int64_t kResetParam = kBoardResetParam;
@@ -22,17 +21,17 @@ public:
     BoardGame();
 
     void handle(std::uint32_t message, std::int64_t wParam, std::int64_t lParam);
-    /// A legal move the user made on the board.
+    // A legal move the user made on the board.
     void playByHand(const chess::Move& move);
-    /// The starting position, as the reset message sets it up.
+    // The starting position, as the reset message sets it up.
     void reset();
-    /// Whether the user changed the position by hand since the last reset.
+    // Whether the user changed the position by hand since the last reset.
     bool changedByHand() const { return changedByHand_; }
 
     const chess::Position& position() const { return position_; }
-    /// The last move made since the last reset, if any.
+    // The last move made since the last reset, if any.
     const std::optional<chess::Move>& lastMove() const { return lastMove_; }
-    /// One line for the user: the last move made or refused, check and mate.
+    // One line for the user: the last move made or refused, check and mate.
     const std::string& status() const { return status_; }
 
 private:

@@ -57,6 +57,6 @@ void BoardWindow::refresh()
     setWindowTitle(game_.changedByHand() ? changedTitle_ : title_);
     view_->setPosition(game_.position(), game_.lastMove());
     sideToMove_->setText(game_.position().sideToMove() == chess::Colour::White ? tr("White to move")
-                                                                                 : tr("Black to move"));
+                                                                               : tr("Black to move"));
     status_->setText(QString::fromStdString(game_.status()));
 }

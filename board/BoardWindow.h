@@ -14,8 +14,7 @@ class QLabel;
 // played. The user may move the pieces; while the position differs from what
 // the messages made, the window bears the second title, as the programs that
 // drive it expect.
-class BoardWindow : public QWidget
-{
+class BoardWindow : public QWidget {
     Q_OBJECT
 public:
     BoardWindow(const QString& title, const QString& changedTitle, MessageRecorder& recorder);

@@ -10,7 +10,7 @@ void MessageRecorder::record(std::uint32_t message, std::int64_t wParam, std::in
 {
     if (!file_.isOpen())
         return;
-    file_.write(QByteArray::number(message) + ' ' + QByteArray::number(qint64(wParam)) + ' '
-                + QByteArray::number(qint64(lParam)) + '\n');
+    file_.write(QByteArray::number(message) + ' ' + QByteArray::number(qint64(wParam)) + ' ' +
+                QByteArray::number(qint64(lParam)) + '\n');
     file_.flush();
 }

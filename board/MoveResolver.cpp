@@ -22,14 +22,14 @@ Resolution resolveMoveCode(const Position& position, std::int64_t code)
             continue;
         if (move.to != destination || position.at(move.from).kind != PieceKind(fields->piece))
             continue;
-        if (fields->From != MoveCode::NoOrigin
-            && (fields->rankFlag ? rankOf(move.from) : fileOf(move.from)) != fields->From)
+        if (fields->From != MoveCode::NoOrigin &&
+            (fields->rankFlag ? rankOf(move.from) : fileOf(move.from)) != fields->From)
             continue;
         result.move = move;
         ++result.candidates;
     }
-    result.outcome = result.candidates == 1 ? Resolution::Outcome::Resolved
-        : result.candidates == 0            ? Resolution::Outcome::NoLegalMove
-                                            : Resolution::Outcome::Ambiguous;
+    result.outcome = result.candidates == 1   ? Resolution::Outcome::Resolved
+                     : result.candidates == 0 ? Resolution::Outcome::NoLegalMove
+                                              : Resolution::Outcome::Ambiguous;
     return result;
 }

@@ -22,9 +22,9 @@ QString filledGlyph(chess::PieceKind kind)
     return QString(QChar(glyphs[int(kind)]));
 }
 
-constexpr int kWheelStep = 120; // one notch of a common wheel, in eighths of a degree
+constexpr int kWheelStep = 120;  // one notch of a common wheel, in eighths of a degree
 
-} // namespace
+}  // namespace
 
 BoardView::BoardView(QWidget* parent) : QWidget(parent), position_(chess::Position::starting())
 {

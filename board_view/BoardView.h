@@ -9,8 +9,7 @@
 // squares marked; White at the bottom unless flipped. Scales with the widget.
 // When moves are allowed, a piece of the side to move can be dragged (or
 // clicked, then its target clicked) to any square it may legally go to.
-class BoardView : public QWidget
-{
+class BoardView : public QWidget {
     Q_OBJECT
 public:
     explicit BoardView(QWidget* parent = nullptr);
@@ -26,9 +25,9 @@ public:
     bool hasHeightForWidth() const override { return true; }
 
 signals:
-    /// A legal move the user made with the mouse; a promotion makes a queen.
+    // A legal move the user made with the mouse; a promotion makes a queen.
     void moveMade(const chess::Move& move);
-    /// The wheel turned over the board: +1 a step on, -1 a step back.
+    // The wheel turned over the board: +1 a step on, -1 a step back.
     void wheelStep(int steps);
 
 protected:
@@ -39,14 +38,13 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    struct Geometry
-    {
+    struct Geometry {
         double cell;
         QPointF origin;
     };
     Geometry geometry() const;
     QRectF squareRect(chess::Square square) const;
-    chess::Square squareAt(const QPointF& point) const; ///< kNoSquare off the board
+    chess::Square squareAt(const QPointF& point) const;  // kNoSquare off the board
     void drawPiece(QPainter& painter, chess::Piece piece, const QPointF& centre, double cell) const;
     bool tryMove(chess::Square from, chess::Square to);
 
@@ -54,8 +52,8 @@ private:
     std::optional<chess::Move> lastMove_;
     bool flipped_ = false;
     bool movesAllowed_ = false;
-    chess::Square picked_ = chess::kNoSquare; // the square a move starts from
+    chess::Square picked_ = chess::kNoSquare;  // the square a move starts from
     QPointF dragPoint_;
     bool dragging_ = false;
-    int wheelRest_ = 0; // wheel angle not yet turned into steps
+    int wheelRest_ = 0;  // wheel angle not yet turned into steps
 };

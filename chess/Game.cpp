@@ -4,7 +4,10 @@
 
 namespace chess {
 
-Game::Game() { reset(); }
+Game::Game()
+{
+    reset();
+}
 
 void Game::reset(const Position& start)
 {
@@ -62,4 +65,4 @@ int Game::addMove(int parent, const Move& move)
     return index;
 }
 
-} // namespace chess
+}  // namespace chess

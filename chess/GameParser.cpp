@@ -18,8 +18,7 @@ constexpr std::size_t kDeepestVariation = 100;
 // glyph token.
 enum : std::uint8_t { kBlank = 1, kSymbol = 2 };
 
-struct ByteClasses
-{
+struct ByteClasses {
     std::uint8_t of[256] = {};
 };
 
@@ -29,8 +28,8 @@ constexpr ByteClasses makeByteClasses()
     for (int c = 0; c < 256; ++c) {
         if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v')
             classes.of[c] |= kBlank;
-        const bool reserved = c == '{' || c == '}' || c == '(' || c == ')' || c == '[' || c == ']' || c == ';'
-            || c == '"' || c == '$' || c == '<' || c == '>';
+        const bool reserved = c == '{' || c == '}' || c == '(' || c == ')' || c == '[' || c == ']' || c == ';' ||
+                              c == '"' || c == '$' || c == '<' || c == '>';
         if (c > 0x20 && c < 0x7F && !reserved)
             classes.of[c] |= kSymbol;
     }
@@ -39,10 +38,19 @@ constexpr ByteClasses makeByteClasses()
 
 constexpr ByteClasses kClasses = makeByteClasses();
 
-bool isSpace(unsigned char c) { return kClasses.of[c] & kBlank; }
-bool isSymbolByte(unsigned char c) { return kClasses.of[c] & kSymbol; }
+bool isSpace(unsigned char c)
+{
+    return kClasses.of[c] & kBlank;
+}
+bool isSymbolByte(unsigned char c)
+{
+    return kClasses.of[c] & kSymbol;
+}
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool isResult(std::string_view token)
 {
@@ -56,21 +64,20 @@ int nagOfGlyph(std::string_view glyph)
     for (int i = 0; i < 6; ++i)
         if (glyph == glyphs[i])
             return i + 1;
-    static constexpr std::pair<std::string_view, int> signs[] = {
-        {"=", 10}, {"+=", 14}, {"=+", 15}, {"+/-", 16}, {"-/+", 17}, {"+-", 18}, {"-+", 19}};
+    static constexpr std::pair<std::string_view, int> signs[] = {{"=", 10},   {"+=", 14}, {"=+", 15}, {"+/-", 16},
+                                                                 {"-/+", 17}, {"+-", 18}, {"-+", 19}};
     for (const auto& [sign, nag] : signs)
         if (glyph == sign)
             return nag;
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 GameParser::GameParser(std::string_view text, std::size_t start, pgntext::Encoding encoding, Game& game,
                        std::vector<GameNode>& spare)
     : text_(text), pos_(start), encoding_(encoding), game_(game), spare_(spare)
-{
-}
+{}
 
 std::size_t GameParser::run()
 {
@@ -211,7 +218,7 @@ void GameParser::readMoveText()
         case '[':
             if (levels_.size() > 1)
                 return failOpenVariation();
-            return; // the next game's tags
+            return;  // the next game's tags
         default:
             if (!readSymbol())
                 return;
@@ -240,8 +247,8 @@ bool GameParser::readSymbol()
     std::string_view token = text_.substr(at, pos_ - at);
     // Most tokens are moves: a file or a piece letter first.
     const char first = token.front();
-    if ((first >= 'a' && first <= 'h' && token != "e.p." && token != "ep") || first == 'N' || first == 'B'
-        || first == 'R' || first == 'Q' || first == 'K')
+    if ((first >= 'a' && first <= 'h' && token != "e.p." && token != "ep") || first == 'N' || first == 'B' ||
+        first == 'R' || first == 'Q' || first == 'K')
         return readMove(token, at);
     if (isResult(token)) {
         if (levels_.size() > 1) {
@@ -267,7 +274,8 @@ bool GameParser::readSymbol()
         return true;
     if (token == "e.p." || token == "ep")
         return true;
-    if (token.front() == '!' || token.front() == '?' || token.front() == '+' || token.front() == '=' || token.front() == '-') {
+    if (token.front() == '!' || token.front() == '?' || token.front() == '+' || token.front() == '=' ||
+        token.front() == '-') {
         if (token != "--") {
             if (const int nag = nagOfGlyph(token))
                 addNag(nag);
@@ -380,4 +388,4 @@ void GameParser::failOpenVariation()
     game_.error->node = levels_[0].lastMove;
 }
 
-} // namespace chess
+}  // namespace chess

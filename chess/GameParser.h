@@ -12,26 +12,25 @@
 
 namespace chess {
 
-class GameParser
-{
+class GameParser {
 public:
-    /// Reads into `game` (its tags, result and error cleared, its start the
-    /// standard position) from `start`; reuses the game's nodes past the
-    /// start and takes more from `spare`.
-    GameParser(std::string_view text, std::size_t start, pgntext::Encoding encoding, Game& game, std::vector<GameNode>& spare);
+    // Reads into `game` (its tags, result and error cleared, its start the
+    // standard position) from `start`; reuses the game's nodes past the
+    // start and takes more from `spare`.
+    GameParser(std::string_view text, std::size_t start, pgntext::Encoding encoding, Game& game,
+               std::vector<GameNode>& spare);
 
-    /// Reads the game. Returns where reading stopped: after the result, at the
-    /// next game's tags, at a fault, or at the end of the text. The game's
-    /// nodes past the ones it needs go to the spare stock.
+    // Reads the game. Returns where reading stopped: after the result, at the
+    // next game's tags, at a fault, or at the end of the text. The game's
+    // nodes past the ones it needs go to the spare stock.
     std::size_t run();
 
 private:
-    struct Level
-    {
-        int current = 0;   ///< the node the next move is played from
-        int lastMove = -1; ///< the last move made on this level, -1 before the first
-        std::string before; ///< comments waiting for the level's first move
-        std::size_t openedAt = 0; ///< where its '(' stands
+    struct Level {
+        int current = 0;           // the node the next move is played from
+        int lastMove = -1;         // the last move made on this level, -1 before the first
+        std::string before;        // comments waiting for the level's first move
+        std::size_t openedAt = 0;  // where its '(' stands
     };
 
     std::size_t parse();
@@ -43,7 +42,7 @@ private:
     void addNag(int nag);
     int newNode(int parent, const Move& move, const std::string& san);
     void fail(std::size_t at, std::string message, std::string_view token = {});
-    /// A variation never closed: the fault stands at its '(', after the move it branches from.
+    // A variation never closed: the fault stands at its '(', after the move it branches from.
     void failOpenVariation();
     void skipSpace();
     bool atEnd() const { return pos_ >= text_.size(); }
@@ -55,7 +54,7 @@ private:
     Game& game_;
     std::vector<GameNode>& spare_;
     std::vector<Level> levels_;
-    std::size_t used_ = 1; ///< nodes of the game in use; the ones after are left from an earlier game
+    std::size_t used_ = 1;  // nodes of the game in use; the ones after are left from an earlier game
     bool done_ = false;
     std::string error_;
     std::string san_;
@@ -63,4 +62,4 @@ private:
     std::vector<pgntext::TagView> lineTags_;
 };
 
-} // namespace chess
+}  // namespace chess

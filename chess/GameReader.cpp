@@ -23,9 +23,12 @@ GameReader::GameReader(std::string_view text, Encoding encoding) : text_(text), 
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v';
+}
 
-} // namespace
+}  // namespace
 
 std::size_t GameReader::gameEnd()
 {
@@ -41,7 +44,7 @@ std::size_t GameReader::gameEnd()
         if (line == Line::GameStart && start > offset_)
             return start;
         if (line == Line::Outside && offset_ < lineStart_)
-            offset_ = lineStart_;   // a blank or escape line before the first game
+            offset_ = lineStart_;  // a blank or escape line before the first game
     }
     return text_.size();
 }
@@ -52,8 +55,8 @@ int GameReader::lineOf(std::size_t offset)
         linesCounted_ = 0;
         lineCount_ = 0;
     }
-    lineCount_ += int(std::count(text_.begin() + std::ptrdiff_t(linesCounted_),
-                                 text_.begin() + std::ptrdiff_t(offset), '\n'));
+    lineCount_ +=
+        int(std::count(text_.begin() + std::ptrdiff_t(linesCounted_), text_.begin() + std::ptrdiff_t(offset), '\n'));
     linesCounted_ = offset;
     return lineCount_ + 1;
 }
@@ -68,7 +71,7 @@ bool GameReader::next(Game& game)
         if (offset_ >= text_.size())
             return false;
 
-        game.resetKeepingNodes(); // the nodes of the game before are filled again
+        game.resetKeepingNodes();  // the nodes of the game before are filled again
         gameOffset_ = offset_;
         GameParser parser(text_.substr(0, end_), offset_, encoding_, game, spare_);
         const std::size_t stopped = std::max(parser.run(), offset_ + 1);
@@ -77,9 +80,9 @@ bool GameReader::next(Game& game)
         // Text after a game's result is ignored, but for more games without tags.
         offset_ = game.tags.empty() && !game.error ? std::min(stopped, end_) : end_;
         if (game.tags.empty() && game.nodes.size() == 1 && game.result.empty() && !game.error)
-            continue; // blanks or comments between games
+            continue;  // blanks or comments between games
         return true;
     }
 }
 
-} // namespace chess
+}  // namespace chess

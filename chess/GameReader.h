@@ -21,8 +21,7 @@ Game readGame(std::string_view bytes, Encoding encoding = Encoding::Utf8);
 // Reads the games of a whole PGN text one at a time, in order, split where
 // every reader here splits them (pgn_text/GameSplitter.h). Move text before
 // the first tag line is read as games without tags, one after each result.
-class GameReader
-{
+class GameReader {
 public:
     explicit GameReader(std::string_view text, Encoding encoding = Encoding::Utf8);
 
@@ -39,13 +38,13 @@ private:
     std::string_view text_;
     Encoding encoding_;
     pgntext::GameSplitter splitter_;
-    std::size_t offset_ = 0;      // where the next game starts
-    std::size_t end_ = 0;         // where the game at offset_ ends: the next game's start
-    std::size_t lineStart_ = 0;   // the first line the splitter has not seen
+    std::size_t offset_ = 0;     // where the next game starts
+    std::size_t end_ = 0;        // where the game at offset_ ends: the next game's start
+    std::size_t lineStart_ = 0;  // the first line the splitter has not seen
     std::size_t gameOffset_ = 0;
-    std::size_t linesCounted_ = 0; // offset up to which lineCount_ counts line ends
+    std::size_t linesCounted_ = 0;  // offset up to which lineCount_ counts line ends
     int lineCount_ = 0;
-    std::vector<GameNode> spare_; // nodes of earlier games, kept for their storage
+    std::vector<GameNode> spare_;  // nodes of earlier games, kept for their storage
 };
 
-} // namespace chess
+}  // namespace chess

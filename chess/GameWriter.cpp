@@ -9,8 +9,7 @@ namespace {
 constexpr std::size_t kLineWidth = 79;
 
 // Fills lines of at most 79 characters with blank-separated tokens.
-class LineFiller
-{
+class LineFiller {
 public:
     explicit LineFiller(std::string& out) : out_(out) {}
 
@@ -32,9 +31,9 @@ public:
         out_ += token;
         length_ += token.size();
     }
-    /// "(" goes with the token after it.
+    // "(" goes with the token after it.
     void openVariation() { pending_ += '('; }
-    /// ")" goes with the token before it, unless that would make the line too long.
+    // ")" goes with the token before it, unless that would make the line too long.
     void closeVariation()
     {
         if (length_ > 0 && length_ + 1 <= kLineWidth) {
@@ -44,7 +43,7 @@ public:
             add(")");
         }
     }
-    /// Ends the line, as a ';' comment needs.
+    // Ends the line, as a ';' comment needs.
     void breakLine()
     {
         out_ += '\n';
@@ -62,8 +61,7 @@ private:
     std::string pending_;
 };
 
-class Writer
-{
+class Writer {
 public:
     Writer(const Game& game, std::string& out) : game_(game), line_(out) {}
 
@@ -161,13 +159,13 @@ std::string escaped(const std::string& value)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 std::string writeGame(const Game& game)
 {
-    static const std::pair<const char*, const char*> roster[] = {
-        {"Event", "?"}, {"Site", "?"}, {"Date", "????.??.??"}, {"Round", "?"},
-        {"White", "?"}, {"Black", "?"}, {"Result", "*"}};
+    static const std::pair<const char*, const char*> roster[] = {{"Event", "?"}, {"Site", "?"},  {"Date", "????.??.??"},
+                                                                 {"Round", "?"}, {"White", "?"}, {"Black", "?"},
+                                                                 {"Result", "*"}};
     std::string out;
     const auto tagLine = [&](std::string_view name, const std::string& value) {
         out += '[';
@@ -214,4 +212,4 @@ std::string writeGame(const Game& game)
     return out;
 }
 
-} // namespace chess
+}  // namespace chess

@@ -7,11 +7,10 @@ namespace chess {
 // One move. Castling is the king's two-file step; en passant is a pawn's
 // diagonal step to the en passant square; both are told apart by the position
 // they are made in. The null move ("--" in PGN) has from == to.
-struct Move
-{
+struct Move {
     Square from = 0;
     Square to = 0;
-    PieceKind promotion = PieceKind::None; ///< the piece a pawn becomes on the last rank
+    PieceKind promotion = PieceKind::None;  // the piece a pawn becomes on the last rank
 
     static constexpr Move null() { return {}; }
     constexpr bool isNull() const { return from == to; }
@@ -23,4 +22,4 @@ struct Move
     bool operator!=(const Move& other) const { return !(*this == other); }
 };
 
-} // namespace chess
+}  // namespace chess

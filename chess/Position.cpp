@@ -17,7 +17,7 @@ constexpr std::uint8_t kRook = std::uint8_t(PieceKind::Rook);
 constexpr std::uint8_t kQueen = std::uint8_t(PieceKind::Queen);
 constexpr std::uint8_t kKing = std::uint8_t(PieceKind::King);
 
-} // namespace
+}  // namespace
 
 Position::Position() = default;
 
@@ -29,9 +29,12 @@ Position Position::starting()
 
 namespace {
 
-constexpr std::uint64_t bit(Square square) { return std::uint64_t(1) << square; }
+constexpr std::uint64_t bit(Square square)
+{
+    return std::uint64_t(1) << square;
+}
 
-} // namespace
+}  // namespace
 
 void Position::place(Square square, std::uint8_t code)
 {
@@ -141,7 +144,10 @@ bool Position::attackedOver(Square square, Colour by, std::uint64_t attackers, s
     return false;
 }
 
-bool Position::attacked(Square square, Colour by) const { return attackedOver(square, by, ~std::uint64_t(0), occupied()); }
+bool Position::attacked(Square square, Colour by) const
+{
+    return attackedOver(square, by, ~std::uint64_t(0), occupied());
+}
 
 bool Position::inCheck(Colour colour) const
 {
@@ -149,14 +155,17 @@ bool Position::inCheck(Colour colour) const
     return king != kNoSquare && attacked(king, opponent(colour));
 }
 
-bool Position::inCheck() const { return inCheck(sideToMove()); }
+bool Position::inCheck() const
+{
+    return inCheck(sideToMove());
+}
 
 bool Position::keepsKingSafe(const Move& move) const
 {
     const std::uint8_t code = board_[move.from];
     const Colour us = sideToMove();
     if ((code & 7) == kKing && std::abs(move.to - move.from) == 2) {
-        Position next = *this; // castling moves a rook too
+        Position next = *this;  // castling moves a rook too
         next.play(move);
         return !next.inCheck(us);
     }
@@ -176,9 +185,9 @@ bool Position::keepsKingSafe(const Move& move) const
 
 bool Position::operator==(const Position& other) const
 {
-    return board_ == other.board_ && side_ == other.side_ && castling_ == other.castling_
-        && enPassant_ == other.enPassant_ && halfmoveClock_ == other.halfmoveClock_
-        && fullmoveNumber_ == other.fullmoveNumber_;
+    return board_ == other.board_ && side_ == other.side_ && castling_ == other.castling_ &&
+           enPassant_ == other.enPassant_ && halfmoveClock_ == other.halfmoveClock_ &&
+           fullmoveNumber_ == other.fullmoveNumber_;
 }
 
-} // namespace chess
+}  // namespace chess

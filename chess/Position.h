@@ -17,60 +17,62 @@ namespace chess {
 // so that a game can keep one per move. The pieces are kept twice: a board of
 // 64 squares for looking up a square, and a set of squares per kind and per
 // colour (bit n = square n) for finding attacks fast.
-class Position
-{
+class Position {
 public:
-    /// An empty board, White to move, no castling rights.
+    // An empty board, White to move, no castling rights.
     Position();
     static Position starting();
-    /// From Forsyth-Edwards notation. The counters may be left out (0 and 1).
-    /// Nothing for a malformed or impossible text; `error` then says why.
+    // From Forsyth-Edwards notation. The counters may be left out (0 and 1).
+    // Nothing for a malformed or impossible text; `error` then says why.
     static std::optional<Position> fromFen(std::string_view text, std::string* error = nullptr);
-    /// Full FEN, counters included.
+    // Full FEN, counters included.
     std::string fen() const;
-    /// The piece-placement field of FEN ("rnbqkbnr/pppppppp/8/...").
+    // The piece-placement field of FEN ("rnbqkbnr/pppppppp/8/...").
     std::string placement() const;
 
     Piece at(Square square) const { return pieceOfCode(board_[square]); }
-    /// Sets up a square (for building positions; keeps nothing else in step).
+    // Sets up a square (for building positions; keeps nothing else in step).
     void put(Square square, Piece piece);
     Colour sideToMove() const { return Colour(side_); }
-    /// The square a pawn may capture en passant on, or kNoSquare.
+    // The square a pawn may capture en passant on, or kNoSquare.
     Square enPassant() const { return enPassant_; }
     bool canCastle(Colour colour, bool kingSide) const { return castling_ & castlingBit(colour, kingSide); }
     int halfmoveClock() const { return halfmoveClock_; }
     int fullmoveNumber() const { return fullmoveNumber_; }
-    Square kingSquare(Colour colour) const { return kings_[int(colour)]; } ///< kNoSquare without a king
+    Square kingSquare(Colour colour) const { return kings_[int(colour)]; }  // kNoSquare without a king
 
-    /// Makes a move that is legal here, or the null move. A pawn reaching the
-    /// last rank without a promotion piece becomes a queen.
+    // Makes a move that is legal here, or the null move. A pawn reaching the
+    // last rank without a promotion piece becomes a queen.
     void play(const Move& move);
-    /// The position after a move.
+    // The position after a move.
     Position after(const Move& move) const;
 
     bool attacked(Square square, Colour by) const;
-    /// Whether the side to move is in check.
+    // Whether the side to move is in check.
     bool inCheck() const;
     bool inCheck(Colour colour) const;
     bool isCheckmate() const { return inCheck() && !hasLegalMove(); }
     bool isStalemate() const { return !inCheck() && !hasLegalMove(); }
 
-    /// Every legal move of the side to move; a promotion comes once per piece.
+    // Every legal move of the side to move; a promotion comes once per piece.
     std::vector<Move> legalMoves() const;
     bool hasLegalMove() const;
     bool isLegal(const Move& move) const;
-    /// Whether a move that follows the pieces' rules (pseudo-legal) leaves the
-    /// own king safe.
+    // Whether a move that follows the pieces' rules (pseudo-legal) leaves the
+    // own king safe.
     bool keepsKingSafe(const Move& move) const;
 
     bool operator==(const Position& other) const;
     bool operator!=(const Position& other) const { return !(*this == other); }
 
     // Piece codes on the board: kind | colour << 3, 0 for an empty square.
-    static constexpr std::uint8_t codeOf(PieceKind kind, Colour colour) { return std::uint8_t(int(kind) | int(colour) << 3); }
+    static constexpr std::uint8_t codeOf(PieceKind kind, Colour colour)
+    {
+        return std::uint8_t(int(kind) | int(colour) << 3);
+    }
     static constexpr Piece pieceOfCode(std::uint8_t code) { return {PieceKind(code & 7), Colour(code >> 3)}; }
     std::uint8_t codeAt(Square square) const { return board_[square]; }
-    /// Squares holding pieces of a kind and colour, bit n for square n.
+    // Squares holding pieces of a kind and colour, bit n for square n.
     std::uint64_t squaresOf(PieceKind kind, Colour colour) const { return kinds_[int(kind)] & colours_[int(colour)]; }
     std::uint64_t occupied() const { return colours_[0] | colours_[1]; }
 
@@ -80,21 +82,22 @@ private:
     {
         return std::uint8_t(1u << (int(colour) * 2 + (kingSide ? 0 : 1)));
     }
-    template <typename Visit> bool forEachPseudoMove(Visit&& visit) const;
+    template <typename Visit>
+    bool forEachPseudoMove(Visit&& visit) const;
     void place(Square square, std::uint8_t code);
     void clear(Square square);
-    /// Whether `by`'s pieces among `attackers` reach `square` over `occupied`.
+    // Whether `by`'s pieces among `attackers` reach `square` over `occupied`.
     bool attackedOver(Square square, Colour by, std::uint64_t attackers, std::uint64_t occupied) const;
 
     std::array<std::uint8_t, 64> board_{};
     std::array<std::uint64_t, 2> colours_{};
-    std::array<std::uint64_t, 7> kinds_{}; // by PieceKind; [0] unused
+    std::array<std::uint64_t, 7> kinds_{};  // by PieceKind; [0] unused
     std::uint8_t side_ = 0;
-    std::uint8_t castling_ = 0; // bit 0 White king side, 1 White queen side, 2 Black king side, 3 Black queen side
+    std::uint8_t castling_ = 0;  // bit 0 White king side, 1 White queen side, 2 Black king side, 3 Black queen side
     std::int8_t enPassant_ = kNoSquare;
     std::array<std::int8_t, 2> kings_{{kNoSquare, kNoSquare}};
     std::uint16_t halfmoveClock_ = 0;
     std::uint16_t fullmoveNumber_ = 1;
 };
 
-} // namespace chess
+}  // namespace chess

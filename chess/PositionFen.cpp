@@ -15,13 +15,17 @@ char letterOf(Piece piece)
     return piece.colour == Colour::White ? char(letter - 'a' + 'A') : letter;
 }
 
-const char* colourName(Colour colour) { return colour == Colour::White ? "White" : "Black"; }
+const char* colourName(Colour colour)
+{
+    return colour == Colour::White ? "White" : "Black";
+}
 
 // Splits off the next blank-separated field; empty at the end.
 std::string_view nextField(std::string_view& text)
 {
     std::size_t start = 0;
-    while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\r' || text[start] == '\n'))
+    while (start < text.size() &&
+           (text[start] == ' ' || text[start] == '\t' || text[start] == '\r' || text[start] == '\n'))
         ++start;
     std::size_t end = start;
     while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\r' && text[end] != '\n')
@@ -41,12 +45,11 @@ bool readCounter(std::string_view field, int minimum, std::uint16_t& value)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // Reads FEN into a position a field at a time; each step gives the reason for
 // a refusal, or nothing.
-class FenReader
-{
+class FenReader {
 public:
     std::optional<std::string> placement(std::string_view field);
     std::optional<std::string> side(std::string_view field);
@@ -92,8 +95,8 @@ std::optional<std::string> FenReader::placement(std::string_view field)
             const Colour colour = (c >= 'a' && c <= 'z') ? Colour::Black : Colour::White;
             const Piece piece{PieceKind(kind), colour};
             if (piece.kind == PieceKind::Pawn && (rank == 0 || rank == 7))
-                return std::string(colourName(colour)) + " pawn on the " + (rank == 0 ? "first" : "last")
-                    + " rank (" + squareName(squareAt(file, rank)) + ")";
+                return std::string(colourName(colour)) + " pawn on the " + (rank == 0 ? "first" : "last") + " rank (" +
+                       squareName(squareAt(file, rank)) + ")";
             ++count[int(colour)];
             pawns[int(colour)] += piece.kind == PieceKind::Pawn;
             kings[int(colour)] += piece.kind == PieceKind::King;
@@ -101,8 +104,8 @@ std::optional<std::string> FenReader::placement(std::string_view field)
         }
     }
     if (file != 8 || rank != 0)
-        return "the placement has " + std::to_string(8 - rank) + " ranks, the last of " + std::to_string(file)
-            + " squares; 8 ranks of 8 squares expected";
+        return "the placement has " + std::to_string(8 - rank) + " ranks, the last of " + std::to_string(file) +
+               " squares; 8 ranks of 8 squares expected";
     for (Colour colour : {Colour::White, Colour::Black}) {
         const std::string name = colourName(colour);
         if (kings[int(colour)] != 1)
@@ -136,8 +139,8 @@ std::optional<std::string> FenReader::castling(std::string_view field)
         const Square home = colour == Colour::White ? 4 : 60;
         const Square rook = kingSide ? home + 3 : home - 4;
         if (!position.at(home).is(PieceKind::King, colour) || !position.at(rook).is(PieceKind::Rook, colour))
-            return std::string("castling right ") + c + " without a " + (index < 2 ? "white" : "black") + " king on "
-                + squareName(home) + " and rook on " + squareName(rook);
+            return std::string("castling right ") + c + " without a " + (index < 2 ? "white" : "black") + " king on " +
+                   squareName(home) + " and rook on " + squareName(rook);
         position.castling_ |= Position::castlingBit(colour, kingSide);
     }
     return std::nullopt;
@@ -239,4 +242,4 @@ std::string Position::fen() const
     return text;
 }
 
-} // namespace chess
+}  // namespace chess

@@ -8,7 +8,8 @@ namespace chess {
 
 using tables::kTables;
 
-template <typename Visit> bool Position::forEachPseudoMove(Visit&& visit) const
+template <typename Visit>
+bool Position::forEachPseudoMove(Visit&& visit) const
 {
     const int us = side_;
     const std::uint8_t own = std::uint8_t(us << 3);
@@ -85,15 +86,16 @@ template <typename Visit> bool Position::forEachPseudoMove(Visit&& visit) const
             const Colour them = opponent(Colour(us));
             const std::uint8_t rook = codeOf(PieceKind::Rook, Colour(us));
             // The square of arrival is checked with the other moves.
-            if (canCastle(Colour(us), true) && board_[home + 3] == rook && !board_[home + 1] && !board_[home + 2]
-                && !attacked(home + 1, them) && visit(Move{from, home + 2}))
+            if (canCastle(Colour(us), true) && board_[home + 3] == rook && !board_[home + 1] && !board_[home + 2] &&
+                !attacked(home + 1, them) && visit(Move{from, home + 2}))
                 return true;
-            if (canCastle(Colour(us), false) && board_[home - 4] == rook && !board_[home - 1] && !board_[home - 2]
-                && !board_[home - 3] && !attacked(home - 1, them) && visit(Move{from, home - 2}))
+            if (canCastle(Colour(us), false) && board_[home - 4] == rook && !board_[home - 1] && !board_[home - 2] &&
+                !board_[home - 3] && !attacked(home - 1, them) && visit(Move{from, home - 2}))
                 return true;
             break;
         }
-        case PieceKind::None: break;
+        case PieceKind::None:
+            break;
         }
     }
     return false;
@@ -132,4 +134,4 @@ bool Position::isLegal(const Move& move) const
     return forEachPseudoMove([&](const Move& candidate) { return candidate == move && keepsKingSafe(move); });
 }
 
-} // namespace chess
+}  // namespace chess

@@ -16,8 +16,7 @@ namespace {
 
 // Squares a piece of the side to move could come from to reach `to` by the
 // pieces' rules (the king's safety aside). At most 10 pieces share a kind.
-struct Origins
-{
+struct Origins {
     std::array<Square, 16> squares{};
     int count = 0;
     void add(Square square) { squares[std::size_t(count++)] = square; }
@@ -40,8 +39,8 @@ Origins originsOf(const Position& position, PieceKind kind, Square to)
         if (!target) {
             if (position.codeAt(behind) == own) {
                 origins.add(behind);
-            } else if (!position.codeAt(behind) && rankOf(to) == (us == Colour::White ? 3 : 4)
-                       && position.codeAt(behind - forward) == own) {
+            } else if (!position.codeAt(behind) && rankOf(to) == (us == Colour::White ? 3 : 4) &&
+                       position.codeAt(behind - forward) == own) {
                 origins.add(behind - forward);
             }
         }
@@ -55,8 +54,8 @@ Origins originsOf(const Position& position, PieceKind kind, Square to)
     }
     case PieceKind::Knight:
     case PieceKind::King:
-        for (std::uint64_t from = (kind == PieceKind::Knight ? kTables.knightMask[to] : kTables.kingMask[to])
-                 & position.squaresOf(kind, us);
+        for (std::uint64_t from = (kind == PieceKind::Knight ? kTables.knightMask[to] : kTables.kingMask[to]) &
+                                  position.squaresOf(kind, us);
              from; from &= from - 1)
             origins.add(__builtin_ctzll(from));
         break;
@@ -77,7 +76,8 @@ Origins originsOf(const Position& position, PieceKind kind, Square to)
         }
         break;
     }
-    case PieceKind::None: break;
+    case PieceKind::None:
+        break;
     }
     return origins;
 }
@@ -91,17 +91,29 @@ const char* kindName(PieceKind kind)
 PieceKind kindOfLetter(char letter)
 {
     switch (letter) {
-    case 'N': return PieceKind::Knight;
-    case 'B': return PieceKind::Bishop;
-    case 'R': return PieceKind::Rook;
-    case 'Q': return PieceKind::Queen;
-    case 'K': return PieceKind::King;
-    default: return PieceKind::None;
+    case 'N':
+        return PieceKind::Knight;
+    case 'B':
+        return PieceKind::Bishop;
+    case 'R':
+        return PieceKind::Rook;
+    case 'Q':
+        return PieceKind::Queen;
+    case 'K':
+        return PieceKind::King;
+    default:
+        return PieceKind::None;
     }
 }
 
-bool isFile(char c) { return c >= 'a' && c <= 'h'; }
-bool isRank(char c) { return c >= '1' && c <= '8'; }
+bool isFile(char c)
+{
+    return c >= 'a' && c <= 'h';
+}
+bool isRank(char c)
+{
+    return c >= '1' && c <= '8';
+}
 
 std::optional<Move> fail(std::string* error, std::string message)
 {
@@ -115,8 +127,7 @@ std::string_view withoutMarks(std::string_view text)
     for (;;) {
         if (text.empty() || !std::strchr("+#!?.p", text.back()))
             return text;
-        while (!text.empty()
-               && (text.back() == '+' || text.back() == '#' || text.back() == '!' || text.back() == '?'))
+        while (!text.empty() && (text.back() == '+' || text.back() == '#' || text.back() == '!' || text.back() == '?'))
             text.remove_suffix(1);
         if (text.size() > 4 && text.substr(text.size() - 4) == "e.p.")
             text.remove_suffix(4);
@@ -134,8 +145,8 @@ std::optional<Move> castle(const Position& position, bool kingSide, std::string_
     const Square rook = kingSide ? home + 3 : home - 4;
     const Move move{home, kingSide ? home + 2 : home - 2};
     std::string why;
-    if (!position.canCastle(us, kingSide) || !position.at(home).is(PieceKind::King, us)
-        || !position.at(rook).is(PieceKind::Rook, us))
+    if (!position.canCastle(us, kingSide) || !position.at(home).is(PieceKind::King, us) ||
+        !position.at(rook).is(PieceKind::Rook, us))
         why = "no castling right";
     else if (position.inCheck())
         why = "the king is in check";
@@ -192,14 +203,15 @@ void writeSan(const Position& position, const Move& move, const Origins& origins
     san += char('1' + rankOf(move.to));
 }
 
-} // namespace
+}  // namespace
 
 std::optional<Move> parseSan(const Position& position, std::string_view text, std::string* error)
 {
     return detail::readSan(position, text, error, nullptr);
 }
 
-std::optional<Move> detail::readSan(const Position& position, std::string_view text, std::string* error, std::string* san)
+std::optional<Move> detail::readSan(const Position& position, std::string_view text, std::string* error,
+                                    std::string* san)
 {
     std::string_view s = withoutMarks(text);
     const char first = s.empty() ? '\0' : s.front();
@@ -321,4 +333,4 @@ std::string toSan(const Position& position, const Move& move, const Position& ne
     return san;
 }
 
-} // namespace chess
+}  // namespace chess

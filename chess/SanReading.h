@@ -10,8 +10,8 @@
 
 namespace chess::detail {
 
-/// parseSan that also sets `san` (when given) to the move's canonical SAN
-/// without "+" or "#".
+// parseSan that also sets `san` (when given) to the move's canonical SAN
+// without "+" or "#".
 std::optional<Move> readSan(const Position& position, std::string_view text, std::string* error, std::string* san);
 
-} // namespace chess::detail
+}  // namespace chess::detail

@@ -9,20 +9,19 @@ namespace chess::tables {
 constexpr int kDirections[8][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
 constexpr int kKnightSteps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
 
-struct Tables
-{
+struct Tables {
     std::int8_t knight[64][8] = {};
     std::uint8_t knightCount[64] = {};
     std::int8_t king[64][8] = {};
     std::uint8_t kingCount[64] = {};
-    std::int8_t ray[64][8][7] = {}; ///< squares along a direction, nearest first
+    std::int8_t ray[64][8][7] = {};  // squares along a direction, nearest first
     std::uint8_t rayLength[64][8] = {};
-    std::uint8_t castlingKept[64] = {}; ///< castling rights that survive a move from or to a square
+    std::uint8_t castlingKept[64] = {};  // castling rights that survive a move from or to a square
     std::uint64_t knightMask[64] = {};
     std::uint64_t kingMask[64] = {};
-    std::uint64_t pawnAttacks[2][64] = {}; ///< squares a pawn of a colour attacks from a square
+    std::uint64_t pawnAttacks[2][64] = {};  // squares a pawn of a colour attacks from a square
     std::uint64_t rayMask[64][8] = {};
-    std::uint64_t lines[64][2] = {}; ///< all rook rays, all bishop rays
+    std::uint64_t lines[64][2] = {};  // all rook rays, all bishop rays
 };
 
 // Directions 0, 1, 4, 5 run to higher squares: their nearest square is the lowest bit.
@@ -80,4 +79,4 @@ constexpr Tables build()
 
 inline constexpr Tables kTables = build();
 
-} // namespace chess::tables
+}  // namespace chess::tables

@@ -1,12 +1,12 @@
 #include "database_builder/BookBuilder.h"
 
 #include "database_builder/BookFile.h"
-#include "database_builder/SourceGameReader.h"
 #include "database_builder/GameRenderer.h"
 #include "database_builder/HeaderCheck.h"
-#include "pgn_text/LineReader.h"
 #include "database_builder/MoveText.h"
+#include "database_builder/SourceGameReader.h"
 #include "database_builder/Transcoder.h"
+#include "pgn_text/LineReader.h"
 #include "pgn_text/Utf8FileCheck.h"
 
 #include <algorithm>
@@ -25,27 +25,29 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMessagesPerFile = 10;
-constexpr std::uint64_t kProgressStep = 8 << 20;   // bytes between progress reports
-constexpr std::size_t kBinaryProbe = 64 << 10;     // bytes looked at for NUL bytes
+constexpr std::uint64_t kProgressStep = 8 << 20;  // bytes between progress reports
+constexpr std::size_t kBinaryProbe = 64 << 10;    // bytes looked at for NUL bytes
 
 bool hasPgnEnding(const fs::path& path)
 {
     std::string ending = path.extension().string();
-    std::transform(ending.begin(), ending.end(), ending.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return ending == ".pgn";
 }
 
 const char* skipText(GameSkip why, bool lastInFile)
 {
     switch (why) {
-    case GameSkip::NoTag: return "text without any tag, not a game";
+    case GameSkip::NoTag:
+        return "text without any tag, not a game";
     case GameSkip::NoEnd:
         return lastInFile ? "the last game has no end (file cut off?)"
                           : "no result at the end of the move text, or a comment left open";
-    case GameSkip::TooLong: return "longer than one search chunk holds (999,992 bytes)";
-    case GameSkip::LineTooLong: return "holds a line longer than 1 MiB";
+    case GameSkip::TooLong:
+        return "longer than one search chunk holds (999,992 bytes)";
+    case GameSkip::LineTooLong:
+        return "holds a line longer than 1 MiB";
     }
     return "";
 }
@@ -64,8 +66,7 @@ public:
 
     FileRun(BookBuilder& builder, const std::string& path, BookFile& book, GameRenderer& renderer)
         : b_(builder), path_(path), book_(book), renderer_(renderer), transcoder_(builder.options_.outputEncoding)
-    {
-    }
+    {}
 
     Outcome run(int fd, std::uint64_t bytesBefore)
     {
@@ -121,8 +122,7 @@ private:
     {
         ++b_.stats_.skipped(why);
         if (++messages_ <= kMessagesPerFile)
-            b_.say() << path_ << ':' << game.firstLine << ": game skipped: " << skipText(why, game.lastInFile)
-                     << '\n';
+            b_.say() << path_ << ':' << game.firstLine << ": game skipped: " << skipText(why, game.lastInFile) << '\n';
         else
             ++suppressed_;
         return true;
@@ -153,7 +153,7 @@ private:
             book_.dropGame(start);
             return skipGame(game, GameSkip::TooLong);
         }
-        if (const int code = missingTagCode(rendered)) {   // cannot happen: the layout is ours
+        if (const int code = missingTagCode(rendered)) {  // cannot happen: the layout is ours
             book_.dropGame(start);
             b_.say() << path_ << ':' << game.firstLine << ": internal error: tag " << tagPatternOf(code)
                      << " misplaced; game skipped\n";
@@ -189,13 +189,12 @@ private:
 
 BookBuilder::BookBuilder(BuildOptions options, std::ostream& messages, pgntext::ProgressSink* progress)
     : options_(std::move(options)), messages_(messages), progress_(progress)
-{
-}
+{}
 
 std::ostream& BookBuilder::say()
 {
     if (progress_)
-        progress_->finish();     // a message takes the bar's line
+        progress_->finish();  // a message takes the bar's line
     return messages_;
 }
 
@@ -205,7 +204,7 @@ std::vector<std::string> BookBuilder::expandInputs()
     for (const std::string& input : options_.inputs) {
         std::error_code error;
         if (!fs::is_directory(input, error)) {
-            files.push_back(input);        // an unreadable one is reported when opened
+            files.push_back(input);  // an unreadable one is reported when opened
             continue;
         }
         std::vector<std::string> found;
@@ -214,7 +213,7 @@ std::vector<std::string> BookBuilder::expandInputs()
                 found.push_back(entry.path().string());
         if (error)
             say() << input << ": cannot list the folder: " << error.message() << '\n';
-        std::sort(found.begin(), found.end());   // the same database on every run
+        std::sort(found.begin(), found.end());  // the same database on every run
         files.insert(files.end(), found.begin(), found.end());
     }
     for (const std::string& file : files) {

@@ -3,8 +3,8 @@
 
 #include "database_builder/BookLayout.h"
 #include "database_builder/BuildStats.h"
-#include "pgn_text/ProgressSink.h"
 #include "pgn_text/Encoding.h"
+#include "pgn_text/ProgressSink.h"
 
 #include <csignal>
 #include <cstdint>
@@ -16,12 +16,12 @@
 namespace book {
 
 struct BuildOptions {
-    std::vector<std::string> inputs;          // files, or folders (their *.pgn files)
+    std::vector<std::string> inputs;  // files, or folders (their *.pgn files)
     std::string output;
     std::string lineEnd = "\r\n";
     pgntext::Encoding outputEncoding = pgntext::Encoding::Utf8;
-    std::optional<pgntext::Encoding> inputEncoding;    // none: UTF-8 when valid, else cp1252
-    bool allTags = false;                     // keep every tag, not only SetUp and FEN
+    std::optional<pgntext::Encoding> inputEncoding;  // none: UTF-8 when valid, else cp1252
+    bool allTags = false;                            // keep every tag, not only SetUp and FEN
     std::uint64_t limitBytes = kMaxBookBytes;
     // When set and it turns non-zero (from a signal handler), the build stops
     // and the target is left as it was.

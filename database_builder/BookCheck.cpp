@@ -38,10 +38,10 @@ CheckResult checkBook(const std::string& path)
         return result;
     }
     std::vector<char> buffer(kBufferBytes);
-    std::uint64_t base = 0;     // file offset of buffer[0]
-    std::size_t length = 0;     // bytes held
-    std::size_t scanFrom = 0;   // where the next marker search begins
-    std::uint64_t previous = 0; // offset of the last game found
+    std::uint64_t base = 0;      // file offset of buffer[0]
+    std::size_t length = 0;      // bytes held
+    std::size_t scanFrom = 0;    // where the next marker search begins
+    std::uint64_t previous = 0;  // offset of the last game found
     bool eof = false;
     const std::size_t reach = headerReach();
 
@@ -78,7 +78,7 @@ CheckResult checkBook(const std::string& path)
                 keepFrom = std::max(scanFrom, length >= kGameMarker.size() ? length - kGameMarker.size() + 1 : 0);
                 break;
             }
-            if (!eof && at + reach > length) {   // the header test needs more bytes
+            if (!eof && at + reach > length) {  // the header test needs more bytes
                 keepFrom = at;
                 break;
             }

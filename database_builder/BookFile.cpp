@@ -3,12 +3,12 @@
 namespace book {
 
 namespace {
-constexpr std::size_t kFlushBytes = 4 << 20;   // write in pieces of about this size
+constexpr std::size_t kFlushBytes = 4 << 20;  // write in pieces of about this size
 }
 
 BookFile::BookFile(std::string target, std::uint64_t limit) : file_(std::move(target)), limit_(limit)
 {
-    buffer_.reserve(kFlushBytes + (1 << 20));   // one game more than a piece
+    buffer_.reserve(kFlushBytes + (1 << 20));  // one game more than a piece
 }
 
 bool BookFile::flush()

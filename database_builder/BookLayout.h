@@ -23,8 +23,7 @@ inline constexpr std::size_t kTagWindow = 60;
 // The eight tags of every game, in order, with their PGN "unknown" values.
 using pgntext::kRosterNames;
 using pgntext::kRosterSize;
-inline constexpr std::string_view kRosterUnknown[kRosterSize] = {
-    "?", "?", "????.??.??", "?", "?", "?", "*", "?"};
+inline constexpr std::string_view kRosterUnknown[kRosterSize] = {"?", "?", "????.??.??", "?", "?", "?", "*", "?"};
 inline constexpr std::size_t kResultIndex = 6;
 
 // The search reads 1,000,000-byte chunks and needs the next game's marker
@@ -39,8 +38,8 @@ inline constexpr std::uint64_t kMaxBookBytes = 2147483647;
 // `"]` and the line end between a value and the next tag's bracket.
 inline constexpr std::size_t maxValueBytes(std::size_t rosterIndex, std::size_t eolBytes)
 {
-    const std::size_t afterValue = 2 + eolBytes;             // "] and the line end
-    const std::size_t lastStart = kTagWindow - 1;            // window positions 0..59
+    const std::size_t afterValue = 2 + eolBytes;   // "] and the line end
+    const std::size_t lastStart = kTagWindow - 1;  // window positions 0..59
     const std::size_t before = rosterIndex == 0 ? kGameMarker.size() : 0;
     return lastStart - afterValue - before;
 }

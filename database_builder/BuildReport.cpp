@@ -32,15 +32,13 @@ void printLine(std::ostream& out, const char* what, std::uint64_t count)
 
 }  // namespace
 
-void printBuildReport(std::ostream& out, const BuildStats& s, const std::string& target, bool written,
-                      double seconds)
+void printBuildReport(std::ostream& out, const BuildStats& s, const std::string& target, bool written, double seconds)
 {
     out << (written ? "written " : "not written: ") << target << '\n';
     out << "  files read: " << s.filesRead << " (" << s.bytesRead << " bytes)";
     if (seconds > 0)
-        out << " in " << std::fixed << std::setprecision(2) << seconds << " s, "
-            << std::setprecision(0) << static_cast<double>(s.bytesRead) / 1e6 / seconds << " MB/s"
-            << std::defaultfloat << std::setprecision(6);
+        out << " in " << std::fixed << std::setprecision(2) << seconds << " s, " << std::setprecision(0)
+            << static_cast<double>(s.bytesRead) / 1e6 / seconds << " MB/s" << std::defaultfloat << std::setprecision(6);
     out << '\n';
     out << "  games read: " << s.gamesRead << ", written: " << s.gamesWritten;
     if (written)
@@ -48,8 +46,7 @@ void printBuildReport(std::ostream& out, const BuildStats& s, const std::string&
     out << '\n';
     printPerTag(out, "tags filled with the unknown value", s.filled);
     printPerTag(out, "values shortened to fit the search's window", s.shortened);
-    printLine(out, "characters replaced by '?' (not in the output encoding, invalid or NUL)",
-              s.charactersReplaced);
+    printLine(out, "characters replaced by '?' (not in the output encoding, invalid or NUL)", s.charactersReplaced);
     printLine(out, "game markers inside games changed to [Event '", s.markersChanged);
     printLine(out, "files read as cp1252 (Latin-1), not valid UTF-8", s.filesReadAsLatin);
 

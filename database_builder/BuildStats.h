@@ -24,7 +24,7 @@ struct BuildStats {
     std::array<std::uint64_t, kRosterSize> shortened{};  // per roster tag
     std::uint64_t charactersReplaced = 0;
     std::uint64_t markersChanged = 0;
-    std::uint64_t filesReadAsLatin = 0;                  // not valid UTF-8
+    std::uint64_t filesReadAsLatin = 0;  // not valid UTF-8
     std::array<std::uint64_t, kGameSkipKinds> gamesSkipped{};
     std::array<std::uint64_t, kFileSkipKinds> filesSkipped{};
     bool stoppedAtLimit = false;

@@ -36,10 +36,14 @@ void printCheckReport(std::ostream& out, const std::string& path, const CheckRes
     else if (r.startCode == -219)
         out << "  code -219: no game marker [Event \" where the search first reads\n";
     for (const auto& [code, fault] : r.missingTags)
-        printFault(out, "code " + std::to_string(code) + ": " + std::string(tagPatternOf(code)) +
-                            " not inside its 60-byte window", fault);
+        printFault(out,
+                   "code " + std::to_string(code) + ": " + std::string(tagPatternOf(code)) +
+                       " not inside its 60-byte window",
+                   fault);
     if (r.tooLongGames.count)
-        printFault(out, "note: longer than one 1,000,000-byte chunk can hold (readers that need a whole game in a chunk stop here; ours does not)",
+        printFault(out,
+                   "note: longer than one 1,000,000-byte chunk can hold (readers that need a whole game in a chunk "
+                   "stop here; ours does not)",
                    r.tooLongGames);
     if (r.nulBytes.count)
         printFault(out, "note: NUL bytes (a NUL-terminated scan stops here; ours does not)", r.nulBytes, "byte");

@@ -4,30 +4,29 @@
 
 namespace book {
 
-const char* const kUsage =
-    "usage: tarnel-book -o DATABASE [options] INPUT...\n"
-    "       tarnel-book --check DATABASE\n"
-    "\n"
-    "Builds the game database the Tarnel search reads (dataTarnel/book_x_xx.pgn)\n"
-    "from PGN files; a folder INPUT stands for its *.pgn files, sorted by name.\n"
-    "\n"
-    "  -o, --output FILE        the database to write (replaced only on success)\n"
-    "  --eol crlf|lf            line ends (default crlf)\n"
-    "  --encoding ENC           output encoding: utf8 (default, what the programs\n"
-    "                           use on Linux), latin1 or cp1252; letters it lacks\n"
-    "                           become '?'\n"
-    "  --input-encoding ENC     auto (default: UTF-8 when a file is valid UTF-8,\n"
-    "                           else cp1252/Latin-1), utf8, latin1 or cp1252\n"
-    "  --all-tags               keep every tag (default: the eight the search\n"
-    "                           reads, then SetUp and FEN); a long header can\n"
-    "                           hide the first move from the move player, which\n"
-    "                           reads 1800 bytes of a game\n"
-    "  --limit-bytes N          stop before the game that would pass N bytes\n"
-    "                           (at most and by default 2147483647)\n"
-    "  -q, --quiet              no progress bar\n"
-    "  --check FILE             report every game the search would stop at;\n"
-    "                           exit status 1 when there is any\n"
-    "  -h, --help               this text\n";
+const char* const kUsage = "usage: tarnel-book -o DATABASE [options] INPUT...\n"
+                           "       tarnel-book --check DATABASE\n"
+                           "\n"
+                           "Builds the game database the Tarnel search reads (dataTarnel/book_x_xx.pgn)\n"
+                           "from PGN files; a folder INPUT stands for its *.pgn files, sorted by name.\n"
+                           "\n"
+                           "  -o, --output FILE        the database to write (replaced only on success)\n"
+                           "  --eol crlf|lf            line ends (default crlf)\n"
+                           "  --encoding ENC           output encoding: utf8 (default, what the programs\n"
+                           "                           use on Linux), latin1 or cp1252; letters it lacks\n"
+                           "                           become '?'\n"
+                           "  --input-encoding ENC     auto (default: UTF-8 when a file is valid UTF-8,\n"
+                           "                           else cp1252/Latin-1), utf8, latin1 or cp1252\n"
+                           "  --all-tags               keep every tag (default: the eight the search\n"
+                           "                           reads, then SetUp and FEN); a long header can\n"
+                           "                           hide the first move from the move player, which\n"
+                           "                           reads 1800 bytes of a game\n"
+                           "  --limit-bytes N          stop before the game that would pass N bytes\n"
+                           "                           (at most and by default 2147483647)\n"
+                           "  -q, --quiet              no progress bar\n"
+                           "  --check FILE             report every game the search would stop at;\n"
+                           "                           exit status 1 when there is any\n"
+                           "  -h, --help               this text\n";
 
 CommandLine parseCommandLine(const std::vector<std::string>& args)
 {

@@ -13,8 +13,8 @@ struct CommandLine {
     Mode mode = Mode::Build;
     BuildOptions build;
     std::string checkPath;
-    bool quiet = false;      // no progress bar
-    std::string error;       // set when the arguments make no sense
+    bool quiet = false;  // no progress bar
+    std::string error;   // set when the arguments make no sense
 };
 
 // `args` without the program name.

@@ -31,8 +31,8 @@ std::size_t fittedLength(std::string_view value, std::size_t limit, bool utf8)
     return length;
 }
 
-void GameRenderer::appendTag(std::string& out, std::string_view name, std::string_view value,
-                             Transcoder& transcoder, std::size_t limit, bool& shortened, BuildStats& stats)
+void GameRenderer::appendTag(std::string& out, std::string_view name, std::string_view value, Transcoder& transcoder,
+                             std::size_t limit, bool& shortened, BuildStats& stats)
 {
     value_.clear();
     stats.charactersReplaced += transcoder.append(value_, value);
@@ -48,8 +48,8 @@ void GameRenderer::appendTag(std::string& out, std::string_view name, std::strin
     out += lineEnd_;
 }
 
-void GameRenderer::render(const PgnGame& game, std::string_view termination, Transcoder& transcoder,
-                          std::string& out, BuildStats& stats)
+void GameRenderer::render(const PgnGame& game, std::string_view termination, Transcoder& transcoder, std::string& out,
+                          BuildStats& stats)
 {
     for (std::size_t i = 0; i < kRosterSize; ++i) {
         std::string_view value = game.roster[i];

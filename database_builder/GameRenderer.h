@@ -32,7 +32,7 @@ private:
                    std::size_t limit, bool& shortened, BuildStats& stats);
 
     std::string lineEnd_;
-    std::string value_;     // scratch, reused from game to game
+    std::string value_;  // scratch, reused from game to game
 };
 
 }  // namespace book

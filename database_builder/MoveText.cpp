@@ -2,14 +2,13 @@
 
 #include "database_builder/BookLayout.h"
 
-
 namespace book {
 
 std::string_view terminationOf(std::string_view text)
 {
     const auto trimEnd = [&text] {
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                                 text.back() == '\n'))
+        while (!text.empty() &&
+               (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
             text.remove_suffix(1);
     };
     trimEnd();

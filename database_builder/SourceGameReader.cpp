@@ -25,9 +25,9 @@ void SourceGameReader::addTags(const std::vector<pgntext::TagView>& tags)
         if (index >= 0) {
             game_.roster[static_cast<std::size_t>(index)] = value;
             game_.hasRoster[static_cast<std::size_t>(index)] = true;
-        } else if (allTags_ || tag.name == "SetUp" || tag.name == "FEN") {   // the moves depend on these two
+        } else if (allTags_ || tag.name == "SetUp" || tag.name == "FEN") {  // the moves depend on these two
             tagBytes_ += tag.name.size() + value.size();
-            if (tagBytes_ > kMaxGameBytes) {   // a header no game can have
+            if (tagBytes_ > kMaxGameBytes) {  // a header no game can have
                 game_.tooLong = true;
                 return;
             }
@@ -41,13 +41,13 @@ void SourceGameReader::addMoveLine(std::string_view line)
     if (game_.tooLong)
         return;
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
-        line.remove_suffix(1);   // trailing blanks carry nothing
+        line.remove_suffix(1);  // trailing blanks carry nothing
     if (!game_.moves.empty())
         game_.moves += lineEnd_;
     game_.moves += line;
     if (game_.moves.size() > kMaxGameBytes) {
         game_.tooLong = true;
-        game_.moves.clear();   // it will not be written; free the room
+        game_.moves.clear();  // it will not be written; free the room
     }
 }
 
@@ -77,14 +77,17 @@ SourceGameReader::Outcome SourceGameReader::readAll(pgntext::LineReader& lines,
         const bool tooLong = status == pgntext::LineReader::Status::TooLong;
         switch (splitter_.next(line, tooLong)) {
         case Line::Outside:
-        case Line::Skipped: break;
+        case Line::Skipped:
+            break;
         case Line::GameStart:
             if (!finishGame())
                 return Outcome::Stopped;
             startGame(lines.lineNumber());
             addTags(splitter_.tags());
             break;
-        case Line::Tag: addTags(splitter_.tags()); break;
+        case Line::Tag:
+            addTags(splitter_.tags());
+            break;
         case Line::Moves:
             startGame(lines.lineNumber());
             if (tooLong)

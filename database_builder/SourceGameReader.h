@@ -19,8 +19,7 @@ public:
     // eight roster tags only SetUp and FEN are kept, or all with `allTags`.
     explicit SourceGameReader(std::string lineEnd, bool allTags = false)
         : lineEnd_(std::move(lineEnd)), allTags_(allTags)
-    {
-    }
+    {}
 
     // Calls `onGame` for each game as it completes; `onGame` returns false to
     // stop reading. Failed means a read error (see pgntext::LineReader::error).

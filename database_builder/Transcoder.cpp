@@ -67,7 +67,7 @@ std::size_t Transcoder::append(std::string& out, std::string_view text)
         }
         const pgntext::Encoding in = input();
         if (in == output_ && in != pgntext::Encoding::Utf8) {
-            out += text.front();     // same 8-bit table: nothing to convert
+            out += text.front();  // same 8-bit table: nothing to convert
             text.remove_prefix(1);
             continue;
         }
@@ -75,7 +75,7 @@ std::size_t Transcoder::append(std::string& out, std::string_view text)
         std::size_t length = 1;
         if (in == pgntext::Encoding::Utf8) {
             length = pgntext::decodeUtf8(text, cp);
-            if (length == 0) {       // invalid byte: one '?' for it
+            if (length == 0) {  // invalid byte: one '?' for it
                 out += '?';
                 ++replaced;
                 text.remove_prefix(1);

@@ -8,10 +8,10 @@
 QString Bookmark::fingerprintOf(const pgnscan::GameRecord& game)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const std::string* tag : {&game.event, &game.site, &game.date, &game.round, &game.white, &game.black,
-                                   &game.result, &game.eco}) {
+    for (const std::string* tag :
+         {&game.event, &game.site, &game.date, &game.round, &game.white, &game.black, &game.result, &game.eco}) {
         hash.addData(QByteArrayView(tag->data(), qsizetype(tag->size())));
-        hash.addData(QByteArrayView("\x1f", 1)); // no tag value holds this separator
+        hash.addData(QByteArrayView("\x1f", 1));  // no tag value holds this separator
     }
     return QString::fromLatin1(hash.result().toHex());
 }

@@ -10,17 +10,16 @@ struct GameRecord;
 
 // A named game: its file, its offset there, and a fingerprint of its tags by
 // which it is found again after the file changed.
-struct Bookmark
-{
+struct Bookmark {
     QString name;
     QString file;
     quint64 offset = 0;
     QString fingerprint;
 
-    /// Hex digest of the Seven Tag Roster and ECO: equal tags, equal prints.
+    // Hex digest of the Seven Tag Roster and ECO: equal tags, equal prints.
     static QString fingerprintOf(const pgnscan::GameRecord& game);
 };
 
-/// The bookmarks kept in the user's settings, in the order they were made.
+// The bookmarks kept in the user's settings, in the order they were made.
 QList<Bookmark> loadBookmarks(QSettings& settings);
 void saveBookmarks(QSettings& settings, const QList<Bookmark>& bookmarks);

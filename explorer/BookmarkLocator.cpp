@@ -7,12 +7,12 @@
 LocatedGame locateBookmark(const Bookmark& bookmark, const std::atomic<bool>& cancel)
 {
     LocatedGame located;
-    std::atomic<bool> stop{false}; // at the game's own offset (nothing better follows) or when cancelled
+    std::atomic<bool> stop{false};  // at the game's own offset (nothing better follows) or when cancelled
     pgnscan::ScanOptions options;
     options.cancel = &stop;
     const pgnscan::ScanResult result = pgnscan::scanFile(
         bookmark.file.toStdString(), {},
-        [&](const pgnscan::GameRecord& game) { // every game: the query is empty
+        [&](const pgnscan::GameRecord& game) {  // every game: the query is empty
             if (cancel) {
                 stop = true;
                 located.game.reset();

@@ -6,13 +6,12 @@
 #include <atomic>
 #include <optional>
 
-struct LocatedGame
-{
-    std::optional<pgnscan::GameRecord> game; ///< none when the game is gone
-    QString error;                           ///< the file could not be read
+struct LocatedGame {
+    std::optional<pgnscan::GameRecord> game;  // none when the game is gone
+    QString error;                            // the file could not be read
 };
 
-/// Finds a bookmarked game in its file: at its offset when the tags there still
-/// match, else the first game with the same tags, else nowhere. One scan, which
-/// `cancel` ends early (the game then counts as gone).
+// Finds a bookmarked game in its file: at its offset when the tags there still
+// match, else the first game with the same tags, else nowhere. One scan, which
+// `cancel` ends early (the game then counts as gone).
 LocatedGame locateBookmark(const Bookmark& bookmark, const std::atomic<bool>& cancel);

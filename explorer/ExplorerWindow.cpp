@@ -1,12 +1,12 @@
 #include "explorer/ExplorerWindow.h"
 
+#include "chess/GameWriter.h"
 #include "explorer/GameExport.h"
 #include "explorer/GamePane.h"
 #include "explorer/GamesModel.h"
 #include "explorer/MoveListView.h"
 #include "explorer/Prompts.h"
 #include "explorer/SearchBar.h"
-#include "chess/GameWriter.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -29,11 +29,14 @@
 namespace {
 
 constexpr int kRecentFiles = 8;
-constexpr int kAutoplaySpeeds[] = {500, 1000, 2000, 3000, 5000}; // milliseconds a move
+constexpr int kAutoplaySpeeds[] = {500, 1000, 2000, 3000, 5000};  // milliseconds a move
 
-QString baseTitle() { return QCoreApplication::applicationName(); }
+QString baseTitle()
+{
+    return QCoreApplication::applicationName();
+}
 
-} // namespace
+}  // namespace
 
 ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
     : settings_(settings), prompts_(prompts), searchBar_(new SearchBar(this)), model_(new GamesModel(this)),
@@ -57,12 +60,13 @@ void ExplorerWindow::setUpTable()
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // found order until a header is clicked
+    table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // found order until a header is clicked
     table_->setSortingEnabled(true);
     table_->setAlternatingRowColors(true);
     // The chosen game stays marked while the user is busy with its moves.
     QPalette palette = table_->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight).lighter(160));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight).lighter(160));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
     table_->setPalette(palette);
     table_->setWordWrap(false);
@@ -109,9 +113,8 @@ void ExplorerWindow::connectSearch()
         model_->append(games);
         setStatus(tr("Searching\u2026 %1 games found").arg(QLocale().toString(qulonglong(model_->rowCount()))));
     });
-    connect(&search_, &GameSearch::progress, this, [this](quint64 done, quint64 total) {
-        progress_->setValue(total ? int(done * 1000 / total) : 0);
-    });
+    connect(&search_, &GameSearch::progress, this,
+            [this](quint64 done, quint64 total) { progress_->setValue(total ? int(done * 1000 / total) : 0); });
     connect(&search_, &GameSearch::finished, this, &ExplorerWindow::searchDone);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -126,7 +129,7 @@ void ExplorerWindow::connectBackgroundWork()
     connect(&loading_, &QFutureWatcher<LoadedGame>::finished, this, [this] {
         LoadedGame loaded = loading_.future().takeResult();
         if (!shownRecord_ || loaded.place.offset != shownRecord_->offset)
-            return; // another game was chosen meanwhile
+            return;  // another game was chosen meanwhile
         if (loaded.error.isEmpty())
             pane_->showGame(std::move(loaded.game));
         else
@@ -145,7 +148,7 @@ void ExplorerWindow::connectBackgroundWork()
     });
     connect(&locating_, &QFutureWatcher<LocatedGame>::finished, this, [this] {
         if (stopLocating_)
-            return; // the window is closing, or another bookmark is sought
+            return;  // the window is closing, or another bookmark is sought
         const LocatedGame located = locating_.result();
         if (!located.error.isEmpty()) {
             setStatus(located.error);
@@ -191,13 +194,12 @@ ExplorerWindow::~ExplorerWindow()
 void ExplorerWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Open\u2026"), QKeySequence::Open, this,
-                    [this] {
-                        const QString folder = settings_.value(QStringLiteral("lastFolder")).toString();
-                        const QString chosen = prompts_.fileToOpen(folder);
-                        if (!chosen.isEmpty())
-                            openFile(chosen);
-                    });
+    file->addAction(tr("&Open\u2026"), QKeySequence::Open, this, [this] {
+        const QString folder = settings_.value(QStringLiteral("lastFolder")).toString();
+        const QString chosen = prompts_.fileToOpen(folder);
+        if (!chosen.isEmpty())
+            openFile(chosen);
+    });
     recentMenu_ = file->addMenu(tr("Open &Recent"));
     file->addSeparator();
     file->addAction(tr("&Export Found Games\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E), this,
@@ -353,7 +355,7 @@ void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
     model_->resort();
     if (!summary.error.isEmpty()) {
         setStatus(summary.error);
-        model_->clear(); // games found before a read failed are not to be opened
+        model_->clear();  // games found before a read failed are not to be opened
         file_.clear();
         setWindowTitle(baseTitle());
         prompts_.error(summary.error);
@@ -434,10 +436,10 @@ void ExplorerWindow::bookmarkGame()
     if (!pane_->hasGame() || !shownRecord_)
         return prompts_.error(tr("Choose a game first; then Ctrl+D keeps it among the bookmarks."));
     const pgnscan::GameRecord& game = *shownRecord_;
-    const QString suggested = QStringLiteral("%1 \u2013 %2, %3 %4")
-                                  .arg(QString::fromStdString(game.white), QString::fromStdString(game.black),
-                                       QString::fromStdString(game.event),
-                                       QString::fromStdString(game.date.substr(0, 4)));
+    const QString suggested =
+        QStringLiteral("%1 \u2013 %2, %3 %4")
+            .arg(QString::fromStdString(game.white), QString::fromStdString(game.black),
+                 QString::fromStdString(game.event), QString::fromStdString(game.date.substr(0, 4)));
     const auto name = prompts_.askText(tr("Bookmark"), tr("Name of the bookmark:"), suggested);
     if (!name || name->trimmed().isEmpty())
         return;
@@ -451,7 +453,7 @@ void ExplorerWindow::bookmarkGame()
 
 void ExplorerWindow::openBookmark(const Bookmark& bookmark)
 {
-    if (locating_.isRunning()) { // a newer wish replaces it
+    if (locating_.isRunning()) {  // a newer wish replaces it
         stopLocating_ = true;
         locating_.waitForFinished();
     }
@@ -482,7 +484,7 @@ QString droppedFile(const QMimeData* data)
     return !urls.isEmpty() && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
 }
 
-} // namespace
+}  // namespace
 
 void ExplorerWindow::dragEnterEvent(QDragEnterEvent* event)
 {

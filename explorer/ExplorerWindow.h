@@ -5,8 +5,8 @@
 #include "explorer/FileStamp.h"
 #include "explorer/GameList.h"
 #include "explorer/GameLoader.h"
-#include "pgn_scan/GameRecord.h"
 #include "explorer/GameSearch.h"
+#include "pgn_scan/GameRecord.h"
 
 #include <QFutureWatcher>
 #include <QMainWindow>
@@ -28,16 +28,15 @@ class SearchBar;
 // Tarnel Explorer's one window: a search bar over the games found in the open
 // file, and the chosen game below. Searching and reading the file happen off
 // the window's thread.
-class ExplorerWindow : public QMainWindow
-{
+class ExplorerWindow : public QMainWindow {
     Q_OBJECT
 public:
     ExplorerWindow(QSettings& settings, Prompts& prompts);
     ~ExplorerWindow() override;
 
-    /// Opens a PGN file and lists its games that meet the search bar's fields.
+    // Opens a PGN file and lists its games that meet the search bar's fields.
     void openFile(const QString& path);
-    /// Runs the search bar's search on the open file.
+    // Runs the search bar's search on the open file.
     void search();
 
     const QString& file() const { return file_; }
@@ -50,15 +49,15 @@ public:
 
     void copyFen();
     void copyPgn();
-    /// Writes every game of the list, in the list's order, to a file the user names.
+    // Writes every game of the list, in the list's order, to a file the user names.
     void exportFoundGames();
-    /// Names the game shown and keeps it among the bookmarks.
+    // Names the game shown and keeps it among the bookmarks.
     void bookmarkGame();
     void openBookmark(const Bookmark& bookmark);
     const QList<Bookmark>& bookmarks() const { return bookmarks_; }
 
 signals:
-    /// A chosen game is shown (or could not be read).
+    // A chosen game is shown (or could not be read).
     void gameShown();
     void searchFinished();
     void exportFinished();
@@ -82,31 +81,31 @@ private:
     void showGameAt(const pgnscan::GameRecord& record);
     void searchDone(const GameSearch::Summary& summary);
     void setStatus(const QString& text);
-    /// The bookmarks as the settings hold them now (another window may have changed them).
+    // The bookmarks as the settings hold them now (another window may have changed them).
     void reloadBookmarks();
 
     QSettings& settings_;
     Prompts& prompts_;
     QString file_;
     FileStamp searchedStamp_;                    // the file as it was when last searched
-    std::optional<pgntext::Encoding> encoding_;    // how the last search read it
+    std::optional<pgntext::Encoding> encoding_;  // how the last search read it
     SearchBar* searchBar_;
     GamesModel* model_;
     QTableView* table_;
     GamePane* pane_;
-    QSplitter* split_; // the list above the game
+    QSplitter* split_;  // the list above the game
     QLabel* status_;
     QProgressBar* progress_;
     QMenu* recentMenu_ = nullptr;
     QMenu* bookmarksMenu_ = nullptr;
     GameSearch search_;
-    QThreadPool longWork_; // a whole-file scan or an export: never in the way of showing a game
+    QThreadPool longWork_;  // a whole-file scan or an export: never in the way of showing a game
     QFutureWatcher<LoadedGame> loading_;
     QFutureWatcher<LocatedGame> locating_;
     std::atomic<bool> stopLocating_{false};
-    QFutureWatcher<QString> exporting_; // an error text, empty when written
+    QFutureWatcher<QString> exporting_;  // an error text, empty when written
     QString exportSummary_;
-    Bookmark sought_; // the bookmark being looked for
-    std::optional<pgnscan::GameRecord> shownRecord_; // the game being loaded or shown
+    Bookmark sought_;                                 // the bookmark being looked for
+    std::optional<pgnscan::GameRecord> shownRecord_;  // the game being loaded or shown
     QList<Bookmark> bookmarks_;
 };

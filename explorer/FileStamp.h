@@ -6,8 +6,7 @@
 
 // What tells a file that changed since it was searched: its size and the time
 // it was last written. Offsets found in a file hold only while its stamp does.
-struct FileStamp
-{
+struct FileStamp {
     qint64 size = -1;
     QDateTime modified;
 

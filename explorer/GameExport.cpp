@@ -8,7 +8,8 @@ QString exportGames(const QString& source, const FileStamp& searched, const std:
                     const QString& target)
 {
     const auto tr = [](const char* text) { return QCoreApplication::translate("GameExport", text); };
-    const QString changed = tr("%1 has changed since it was searched; search it again. Nothing was written.").arg(source);
+    const QString changed =
+        tr("%1 has changed since it was searched; search it again. Nothing was written.").arg(source);
     if (FileStamp::of(source) != searched)
         return changed;
     QFile in(source);

@@ -9,11 +9,11 @@
 namespace {
 
 // The record's value of each column after Number, in the columns' order.
-std::string pgnscan::GameRecord::* const kFields[] = {
-    &pgnscan::GameRecord::white,  &pgnscan::GameRecord::whiteElo, &pgnscan::GameRecord::black,
-    &pgnscan::GameRecord::blackElo, &pgnscan::GameRecord::result, &pgnscan::GameRecord::date,
-    &pgnscan::GameRecord::event,  &pgnscan::GameRecord::site,     &pgnscan::GameRecord::round,
-    &pgnscan::GameRecord::eco};
+std::string pgnscan::GameRecord::*const kFields[] = {&pgnscan::GameRecord::white,  &pgnscan::GameRecord::whiteElo,
+                                                     &pgnscan::GameRecord::black,  &pgnscan::GameRecord::blackElo,
+                                                     &pgnscan::GameRecord::result, &pgnscan::GameRecord::date,
+                                                     &pgnscan::GameRecord::event,  &pgnscan::GameRecord::site,
+                                                     &pgnscan::GameRecord::round,  &pgnscan::GameRecord::eco};
 
 // A missing or malformed Elo sorts after every rating.
 int eloValue(std::string_view text)
@@ -23,7 +23,7 @@ int eloValue(std::string_view text)
     return error == std::errc() && end == text.data() + text.size() ? value : -1;
 }
 
-} // namespace
+}  // namespace
 
 void GameList::append(const pgnscan::GameRecord& record)
 {

@@ -3,8 +3,8 @@
 #include "explorer/StringPool.h"
 
 #include <array>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,16 +17,14 @@ struct GameRecord;
 // The games a search found, in a shown order: a small record per game (its
 // place in the file and the tags the list shows), never its moves. About 60
 // bytes a game, so a million games take tens of megabytes.
-class GameList
-{
+class GameList {
 public:
     enum Column { Number, White, WhiteElo, Black, BlackElo, Result, Date, Event, Site, Round, Eco, ColumnCount };
-    /// Puts the distinct texts of a column in order: the indices of `texts`,
-    /// first to last. The window orders them by the locale's collation.
+    // Puts the distinct texts of a column in order: the indices of `texts`,
+    // first to last. The window orders them by the locale's collation.
     using TextOrder = std::function<std::vector<std::size_t>(const std::vector<std::string_view>& texts)>;
 
-    struct Place
-    {
+    struct Place {
         std::uint64_t offset = 0;
         std::uint64_t length = 0;
     };
@@ -35,24 +33,23 @@ public:
     void clear();
 
     std::size_t size() const { return order_.size(); }
-    /// The text of a cell; Number is the game's place among those found, from 1.
+    // The text of a cell; Number is the game's place among those found, from 1.
     std::string text(std::size_t row, Column column) const;
     Place place(std::size_t row) const { return rows_[order_[row]].place; }
-    /// The game's record as the scan gave it.
+    // The game's record as the scan gave it.
     pgnscan::GameRecord record(std::size_t row) const;
-    /// The row showing the game found n-th (from 0), or -1.
+    // The row showing the game found n-th (from 0), or -1.
     std::ptrdiff_t rowOfFound(std::size_t found) const;
-    /// The game's order among those found (from 0) at a shown row.
+    // The game's order among those found (from 0) at a shown row.
     std::size_t foundAt(std::size_t row) const { return order_[row]; }
 
-    /// Puts the rows in order of one column, keeping the found order among equals.
-    /// Elo and Number sort as numbers, a missing Elo last.
+    // Puts the rows in order of one column, keeping the found order among equals.
+    // Elo and Number sort as numbers, a missing Elo last.
     void sort(Column column, bool ascending, const TextOrder& order);
 
 private:
-    static constexpr int kTextColumns = ColumnCount - 1; // every column but Number
-    struct Row
-    {
+    static constexpr int kTextColumns = ColumnCount - 1;  // every column but Number
+    struct Row {
         Place place;
         std::array<StringPool::Id, kTextColumns> texts;
     };

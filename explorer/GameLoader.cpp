@@ -14,9 +14,12 @@ namespace {
 // move list long to lay out.
 constexpr quint64 kLongestGame = 4u << 20;
 
-QString tr(const char* text) { return QCoreApplication::translate("GameLoader", text); }
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("GameLoader", text);
+}
 
-} // namespace
+}  // namespace
 
 LoadedGame loadGame(const QString& path, const FileStamp& searched, GameList::Place place,
                     std::optional<pgntext::Encoding> encoding)
@@ -42,12 +45,12 @@ LoadedGame loadGame(const QString& path, const FileStamp& searched, GameList::Pl
     }
     if (!encoding) {
         QStringDecoder utf8(QStringDecoder::Utf8);
-        (void)utf8.decode(bytes); // only to learn whether the bytes are UTF-8
+        (void)utf8.decode(bytes);  // only to learn whether the bytes are UTF-8
         encoding = utf8.hasError() ? pgntext::Encoding::Cp1252 : pgntext::Encoding::Utf8;
     }
     try {
         loaded.game = chess::readGame(std::string_view(bytes.constData(), std::size_t(bytes.size())), *encoding);
-    } catch (const std::exception& error) { // out of memory: the window goes on without the game
+    } catch (const std::exception& error) {  // out of memory: the window goes on without the game
         loaded.game = {};
         loaded.error = tr("The game at byte %1 of %2 cannot be read: %3").arg(place.offset).arg(path, error.what());
     }

@@ -1,23 +1,22 @@
 #pragma once
 
+#include "chess/Game.h"
 #include "explorer/FileStamp.h"
 #include "explorer/GameList.h"
 #include "pgn_text/Encoding.h"
-#include "chess/Game.h"
 
 #include <QString>
 #include <optional>
 
-struct LoadedGame
-{
+struct LoadedGame {
     GameList::Place place;
     chess::Game game;
-    QString error; ///< the game could not be read; the game is empty
+    QString error;  // the game could not be read; the game is empty
 };
 
-/// Reads one game from its place in a file, as long as the file is as it was
-/// when searched, and plays its moves. The text is read in the file's encoding
-/// when the search has told it, else as UTF-8 when it is valid UTF-8, else as
-/// cp1252.
+// Reads one game from its place in a file, as long as the file is as it was
+// when searched, and plays its moves. The text is read in the file's encoding
+// when the search has told it, else as UTF-8 when it is valid UTF-8, else as
+// cp1252.
 LoadedGame loadGame(const QString& path, const FileStamp& searched, GameList::Place place,
                     std::optional<pgntext::Encoding> encoding);

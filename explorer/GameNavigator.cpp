@@ -38,8 +38,14 @@ void GameNavigator::toEnd()
     }
 }
 
-bool GameNavigator::nextAlternative() { return stepAlternative(+1); }
-bool GameNavigator::previousAlternative() { return stepAlternative(-1); }
+bool GameNavigator::nextAlternative()
+{
+    return stepAlternative(+1);
+}
+bool GameNavigator::previousAlternative()
+{
+    return stepAlternative(-1);
+}
 
 bool GameNavigator::stepAlternative(int by)
 {

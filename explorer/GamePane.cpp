@@ -39,7 +39,7 @@ QString headlineOf(const chess::Game& game)
     return line + QStringLiteral("<br>") + where.join(QStringLiteral(" \u00b7 "));
 }
 
-} // namespace
+}  // namespace
 
 GamePane::GamePane(QWidget* parent)
     : QWidget(parent), headline_(new QLabel(this)), board_(new BoardView(this)), moves_(new MoveListView(this))

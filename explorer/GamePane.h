@@ -1,7 +1,7 @@
 #pragma once
 
-#include "explorer/GameNavigator.h"
 #include "chess/Game.h"
+#include "explorer/GameNavigator.h"
 
 #include <QStyle>
 #include <QTimer>
@@ -17,15 +17,14 @@ class QToolButton;
 // One game: who played it, the board at the current move, buttons to move
 // through it, and its move list. Up and Down choose among the variations at
 // the current move while the pane has the focus.
-class GamePane : public QWidget
-{
+class GamePane : public QWidget {
     Q_OBJECT
 public:
     explicit GamePane(QWidget* parent = nullptr);
 
-    /// Shows a game from its start.
+    // Shows a game from its start.
     void showGame(chess::Game game);
-    /// No game: the board in the starting position and a line saying why.
+    // No game: the board in the starting position and a line saying why.
     void showNothing(const QString& why);
 
     const chess::Game& game() const { return game_; }
@@ -36,7 +35,7 @@ public:
     MoveListView* moveList() const { return moves_; }
 
     bool autoplaying() const { return autoplay_.isActive(); }
-    /// The split between the board and the moves, to keep from run to run.
+    // The split between the board and the moves, to keep from run to run.
     QByteArray saveLayout() const;
     void restoreLayout(const QByteArray& layout);
     void setAutoplayInterval(int milliseconds) { autoplay_.setInterval(milliseconds); }
@@ -66,6 +65,6 @@ private:
     BoardView* board_;
     MoveListView* moves_;
     QToolButton* play_;
-    QSplitter* split_; // the board beside the moves
+    QSplitter* split_;  // the board beside the moves
     QTimer autoplay_;
 };

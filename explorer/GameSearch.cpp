@@ -9,7 +9,7 @@ constexpr int kDeliveryMs = 40;
 constexpr std::size_t kMostAtOnce = 8000;
 // The most games waiting for the window before the scan waits too.
 constexpr std::size_t kMostWaiting = 4 * kMostAtOnce;
-} // namespace
+}  // namespace
 
 GameSearch::GameSearch(QObject* parent) : QObject(parent)
 {
@@ -24,7 +24,7 @@ GameSearch::~GameSearch()
 
 void GameSearch::start(const QString& path, const pgnscan::Query& query)
 {
-    cancelAndJoin(); // the scan notices the flag within milliseconds
+    cancelAndJoin();  // the scan notices the flag within milliseconds
     cancel_ = false;
     bytesDone_ = 0;
     bytesTotal_ = 0;

@@ -17,25 +17,23 @@
 // handed to the window in batches small enough to keep it responsive; when the
 // window falls behind, the scan waits, so the games waiting stay few however
 // many match.
-class GameSearch : public QObject
-{
+class GameSearch : public QObject {
     Q_OBJECT
 public:
-    struct Summary
-    {
-        quint64 matches = 0; ///< games handed to the window
+    struct Summary {
+        quint64 matches = 0;  // games handed to the window
         double seconds = 0;
         bool cancelled = false;
-        std::optional<pgntext::Encoding> encoding; ///< how the file's text was read, when it was
-        QString error; ///< one line for the user; empty when the file was read
+        std::optional<pgntext::Encoding> encoding;  // how the file's text was read, when it was
+        QString error;                              // one line for the user; empty when the file was read
     };
 
     explicit GameSearch(QObject* parent = nullptr);
     ~GameSearch() override;
 
-    /// Stops a search still running, then starts this one.
+    // Stops a search still running, then starts this one.
     void start(const QString& path, const pgnscan::Query& query);
-    /// Ends the running search; games not yet handed over are dropped, and finished() follows.
+    // Ends the running search; games not yet handed over are dropped, and finished() follows.
     void stop();
     bool running() const { return worker_.joinable(); }
 
@@ -51,9 +49,9 @@ private:
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     std::atomic<quint64> bytesDone_{0}, bytesTotal_{0};
-    std::mutex mutex_;                        // guards the three below
-    std::condition_variable room_;            // the scan waits on it while too many games wait
-    std::deque<pgnscan::GameRecord> pending_; // found, not yet handed to the window
+    std::mutex mutex_;                         // guards the three below
+    std::condition_variable room_;             // the scan waits on it while too many games wait
+    std::deque<pgnscan::GameRecord> pending_;  // found, not yet handed to the window
     bool done_ = false;
     Summary result_;
     quint64 delivered_ = 0;

@@ -5,13 +5,13 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <memory>
-#include <utility>
 #include <numeric>
+#include <utility>
 
 GamesModel::GamesModel(QObject* parent) : QAbstractTableModel(parent)
 {
     collator_.setCaseSensitivity(Qt::CaseInsensitive);
-    collator_.setNumericMode(true); // round 10 after round 9
+    collator_.setNumericMode(true);  // round 10 after round 9
 }
 
 int GamesModel::rowCount(const QModelIndex& parent) const
@@ -43,9 +43,9 @@ QVariant GamesModel::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     static const char* const titles[GameList::ColumnCount] = {
-        QT_TR_NOOP("#"),      QT_TR_NOOP("White"), QT_TR_NOOP("Elo"),   QT_TR_NOOP("Black"),
-        QT_TR_NOOP("Elo"),    QT_TR_NOOP("Result"), QT_TR_NOOP("Date"), QT_TR_NOOP("Event"),
-        QT_TR_NOOP("Site"),   QT_TR_NOOP("Round"), QT_TR_NOOP("ECO")};
+        QT_TR_NOOP("#"),    QT_TR_NOOP("White"),  QT_TR_NOOP("Elo"),  QT_TR_NOOP("Black"),
+        QT_TR_NOOP("Elo"),  QT_TR_NOOP("Result"), QT_TR_NOOP("Date"), QT_TR_NOOP("Event"),
+        QT_TR_NOOP("Site"), QT_TR_NOOP("Round"),  QT_TR_NOOP("ECO")};
     return tr(titles[section]);
 }
 
@@ -60,17 +60,19 @@ void GamesModel::sort(int column, Qt::SortOrder order)
     std::vector<std::size_t> found;
     for (const QModelIndex& index : before)
         found.push_back(games_.foundAt(std::size_t(index.row())));
-    games_.sort(GameList::Column(column), order == Qt::AscendingOrder, [this](const std::vector<std::string_view>& texts) {
-        // One collation key per distinct text: comparing keys is cheap, collating is not.
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(texts.size());
-        for (std::string_view text : texts)
-            keys.push_back(collator_.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
-        std::vector<std::size_t> ordered(texts.size());
-        std::iota(ordered.begin(), ordered.end(), std::size_t(0));
-        std::sort(ordered.begin(), ordered.end(), [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
-        return ordered;
-    });
+    games_.sort(GameList::Column(column), order == Qt::AscendingOrder,
+                [this](const std::vector<std::string_view>& texts) {
+                    // One collation key per distinct text: comparing keys is cheap, collating is not.
+                    std::vector<QCollatorSortKey> keys;
+                    keys.reserve(texts.size());
+                    for (std::string_view text : texts)
+                        keys.push_back(collator_.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+                    std::vector<std::size_t> ordered(texts.size());
+                    std::iota(ordered.begin(), ordered.end(), std::size_t(0));
+                    std::sort(ordered.begin(), ordered.end(),
+                              [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+                    return ordered;
+                });
     QModelIndexList after;
     for (std::size_t i = 0; i < found.size(); ++i)
         after.append(index(int(games_.rowOfFound(found[i])), before[int(i)].column()));

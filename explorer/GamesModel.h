@@ -7,8 +7,7 @@
 #include <vector>
 
 // The games found as a table for a view, which asks only for the rows it draws.
-class GamesModel : public QAbstractTableModel
-{
+class GamesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit GamesModel(QObject* parent = nullptr);
@@ -20,9 +19,9 @@ public:
     void sort(int column, Qt::SortOrder order) override;
 
     void clear();
-    /// Adds games at the end; the view shows them at once.
+    // Adds games at the end; the view shows them at once.
     void append(const std::vector<pgnscan::GameRecord>& records);
-    /// Sorts again by the last column asked for, after rows were added.
+    // Sorts again by the last column asked for, after rows were added.
     void resort();
 
     const GameList& games() const { return games_; }

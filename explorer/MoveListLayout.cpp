@@ -6,26 +6,40 @@ namespace {
 std::string nagText(int nag)
 {
     switch (nag) {
-    case 1: return "!";
-    case 2: return "?";
-    case 3: return "!!";
-    case 4: return "??";
-    case 5: return "!?";
-    case 6: return "?!";
-    case 10: return " =";
-    case 13: return " \u221e";
-    case 14: return " \u2a72";
-    case 15: return " \u2a71";
-    case 16: return " \u00b1";
-    case 17: return " \u2213";
-    case 18: return " +\u2212";
-    case 19: return " \u2212+";
-    default: return " $" + std::to_string(nag);
+    case 1:
+        return "!";
+    case 2:
+        return "?";
+    case 3:
+        return "!!";
+    case 4:
+        return "??";
+    case 5:
+        return "!?";
+    case 6:
+        return "?!";
+    case 10:
+        return " =";
+    case 13:
+        return " \u221e";
+    case 14:
+        return " \u2a72";
+    case 15:
+        return " \u2a71";
+    case 16:
+        return " \u00b1";
+    case 17:
+        return " \u2213";
+    case 18:
+        return " +\u2212";
+    case 19:
+        return " \u2212+";
+    default:
+        return " $" + std::to_string(nag);
     }
 }
 
-class Layout
-{
+class Layout {
 public:
     explicit Layout(const chess::Game& game) : game_(game) {}
 
@@ -111,7 +125,7 @@ private:
     std::vector<MoveListItem> items_;
 };
 
-} // namespace
+}  // namespace
 
 std::vector<MoveListItem> layOutMoves(const chess::Game& game)
 {

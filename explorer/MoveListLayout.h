@@ -8,14 +8,13 @@
 // A game's moves as a reader sees them, in order: numbered moves, comments,
 // variations opened and closed, the result, and the fault where reading
 // stopped. The move list draws these; tests read them.
-struct MoveListItem
-{
+struct MoveListItem {
     enum class Kind { Move, Comment, VariationStart, VariationEnd, Result, Fault };
 
     Kind kind;
-    std::string text; ///< a move with its number where one is due ("12...Nf3!"), a comment, the result
-    int node = -1;    ///< the move's node; for a fault, the node it follows
-    int depth = 0;    ///< 0 on the main line, 1 inside a variation, and so on
+    std::string text;  // a move with its number where one is due ("12...Nf3!"), a comment, the result
+    int node = -1;     // the move's node; for a fault, the node it follows
+    int depth = 0;     // 0 on the main line, 1 inside a variation, and so on
 };
 
 std::vector<MoveListItem> layOutMoves(const chess::Game& game);

@@ -10,7 +10,7 @@ const QColor kVariation(0x40, 0x50, 0x70);
 const QColor kFault(0xb0, 0x20, 0x20);
 const QColor kCurrent(0xff, 0xd8, 0x60);
 
-} // namespace
+}  // namespace
 
 MoveListView::MoveListView(QWidget* parent) : QTextBrowser(parent)
 {
@@ -35,14 +35,12 @@ void MoveListView::setGame(const chess::Game* game)
         return;
 
     QTextCursor cursor(document());
-    cursor.beginEditBlock(); // one layout at the end, not one per move
+    cursor.beginEditBlock();  // one layout at the end, not one per move
     QTextBlockFormat mainBlock;
     mainBlock.setLineHeight(130, QTextBlockFormat::ProportionalHeight);
     cursor.setBlockFormat(mainBlock);
 
-    const auto write = [&](const QString& text, const QTextCharFormat& format) {
-        cursor.insertText(text, format);
-    };
+    const auto write = [&](const QString& text, const QTextCharFormat& format) { cursor.insertText(text, format); };
     for (const MoveListItem& item : layOutMoves(*game)) {
         QTextCharFormat format;
         if (item.depth > 0)

@@ -8,8 +8,7 @@
 // The moves of a game as text: numbered SAN, comments, variations indented or
 // in brackets, the fault where reading stopped. A click on a move asks to go
 // there; the current move is highlighted and kept in sight.
-class MoveListView : public QTextBrowser
-{
+class MoveListView : public QTextBrowser {
     Q_OBJECT
 public:
     explicit MoveListView(QWidget* parent = nullptr);
@@ -21,9 +20,8 @@ signals:
     void nodeClicked(int node);
 
 private:
-    struct Span
-    {
-        int start = -1, end = -1; // in the document's characters
+    struct Span {
+        int start = -1, end = -1;  // in the document's characters
     };
-    std::vector<Span> spans_; // by node
+    std::vector<Span> spans_;  // by node
 };

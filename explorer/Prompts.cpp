@@ -7,10 +7,16 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("Prompts", text); }
-QString pgnFilter() { return tr("PGN files (*.pgn *.PGN);;All files (*)"); }
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("Prompts", text);
+}
+QString pgnFilter()
+{
+    return tr("PGN files (*.pgn *.PGN);;All files (*)");
+}
 
-} // namespace
+}  // namespace
 
 void QtPrompts::error(const QString& text)
 {

@@ -7,24 +7,22 @@ class QWidget;
 
 // What the explorer asks of the user in modal dialogs, behind one seam, so that
 // tests answer as scripted.
-class Prompts
-{
+class Prompts {
 public:
     virtual ~Prompts() = default;
 
     virtual void error(const QString& text) = 0;
     virtual void inform(const QString& title, const QString& text) = 0;
-    /// A line of text, or nothing when cancelled.
+    // A line of text, or nothing when cancelled.
     virtual std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) = 0;
-    /// A PGN file to open, or an empty text when cancelled.
+    // A PGN file to open, or an empty text when cancelled.
     virtual QString fileToOpen(const QString& folder) = 0;
-    /// A PGN file to write, or an empty text when cancelled.
+    // A PGN file to write, or an empty text when cancelled.
     virtual QString fileToSave(const QString& folder) = 0;
 };
 
 // The real dialogs, over a parent window.
-class QtPrompts : public Prompts
-{
+class QtPrompts : public Prompts {
 public:
     void setParent(QWidget* parent) { parent_ = parent; }
 

@@ -12,16 +12,13 @@
 namespace {
 
 // The results offered, as shown and as written in PGN.
-const struct
-{
+const struct {
     const char* shown;
     const char* pgn;
-} kResults[] = {{QT_TRANSLATE_NOOP("SearchBar", "any"), ""},
-                {"1-0", "1-0"},
-                {"0-1", "0-1"},
-                {"\u00bd-\u00bd", "1/2-1/2"}};
+} kResults[] = {
+    {QT_TRANSLATE_NOOP("SearchBar", "any"), ""}, {"1-0", "1-0"}, {"0-1", "0-1"}, {"\u00bd-\u00bd", "1/2-1/2"}};
 
-} // namespace
+}  // namespace
 
 SearchBar::SearchBar(QWidget* parent) : QWidget(parent)
 {

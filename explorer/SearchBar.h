@@ -11,15 +11,14 @@ class QPushButton;
 
 // The fields above the list of games. Enter in any of them asks for a search;
 // Down moves on to the list.
-class SearchBar : public QWidget
-{
+class SearchBar : public QWidget {
     Q_OBJECT
 public:
     explicit SearchBar(QWidget* parent = nullptr);
 
     SearchFields fields() const;
     void setFields(const SearchFields& fields);
-    /// While a search runs, Stop is the button to press.
+    // While a search runs, Stop is the button to press.
     void setSearching(bool searching);
 
 signals:

@@ -9,7 +9,7 @@ namespace {
 
 const char* const kKeys[] = {"white", "black", "player", "event", "site", "eco", "yearFrom", "yearTo", "result"};
 
-} // namespace
+}  // namespace
 
 bool SearchFields::toQuery(pgnscan::Query& query, QString& error) const
 {
@@ -54,7 +54,7 @@ void SearchFields::save(QSettings& settings) const
 SearchFields SearchFields::load(QSettings& settings)
 {
     SearchFields fields;
-    QString* values[] = {&fields.white, &fields.black, &fields.player, &fields.event, &fields.site,
+    QString* values[] = {&fields.white, &fields.black,    &fields.player, &fields.event, &fields.site,
                          &fields.eco,   &fields.yearFrom, &fields.yearTo, &fields.result};
     settings.beginGroup(QStringLiteral("search"));
     for (int i = 0; i < 9; ++i)

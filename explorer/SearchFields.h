@@ -8,14 +8,13 @@ struct Query;
 class QSettings;
 
 // What the search bar holds, as the user typed it. Empty means "any".
-struct SearchFields
-{
+struct SearchFields {
     QString white, black, player, event, site, eco;
     QString yearFrom, yearTo;
-    QString result; ///< "", "1-0", "0-1" or "1/2-1/2"
+    QString result;  // "", "1-0", "0-1" or "1/2-1/2"
     bool ignoreCase = false;
 
-    /// The scan's query; a year that is not a number gives an error text instead.
+    // The scan's query; a year that is not a number gives an error text instead.
     bool toQuery(pgnscan::Query& query, QString& error) const;
 
     void save(QSettings& settings) const;

@@ -18,10 +18,11 @@ int main(int argc, char** argv)
     options.setApplicationDescription(QStringLiteral("Finds games in any PGN file and replays them."));
     options.addHelpOption();
     options.addVersionOption();
-    options.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A PGN file to open."), QStringLiteral("[file]"));
+    options.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A PGN file to open."),
+                                  QStringLiteral("[file]"));
     options.process(app);
 
-    QSettings settings; // in the user's configuration folder
+    QSettings settings;  // in the user's configuration folder
     QtPrompts prompts;
     ExplorerWindow window(settings, prompts);
     prompts.setParent(&window);

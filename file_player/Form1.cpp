@@ -1,15 +1,15 @@
 #include "file_player/Form1.h"
 
-#include "platform/Ansi.h"
-#include "shared_ui/Dialogs.h"
 #include "file_player/LisvorInfo.h"
 #include "file_player/LisvorSettings.h"
+#include "platform/Ansi.h"
 #include "platform/SingleInstance.h"
-#include "shared_ui/Texts.h"
-#include "shared_ui/RecordedPlace.h"
-#include "shared_ui/AccessKey.h"
-#include "shared_ui/Twips.h"
 #include "platform/WindowSystem.h"
+#include "shared_ui/AccessKey.h"
+#include "shared_ui/Dialogs.h"
+#include "shared_ui/RecordedPlace.h"
+#include "shared_ui/Texts.h"
+#include "shared_ui/Twips.h"
 #include "shared_ui/frmAbout.h"
 
 #include <QCloseEvent>
@@ -22,24 +22,29 @@ namespace {
 constexpr int ClientWidth = 2685, ClientHeight = 3105;
 constexpr int DesignLeft = 7605, DesignTop = 1845;
 
-QString settingsName() { return QStringLiteral("pamet.pam"); }
+QString settingsName()
+{
+    return QStringLiteral("pamet.pam");
+}
 
 // PGN files first; "*" rather than "*.*" for all files, since "*.*" here
 // would hide every file without an extension.
-QString gameFileFilter() { return LoadText(195) + "(*.pgn);;" + LoadText(200) + "(*)"; }
+QString gameFileFilter()
+{
+    return LoadText(195) + "(*.pgn);;" + LoadText(200) + "(*)";
+}
 
-} // namespace
+}  // namespace
 
 Form1::Form1(LisvorEnvironment environment)
-    : dialogs_(environment.dialogs)
-    , windows_(environment.windows)
-    , placer_(environment.windows)
-    , programDir_(environment.programDir)
+    : dialogs_(environment.dialogs), windows_(environment.windows), placer_(environment.windows),
+      programDir_(environment.programDir)
 {
     setObjectName(QStringLiteral("Form1"));
     Twips::useDesignFont(this);
     createControls();
-    playback_ = std::make_unique<Playback>(dialogs_, static_cast<MoveDisplay&>(*this), windows_, Playback::LisvorEndNotice);
+    playback_ =
+        std::make_unique<Playback>(dialogs_, static_cast<MoveDisplay&>(*this), windows_, Playback::LisvorEndNotice);
     playback_->board.recordMainWindowPlace = [this] {
         const QRect outer = placer_.outerRect(this);
         MainTop = outer.y();
@@ -77,7 +82,7 @@ void Form1::createControls()
     label(3, 120, 0, 1095);
     comAbout = button("comAbout", 1200, 0, 1455, 255);
     lblSoubor = new QLabel(this);
-    lblSoubor->setTextFormat(Qt::PlainText); // a file name is never markup
+    lblSoubor->setTextFormat(Qt::PlainText);  // a file name is never markup
     lblSoubor->setObjectName(QStringLiteral("lblSoubor"));
     Twips::place(lblSoubor, 120, 240, 2535, 255);
     comNovy = button("comNovy", 1800, 480, 735, 375);
@@ -161,7 +166,7 @@ bool Form1::start()
 
     readSettings();
     runNew();
-    playback_->board.RestoreBoardWindow(); // whatever the settings file held
+    playback_->board.RestoreBoardWindow();  // whatever the settings file held
     return true;
 }
 
@@ -220,10 +225,11 @@ void Form1::runNew()
 
 void Form1::chooseFile()
 {
-    const QString initial = LastFile.isEmpty() ? AppDir + QDir::toNativeSeparators(QStringLiteral("../data/*.pgn")) : LastFile;
+    const QString initial =
+        LastFile.isEmpty() ? AppDir + QDir::toNativeSeparators(QStringLiteral("../data/*.pgn")) : LastFile;
     const QString chosen = dialogs_.openFile(LoadText(167), initial, gameFileFilter());
     if (chosen.isEmpty())
-        return; // cancelled: the earlier choice, if any, stays
+        return;  // cancelled: the earlier choice, if any, stays
     LastFile = QDir::toNativeSeparators(chosen);
     lblSoubor->setText(QFileInfo(chosen).fileName());
     Command1->setEnabled(true);

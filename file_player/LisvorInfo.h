@@ -2,5 +2,5 @@
 
 #include "shared_ui/ProgramInfo.h"
 
-/// The Lisvor program's title, version information and icon.
+// The Lisvor program's title, version information and icon.
 ProgramInfo lisvorProgramInfo();

@@ -10,7 +10,7 @@ namespace {
 // lies beyond this many bytes is never read.
 constexpr qint64 ReadLimitBytes = 64 * 1024;
 
-} // namespace
+}  // namespace
 
 LisvorSettingsReading readLisvorSettings(const QString& path)
 {

@@ -1,8 +1,8 @@
 // The Lisvor program: plays the first game of a PGN file on the board program.
 #include "file_player/Form1.h"
 #include "file_player/LisvorInfo.h"
-#include "shared_ui/QtDialogs.h"
 #include "platform/X11WindowSystem.h"
+#include "shared_ui/QtDialogs.h"
 
 #include <QApplication>
 

@@ -2,8 +2,8 @@
 
 #include "pgn_scan/ReadAhead.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
@@ -20,7 +20,7 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
         error_ = errno == ENOENT ? path + ": no such file" : path + ": cannot be read: " + std::strerror(errno);
         return;
     }
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd_, &info) != 0) {
         error_ = path + ": cannot be read: " + std::strerror(errno);
         return;
@@ -76,7 +76,7 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
 
 BlockReader::~BlockReader()
 {
-    ahead_.reset();   // the thread may still be reading from fd_
+    ahead_.reset();  // the thread may still be reading from fd_
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -114,18 +114,18 @@ bool BlockReader::fill()
 {
     const std::size_t full = readBytes_ + carryRoom_ + 8;
     if (!first_ && buffer_.size() < full)
-        buffer_.resize(full);   // a small file grew while it was read
+        buffer_.resize(full);  // a small file grew while it was read
     std::size_t goal = std::min(used_ + readBytes_, buffer_.size() - 8);
-    if (regular_) {   // stop at a long hole: next() passes over it unread
+    if (regular_) {  // stop at a long hole: next() passes over it unread
         const off_t hole = ::lseek(fd_, static_cast<off_t>(bufferOffset_ + used_), SEEK_HOLE);
         if (hole >= 0 && static_cast<std::uint64_t>(hole) < bufferOffset_ + goal &&
             holeAt(static_cast<std::uint64_t>(hole)) > 0)
             goal = static_cast<std::size_t>(static_cast<std::uint64_t>(hole) - bufferOffset_);
     }
     while (used_ < goal) {
-        const ssize_t got = regular_ ? ::pread(fd_, buffer_.data() + used_, goal - used_,
-                                               static_cast<off_t>(bufferOffset_ + used_))
-                                     : ::read(fd_, buffer_.data() + used_, goal - used_);
+        const ssize_t got =
+            regular_ ? ::pread(fd_, buffer_.data() + used_, goal - used_, static_cast<off_t>(bufferOffset_ + used_))
+                     : ::read(fd_, buffer_.data() + used_, goal - used_);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -148,9 +148,9 @@ std::uint64_t BlockReader::holeAt(std::uint64_t at) const
         return 0;
     off_t data = ::lseek(fd_, static_cast<off_t>(at), SEEK_DATA);
     if (data < 0 && errno == ENXIO)
-        data = static_cast<off_t>(fileSize_);   // a hole to the end
+        data = static_cast<off_t>(fileSize_);  // a hole to the end
     if (data < 0)
-        return 0;                               // the file system cannot say
+        return 0;  // the file system cannot say
     const std::uint64_t hole = static_cast<std::uint64_t>(data) - at;
     return hole > carryRoom_ ? hole : 0;
 }
@@ -171,7 +171,7 @@ bool BlockReader::next(Block& block)
         if (!eof_) {
             const std::uint64_t at = bufferOffset_ + used_;
             if (const std::uint64_t hole = holeAt(at)) {
-                if (used_ > 0) {   // the unfinished line runs into the hole: it is long
+                if (used_ > 0) {  // the unfinished line runs into the hole: it is long
                     block = {buffer_.data(), used_, bufferOffset_, midLine_, false};
                     midLine_ = true;
                     start_ = used_;

@@ -16,25 +16,25 @@ class ReadAhead;
 struct Block {
     const char* data = nullptr;
     std::size_t size = 0;
-    std::uint64_t offset = 0;     // of data[0] in the file
-    bool startsMidLine = false;   // inside a line longer than the carry room
-    bool atEnd = false;           // the file's last block
+    std::uint64_t offset = 0;    // of data[0] in the file
+    bool startsMidLine = false;  // inside a line longer than the carry room
+    bool atEnd = false;          // the file's last block
 };
 
 class BlockReader {
 public:
-    static constexpr std::size_t kReadBytes = 512 << 10;   // the usual block
-    static constexpr std::size_t kProbeBytes = 64 << 10;   // looked at for NUL bytes
+    static constexpr std::size_t kReadBytes = 512 << 10;  // the usual block
+    static constexpr std::size_t kProbeBytes = 64 << 10;  // looked at for NUL bytes
 
     // Opens `path`; on failure error() holds the one-line message. An
     // unfinished line of up to `carryRoom` bytes goes on in the next block.
     BlockReader(const std::string& path, std::size_t carryRoom, std::size_t readBytes = kReadBytes);
-    ~BlockReader();   // out of line: ReadAhead is only declared here
+    ~BlockReader();  // out of line: ReadAhead is only declared here
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
 
     const std::string& error() const { return error_; }
-    std::uint64_t fileSize() const { return fileSize_; }   // 0 when unknown (a pipe)
+    std::uint64_t fileSize() const { return fileSize_; }  // 0 when unknown (a pipe)
     std::uint64_t bytesRead() const { return bytesRead_; }
 
     // The next block (a UTF-8 byte-order mark left out). False after the
@@ -54,24 +54,24 @@ private:
     std::string path_;
     std::string error_;
     int fd_ = -1;
-    bool regular_ = false;      // read with pread, holes skipped
+    bool regular_ = false;  // read with pread, holes skipped
     std::uint64_t fileSize_ = 0;
     std::uint64_t bytesRead_ = 0;
     std::size_t carryRoom_;
     std::size_t readBytes_;
     std::vector<char> buffer_;
-    std::size_t used_ = 0;        // buffer_[0, used_) holds file bytes from `bufferOffset_`
-    std::size_t start_ = 0;       // where the next block begins in buffer_
+    std::size_t used_ = 0;   // buffer_[0, used_) holds file bytes from `bufferOffset_`
+    std::size_t start_ = 0;  // where the next block begins in buffer_
     std::uint64_t bufferOffset_ = 0;
     bool eof_ = false;
     bool first_ = true;
     bool midLine_ = false;
     bool done_ = false;
-    std::unique_ptr<ReadAhead> ahead_;   // only for large files without holes
+    std::unique_ptr<ReadAhead> ahead_;  // only for large files without holes
     std::vector<char> back_;
     bool aheadPending_ = false;
-    std::size_t aheadCarry_ = 0;         // bytes of an unfinished line at back_'s start
-    std::uint64_t aheadOffset_ = 0;      // of back_[0] in the file
+    std::size_t aheadCarry_ = 0;     // bytes of an unfinished line at back_'s start
+    std::uint64_t aheadOffset_ = 0;  // of back_[0] in the file
 };
 
 }  // namespace pgnscan

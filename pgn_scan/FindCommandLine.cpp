@@ -4,31 +4,30 @@
 
 namespace pgnscan {
 
-const char* const kFindUsage =
-    "usage: tarnel-find [conditions] [output] FILE...\n"
-    "Finds games in PGN files as they are, in one pass over each file.\n"
-    "\n"
-    "Conditions (all must hold; a game without the tag fails):\n"
-    "  --white P  --black P  --player P (White or Black)\n"
-    "  --event P  --site P  --round P  --result R  --eco P\n"
-    "  --tag NAME=VALUE     any tag by its name (Opening, TimeControl, ...)\n"
-    "  --year A-B           year of Date: 1990-1999, 2010-, -1950, 2001\n"
-    "  --elo A-B            WhiteElo and BlackElo both in the range\n"
-    "  Values are prefixes of the tag's value, letter case counting, unless\n"
-    "  --exact              the whole value\n"
-    "  --contains           anywhere in the value\n"
-    "  --ignore-case        letter case and accents set aside (leko finds Lékó)\n"
-    "\n"
-    "Output (one line per game by default: offset, date, White, Black, result,\n"
-    "event, separated by tabs, after the file name when there are several files):\n"
-    "  --count              the number of games found per file\n"
-    "  --pgn                the games' text exactly as in the file\n"
-    "  --json               one JSON object per game and line\n"
-    "  --limit N            stop after N games\n"
-    "  -o FILE              write to FILE (through a temporary file) instead of\n"
-    "                       standard output\n"
-    "\n"
-    "Exit status: 0 when games were found, 1 when none, 2 on an error.\n";
+const char* const kFindUsage = "usage: tarnel-find [conditions] [output] FILE...\n"
+                               "Finds games in PGN files as they are, in one pass over each file.\n"
+                               "\n"
+                               "Conditions (all must hold; a game without the tag fails):\n"
+                               "  --white P  --black P  --player P (White or Black)\n"
+                               "  --event P  --site P  --round P  --result R  --eco P\n"
+                               "  --tag NAME=VALUE     any tag by its name (Opening, TimeControl, ...)\n"
+                               "  --year A-B           year of Date: 1990-1999, 2010-, -1950, 2001\n"
+                               "  --elo A-B            WhiteElo and BlackElo both in the range\n"
+                               "  Values are prefixes of the tag's value, letter case counting, unless\n"
+                               "  --exact              the whole value\n"
+                               "  --contains           anywhere in the value\n"
+                               "  --ignore-case        letter case and accents set aside (leko finds Lékó)\n"
+                               "\n"
+                               "Output (one line per game by default: offset, date, White, Black, result,\n"
+                               "event, separated by tabs, after the file name when there are several files):\n"
+                               "  --count              the number of games found per file\n"
+                               "  --pgn                the games' text exactly as in the file\n"
+                               "  --json               one JSON object per game and line\n"
+                               "  --limit N            stop after N games\n"
+                               "  -o FILE              write to FILE (through a temporary file) instead of\n"
+                               "                       standard output\n"
+                               "\n"
+                               "Exit status: 0 when games were found, 1 when none, 2 on an error.\n";
 
 namespace {
 
@@ -71,7 +70,7 @@ struct Option {
 void addTag(Reading& r, const std::string& name, const std::string& value)
 {
     static const std::pair<const char*, const char*> kTagOptions[] = {
-        {"--white", "White"}, {"--black", "Black"}, {"--event", "Event"}, {"--site", "Site"},
+        {"--white", "White"}, {"--black", "Black"},   {"--event", "Event"}, {"--site", "Site"},
         {"--round", "Round"}, {"--result", "Result"}, {"--eco", "ECO"}};
     for (const auto& [option, tag] : kTagOptions)
         if (name == option)
@@ -83,17 +82,23 @@ const std::vector<Option>& options()
     using Output = FindCommandLine::Output;
     static const std::vector<Option> table = {
         {{"--white", "--black", "--event", "--site", "--round", "--result", "--eco"}, true, addTag},
-        {{"--player"}, true, [](Reading& r, const std::string&, const std::string& value) {
+        {{"--player"},
+         true,
+         [](Reading& r, const std::string&, const std::string& value) {
              r.line.query.texts.push_back(playerCondition(value));
          }},
-        {{"--tag"}, true, [](Reading& r, const std::string&, const std::string& value) {
+        {{"--tag"},
+         true,
+         [](Reading& r, const std::string&, const std::string& value) {
              const std::size_t eq = value.find('=');
              if (eq == std::string::npos || eq == 0)
                  r.fail("--tag needs NAME=VALUE, not '" + value + "'");
              else
                  r.line.query.texts.push_back(tagCondition(value.substr(0, eq), value.substr(eq + 1)));
          }},
-        {{"--year", "--elo"}, true, [](Reading& r, const std::string& name, const std::string& value) {
+        {{"--year", "--elo"},
+         true,
+         [](Reading& r, const std::string& name, const std::string& value) {
              const auto range = parseRange(value);
              if (!range)
                  r.fail(name + " needs a range such as 1990-1999, 2010-, -1950 or 2001, not '" + value + "'");
@@ -102,15 +107,27 @@ const std::vector<Option>& options()
          }},
         {{"--exact"}, false, [](Reading& r, const std::string&, const std::string&) { r.match = Match::Exact; }},
         {{"--contains"}, false, [](Reading& r, const std::string&, const std::string&) { r.match = Match::Contains; }},
-        {{"--ignore-case", "-i"}, false, [](Reading& r, const std::string&, const std::string&) { r.ignoreCase = true; }},
-        {{"--count"}, false, [](Reading& r, const std::string& name, const std::string&) { r.setOutput(Output::Count, name); }},
-        {{"--pgn"}, false, [](Reading& r, const std::string& name, const std::string&) { r.setOutput(Output::Pgn, name); }},
-        {{"--json"}, false, [](Reading& r, const std::string& name, const std::string&) { r.setOutput(Output::Json, name); }},
-        {{"--limit"}, true, [](Reading& r, const std::string&, const std::string& value) {
+        {{"--ignore-case", "-i"},
+         false,
+         [](Reading& r, const std::string&, const std::string&) { r.ignoreCase = true; }},
+        {{"--count"},
+         false,
+         [](Reading& r, const std::string& name, const std::string&) { r.setOutput(Output::Count, name); }},
+        {{"--pgn"},
+         false,
+         [](Reading& r, const std::string& name, const std::string&) { r.setOutput(Output::Pgn, name); }},
+        {{"--json"},
+         false,
+         [](Reading& r, const std::string& name, const std::string&) { r.setOutput(Output::Json, name); }},
+        {{"--limit"},
+         true,
+         [](Reading& r, const std::string&, const std::string& value) {
              if (!parseCount(value, r.line.limit) || r.line.limit == 0)
                  r.fail("--limit needs a number of games above 0, not '" + value + "'");
          }},
-        {{"-o", "--output"}, true, [](Reading& r, const std::string& name, const std::string& value) {
+        {{"-o", "--output"},
+         true,
+         [](Reading& r, const std::string& name, const std::string& value) {
              if (value.empty())
                  r.fail(name + " needs a file name");
              r.line.outputPath = value;

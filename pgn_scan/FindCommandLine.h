@@ -13,11 +13,11 @@ struct FindCommandLine {
     enum class Output { Lines, Count, Pgn, Json };
     Query query;
     Output output = Output::Lines;
-    std::uint64_t limit = 0;          // games in all, 0 for no limit
-    std::string outputPath;           // -o; empty for standard output
+    std::uint64_t limit = 0;  // games in all, 0 for no limit
+    std::string outputPath;   // -o; empty for standard output
     std::vector<std::string> files;
     bool help = false;
-    std::string error;                // set when the arguments make no sense
+    std::string error;  // set when the arguments make no sense
 };
 
 // `args` without the program name.

@@ -87,13 +87,18 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
             [&](const GameRecord& record) {
                 ++foundHere;
                 switch (line.output) {
-                case FindCommandLine::Output::Lines: out.write(recordLine(record, label)); break;
-                case FindCommandLine::Output::Json: out.write(recordJson(record, path)); break;
+                case FindCommandLine::Output::Lines:
+                    out.write(recordLine(record, label));
+                    break;
+                case FindCommandLine::Output::Json:
+                    out.write(recordJson(record, path));
+                    break;
                 case FindCommandLine::Output::Pgn:
                     if (!copier->copy(record, out))
                         copyFailed = true;
                     break;
-                case FindCommandLine::Output::Count: break;
+                case FindCommandLine::Output::Count:
+                    break;
                 }
                 if (line.limit && found + foundHere >= line.limit)
                     enough = true;

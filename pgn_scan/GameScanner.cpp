@@ -1,8 +1,8 @@
 #include "pgn_scan/GameScanner.h"
 
 #include "pgn_text/ByteSearch.h"
-#include "pgn_text/TagPair.h"
 #include "pgn_text/TagLine.h"
+#include "pgn_text/TagPair.h"
 
 #include <cstdint>
 #include <cstring>
@@ -71,18 +71,18 @@ __attribute__((target("avx2"))) std::size_t plainTagLineAvx2(const char* line, s
     const std::uint64_t blanks = maskOf(low, high, ' ') & before;
     if (blanks == 0)
         return 0;
-    const unsigned s = static_cast<unsigned>(__builtin_ctzll(blanks));   // ends the name
-    unsigned c = e - 1;                                                  // the closing bracket
+    const unsigned s = static_cast<unsigned>(__builtin_ctzll(blanks));  // ends the name
+    unsigned c = e - 1;                                                 // the closing bracket
     if (c > 0 && line[c] == '\r')
         --c;
     if (s < 2 || c <= s + 2 || line[c] != ']' || c + 1 > maxLine)
         return 0;
     // Quotes and backslashes in one mask: only the two quotes may be there.
     const __m256i quote = _mm256_set1_epi8('"'), backslash = _mm256_set1_epi8('\\');
-    const auto lowBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-        _mm256_or_si256(_mm256_cmpeq_epi8(low, quote), _mm256_cmpeq_epi8(low, backslash))));
-    const auto highBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-        _mm256_or_si256(_mm256_cmpeq_epi8(high, quote), _mm256_cmpeq_epi8(high, backslash))));
+    const auto lowBits = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(low, quote), _mm256_cmpeq_epi8(low, backslash))));
+    const auto highBits = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(high, quote), _mm256_cmpeq_epi8(high, backslash))));
     const std::uint64_t stops = (lowBits | static_cast<std::uint64_t>(highBits) << 32) & before;
     const std::uint64_t bothQuotes = (std::uint64_t(1) << (s + 1)) | (std::uint64_t(1) << (c - 1));
     if (stops != bothQuotes || line[s + 1] != '"' || line[c - 1] != '"')
@@ -118,7 +118,7 @@ void GameScanner::feed(const char* data, std::size_t size, std::uint64_t offset,
     offset_ = offset;
     startsMidLine_ = startsMidLine;
     atEnd_ = atEnd;
-    if (startsMidLine && mode_ == Mode::Header) {   // a long line is move text
+    if (startsMidLine && mode_ == Mode::Header) {  // a long line is move text
         endHeader();
         mode_ = Mode::Moves;
     }
@@ -162,7 +162,7 @@ bool GameScanner::readTagLine(std::size_t lineStart, std::size_t end)
 }
 
 std::size_t GameScanner::plainTagLine(std::size_t pos, std::string_view& name, std::string_view& raw,
-                                     const TagRole*& role) const
+                                      const TagRole*& role) const
 {
     const char* const line = data_ + pos;
     const char* const end = data_ + size_;
@@ -176,7 +176,7 @@ std::size_t GameScanner::plainTagLine(std::size_t pos, std::string_view& name, s
                 return 0;
             // A name the query table holds is known to be made of name
             // characters: most lines need no look at them.
-            role = matcher_.roleOfPadded(name);   // 64 bytes can be read from the line
+            role = matcher_.roleOfPadded(name);  // 64 bytes can be read from the line
             if (!role || !role->plainName)
                 for (const char c : name)
                     if (!kNameChar[static_cast<unsigned char>(c)])
@@ -227,17 +227,17 @@ __attribute__((target("avx2"))) std::size_t GameScanner::plainLines(std::size_t 
         const std::uint64_t stops =
             bits(_mm256_or_si256(_mm256_cmpeq_epi8(low, quote), _mm256_cmpeq_epi8(low, backslash)),
                  _mm256_or_si256(_mm256_cmpeq_epi8(high, quote), _mm256_cmpeq_epi8(high, backslash)));
-        unsigned o = 0;   // the line's start in the window
+        unsigned o = 0;  // the line's start in the window
         while (o < 64 && w[o] == '[') {
             const std::uint64_t ahead = newlines >> o;
             if (ahead == 0)
-                break;                                    // ends past the window: load again from it
+                break;  // ends past the window: load again from it
             const unsigned e = o + static_cast<unsigned>(__builtin_ctzll(ahead));
             const std::uint64_t line = ((std::uint64_t(1) << e) - 1) & ~((std::uint64_t(1) << o) - 1);
             if ((blanks & line) == 0)
                 return pos + o;
-            const unsigned b = static_cast<unsigned>(__builtin_ctzll(blanks & line));   // ends the name
-            unsigned c = e - 1;                                                         // the closing bracket
+            const unsigned b = static_cast<unsigned>(__builtin_ctzll(blanks & line));  // ends the name
+            unsigned c = e - 1;                                                        // the closing bracket
             if (c > o && w[c] == '\r')
                 --c;
             if (b < o + 2 || c <= b + 2 || w[c] != ']' || c - o + 1 > maxLine_)
@@ -246,8 +246,7 @@ __attribute__((target("avx2"))) std::size_t GameScanner::plainLines(std::size_t 
             if ((stops & line) != bothQuotes || w[b + 1] != '"' || w[c - 1] != '"')
                 return pos + o;
             const std::string_view name(w + o + 1, b - o - 1);
-            const TagRole* role =
-                size_ - (pos + o + 1) >= 8 ? matcher_.roleOfPadded(name) : matcher_.roleOf(name);
+            const TagRole* role = size_ - (pos + o + 1) >= 8 ? matcher_.roleOfPadded(name) : matcher_.roleOf(name);
             if (!role || !role->plainName)
                 for (const char ch : name)
                     if (!kNameChar[static_cast<unsigned char>(ch)])
@@ -296,7 +295,7 @@ std::size_t GameScanner::headerLines(std::size_t pos)
         std::string_view name, raw;
         const TagRole* role = nullptr;
         std::size_t next = plainTagLine(pos, name, raw, role);
-        if (next != 0) {   // one tag: no lists
+        if (next != 0) {  // one tag: no lists
             if (!inGame_) {
                 startGame(offset_ + pos);
             } else if (role && role->roster >= 0 && (rosterSeen_ & (1u << role->roster))) {
@@ -314,7 +313,7 @@ std::size_t GameScanner::headerLines(std::size_t pos)
         {
             const std::size_t end = lineEnd(pos);
             if (end == size_ && !atEnd_)
-                break;                               // a line longer than a block: move text
+                break;  // a line longer than a block: move text
             std::size_t first = pos;
             while (first < end && pgntext::isTagBlank(data_[first]))
                 ++first;
@@ -325,7 +324,7 @@ std::size_t GameScanner::headerLines(std::size_t pos)
                 const bool blank = first >= contentEnd;
                 const bool escape = first == pos && data_[pos] == '%';
                 if ((blank || escape) && contentEnd - pos <= maxLine_) {
-                    pos = end + 1;                   // blank and escape lines around a header
+                    pos = end + 1;  // blank and escape lines around a header
                     continue;
                 }
                 break;
@@ -372,15 +371,22 @@ std::size_t GameScanner::moveText(std::size_t pos)
             continue;
         }
         const bool inBrace = mode_ == Mode::Brace;
-        hit = inBrace ? pgntext::findAnyOf4(p, end, '}', '[', '[', '[') : pgntext::findAnyOf4(p, end, '{', ';', '[', '%');
+        hit =
+            inBrace ? pgntext::findAnyOf4(p, end, '}', '[', '[', '[') : pgntext::findAnyOf4(p, end, '{', ';', '[', '%');
         if (hit == end)
             return size_;
         p = hit + 1;
         const std::size_t at = static_cast<std::size_t>(hit - data_);
         switch (*hit) {
-        case '{': mode_ = Mode::Brace; break;
-        case '}': mode_ = Mode::Moves; break;
-        case ';': mode_ = Mode::LineComment; break;
+        case '{':
+            mode_ = Mode::Brace;
+            break;
+        case '}':
+            mode_ = Mode::Moves;
+            break;
+        case ';':
+            mode_ = Mode::LineComment;
+            break;
         case '%':
             if (at == 0 ? !startsMidLine_ : data_[at - 1] == '\n')
                 mode_ = Mode::LineComment;
@@ -399,13 +405,13 @@ std::size_t GameScanner::moveText(std::size_t pos)
             } else {
                 const std::size_t lineEndAt = lineEnd(at);
                 if (lineEndAt == size_ && !atEnd_)
-                    break;                           // longer than a block: not a tag line
+                    break;  // longer than a block: not a tag line
                 if (!readTagLine(lineStart, lineEndAt))
                     break;
                 next = lineEndAt < size_ ? lineEndAt + 1 : size_;
             }
             if (inBrace && lineTags_.front().name != "Event")
-                break;                               // a comment's text
+                break;  // a comment's text
             endGame(offset_ + lineStart);
             if (stopped_)
                 return size_;

@@ -27,7 +27,7 @@ namespace pgnscan {
 
 class GameScanner {
 public:
-    static constexpr std::size_t kMaxLine = 1 << 20;   // bytes, line end aside, as tarnel-book
+    static constexpr std::size_t kMaxLine = 1 << 20;  // bytes, line end aside, as tarnel-book
 
     // `onMatch` is null for counting only. Lines longer than `maxLine` are
     // move text.
@@ -82,8 +82,8 @@ private:
     bool atEnd_ = false;
 
     Mode mode_ = Mode::Header;
-    bool inGame_ = false;          // a tag line has been read since the last game ended
-    bool headerOpen_ = false;      // the current game's header has not been judged yet
+    bool inGame_ = false;      // a tag line has been read since the last game ended
+    bool headerOpen_ = false;  // the current game's header has not been judged yet
     std::uint64_t gameStart_ = 0;
     unsigned rosterSeen_ = 0;
     std::vector<pgntext::TagView> lineTags_;
@@ -93,7 +93,7 @@ private:
     // into `kept_` once the block is left behind.
     std::array<std::string_view, QueryMatcher::kRecordTags> values_{};
     std::array<std::string, QueryMatcher::kRecordTags> kept_;
-    bool pending_ = false;         // `record_` waits for its game's end
+    bool pending_ = false;  // `record_` waits for its game's end
     GameRecord record_;
 
     const std::atomic<bool>* cancel_ = nullptr;

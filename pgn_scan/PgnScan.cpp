@@ -1,15 +1,15 @@
 #include "pgn_scan/PgnScan.h"
 
 #include "pgn_scan/BlockReader.h"
-#include "pgn_text/EncodingSniff.h"
 #include "pgn_scan/GameScanner.h"
 #include "pgn_scan/QueryMatcher.h"
 #include "pgn_scan/ScanLimits.h"
+#include "pgn_text/EncodingSniff.h"
 
 namespace pgnscan {
 
-ScanResult scanFile(const std::string& path, const Query& query,
-                    const std::function<void(const GameRecord&)>& onMatch, const ScanOptions& options)
+ScanResult scanFile(const std::string& path, const Query& query, const std::function<void(const GameRecord&)>& onMatch,
+                    const ScanOptions& options)
 {
     return scanFileWithLimits(path, query, onMatch, options, BlockReader::kReadBytes, GameScanner::kMaxLine);
 }
@@ -19,7 +19,7 @@ ScanResult scanFileWithLimits(const std::string& path, const Query& query,
                               std::size_t readBytes, std::size_t maxLine)
 {
     ScanResult result;
-    BlockReader reader(path, maxLine + 2, readBytes);   // a line, its CR and LF
+    BlockReader reader(path, maxLine + 2, readBytes);  // a line, its CR and LF
     if (!reader.error().empty()) {
         result.error = reader.error();
         return result;
@@ -31,9 +31,7 @@ ScanResult scanFileWithLimits(const std::string& path, const Query& query,
     GameScanner scanner(matcher, report, maxLine);
     scanner.setCancel(options.cancel);
 
-    const auto cancelled = [&options] {
-        return options.cancel && options.cancel->load(std::memory_order_relaxed);
-    };
+    const auto cancelled = [&options] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
     bool decided = false;
     Block block;
     while (!cancelled() && reader.next(block)) {

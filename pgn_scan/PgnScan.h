@@ -37,7 +37,7 @@ struct ScanResult {
 };
 
 // Calls `onMatch` for each matching game, in file order, on the calling thread.
-ScanResult scanFile(const std::string& path, const Query& query,
-                    const std::function<void(const GameRecord&)>& onMatch, const ScanOptions& options = {});
+ScanResult scanFile(const std::string& path, const Query& query, const std::function<void(const GameRecord&)>& onMatch,
+                    const ScanOptions& options = {});
 
 }  // namespace pgnscan

@@ -14,10 +14,10 @@ enum class Match { Prefix, Exact, Contains };
 // A tag's value compared with a text. With several tags (a player: White and
 // Black) the condition holds when any of them matches.
 struct TextCondition {
-    std::vector<std::string> tags;   // tag names, compared exactly (PGN names are case-sensitive)
-    std::string text;                // UTF-8
+    std::vector<std::string> tags;  // tag names, compared exactly (PGN names are case-sensitive)
+    std::string text;               // UTF-8
     Match match = Match::Prefix;
-    bool ignoreCase = false;         // also folds accents: "leko" finds "Lékó"
+    bool ignoreCase = false;  // also folds accents: "leko" finds "Lékó"
 };
 
 // Inclusive bounds; an absent bound is open.
@@ -27,12 +27,12 @@ struct NumberRange {
 };
 
 enum class RangeOf {
-    Year,        // the leading four digits of Date
+    Year,  // the leading four digits of Date
     WhiteElo,
     BlackElo,
-    BothElo,     // WhiteElo and BlackElo both in the range
-    EitherElo,   // at least one of them in the range
-    AverageElo   // both present, their mean in the range
+    BothElo,    // WhiteElo and BlackElo both in the range
+    EitherElo,  // at least one of them in the range
+    AverageElo  // both present, their mean in the range
 };
 
 struct RangeCondition {

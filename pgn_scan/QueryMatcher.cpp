@@ -2,9 +2,9 @@
 
 #include "pgn_text/GameSplitter.h"
 
+#include "pgn_text/TagLine.h"
 #include "pgn_text/TagPair.h"
 #include "pgn_text/TextFold.h"
-#include "pgn_text/TagLine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,9 +37,12 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
 bool compare(std::string_view value, std::string_view text, Match match)
 {
     switch (match) {
-    case Match::Prefix: return value.size() >= text.size() && value.compare(0, text.size(), text) == 0;
-    case Match::Exact: return value == text;
-    case Match::Contains: return value.find(text) != std::string_view::npos;
+    case Match::Prefix:
+        return value.size() >= text.size() && value.compare(0, text.size(), text) == 0;
+    case Match::Exact:
+        return value == text;
+    case Match::Contains:
+        return value.find(text) != std::string_view::npos;
     }
     return false;
 }
@@ -63,7 +66,7 @@ QueryMatcher::QueryMatcher(const Query& query) : texts_(query.texts), ranges_(qu
         role(pgntext::kRosterNames[i]).roster = i;
     for (std::size_t i = 0; i < kRecordTags; ++i)
         role(kRecordNames[i]).record = static_cast<int>(i);
-    for (const RangeCondition& range : ranges_) {   // numbers are read only when a range needs them
+    for (const RangeCondition& range : ranges_) {  // numbers are read only when a range needs them
         if (range.of == RangeOf::Year)
             role(kNumberNames[0]).number = 0;
         else
@@ -90,7 +93,8 @@ QueryMatcher::QueryMatcher(const Query& query) : texts_(query.texts), ranges_(qu
         plainText_.push_back(plain);
     }
     for (Entry& entry : entries_)
-        entry.role.plainName = !entry.name.empty() && std::all_of(entry.name.begin(), entry.name.end(), pgntext::isTagNameChar);
+        entry.role.plainName =
+            !entry.name.empty() && std::all_of(entry.name.begin(), entry.name.end(), pgntext::isTagNameChar);
     std::size_t size = 256;
     while (size < entries_.size() * 4)
         size *= 2;
@@ -180,9 +184,15 @@ bool QueryMatcher::matches() const
     for (const RangeCondition& r : ranges_) {
         bool holds = false;
         switch (r.of) {
-        case RangeOf::Year: holds = numbers_[0] && r.range.contains(*numbers_[0]); break;
-        case RangeOf::WhiteElo: holds = white && r.range.contains(*white); break;
-        case RangeOf::BlackElo: holds = black && r.range.contains(*black); break;
+        case RangeOf::Year:
+            holds = numbers_[0] && r.range.contains(*numbers_[0]);
+            break;
+        case RangeOf::WhiteElo:
+            holds = white && r.range.contains(*white);
+            break;
+        case RangeOf::BlackElo:
+            holds = black && r.range.contains(*black);
+            break;
         case RangeOf::BothElo:
             holds = white && black && r.range.contains(*white) && r.range.contains(*black);
             break;

@@ -18,11 +18,11 @@ namespace pgnscan {
 
 // What a tag name means to the scan.
 struct TagRole {
-    int roster = -1;             // index among the eight roster tags (a repeat starts a new game)
-    int record = -1;             // index of the value in a GameRecord
-    int number = -1;             // 0 Date, 1 WhiteElo, 2 BlackElo: read for a range
-    std::vector<int> slots;      // text conditions reading it
-    bool plainName = false;      // made of the characters a tag line's name may hold
+    int roster = -1;         // index among the eight roster tags (a repeat starts a new game)
+    int record = -1;         // index of the value in a GameRecord
+    int number = -1;         // 0 Date, 1 WhiteElo, 2 BlackElo: read for a range
+    std::vector<int> slots;  // text conditions reading it
+    bool plainName = false;  // made of the characters a tag line's name may hold
 };
 
 class QueryMatcher {
@@ -56,7 +56,7 @@ public:
     void beginGame();
     void onTag(const TagRole& role, std::string_view raw)
     {
-        if (!role.slots.empty() || role.number >= 0)   // most tags are only reported
+        if (!role.slots.empty() || role.number >= 0)  // most tags are only reported
             test(role, raw);
     }
     bool matches() const;
@@ -69,7 +69,7 @@ private:
     bool textMatches(const TextCondition& condition, std::string_view raw);
     bool textMatchesSlowly(const TextCondition& condition, std::string_view raw);
 
-    std::vector<TextCondition> texts_;   // the query's, text folded when case is ignored
+    std::vector<TextCondition> texts_;  // the query's, text folded when case is ignored
     // Per condition: its text is ASCII without quotes or backslashes, so a
     // value's raw bytes can be compared as they are (escapes and encodings
     // cannot change what such a text matches).
@@ -84,9 +84,9 @@ private:
         TagRole role;
     };
     struct Slot8 {
-        std::uint64_t word = 0;      // the name's first 8 bytes, zeros after its end
+        std::uint64_t word = 0;  // the name's first 8 bytes, zeros after its end
         std::uint32_t size = 0;
-        std::uint32_t entry = 0;     // index into entries_ + 1; 0 is free
+        std::uint32_t entry = 0;  // index into entries_ + 1; 0 is free
     };
     std::size_t hashOf(std::uint64_t word, std::size_t size) const
     {
@@ -110,7 +110,7 @@ private:
     std::size_t tableMask_ = 0;
     Encoding encoding_ = Encoding::Utf8;
 
-    std::vector<char> slotHolds_;        // per slot, for the current game
+    std::vector<char> slotHolds_;  // per slot, for the current game
     std::array<std::optional<long>, 3> numbers_;
     std::string decoded_, folded_;
 };

@@ -30,7 +30,7 @@ private:
     int fd_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    bool pending_ = false;   // a read was asked for and is not done
+    bool pending_ = false;  // a read was asked for and is not done
     bool quit_ = false;
     char* into_ = nullptr;
     std::size_t size_ = 0;

@@ -34,11 +34,21 @@ std::string jsonString(std::string_view text)
     std::string out = "\"";
     for (const char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char escaped[8];
@@ -58,8 +68,8 @@ std::string recordJson(const GameRecord& r, std::string_view file)
     std::string out = "{\"file\":" + jsonString(file) + ",\"offset\":" + std::to_string(r.offset) +
                       ",\"length\":" + std::to_string(r.length);
     const std::pair<const char*, const std::string*> fields[] = {
-        {"event", &r.event}, {"site", &r.site},   {"date", &r.date}, {"round", &r.round},
-        {"white", &r.white}, {"black", &r.black}, {"result", &r.result}, {"eco", &r.eco},
+        {"event", &r.event},       {"site", &r.site},        {"date", &r.date},     {"round", &r.round},
+        {"white", &r.white},       {"black", &r.black},      {"result", &r.result}, {"eco", &r.eco},
         {"whiteElo", &r.whiteElo}, {"blackElo", &r.blackElo}};
     for (const auto& [name, value] : fields) {
         out += ",\"";

@@ -50,8 +50,7 @@ __attribute__((target("avx2"))) inline std::uint32_t hits32(const char* p, __m25
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(hit));
 }
 
-__attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* end, char a, char b, char c,
-                                                     char d)
+__attribute__((target("avx2"))) const char* findAvx2(const char* p, const char* end, char a, char b, char c, char d)
 {
     const __m256i va = _mm256_set1_epi8(a), vb = _mm256_set1_epi8(b), vc = _mm256_set1_epi8(c),
                   vd = _mm256_set1_epi8(d);

@@ -28,7 +28,7 @@ bool endsInsideComment(std::string_view text, bool inComment)
         if (open == std::string_view::npos)
             return false;
         const std::size_t semicolon = text.find(';', pos);
-        if (semicolon < open) {   // a rest-of-line comment comes first
+        if (semicolon < open) {  // a rest-of-line comment comes first
             const std::size_t lineEnd = text.find('\n', semicolon);
             if (lineEnd == std::string_view::npos)
                 return false;

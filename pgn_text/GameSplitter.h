@@ -27,8 +27,8 @@ namespace pgntext {
 
 // The tags PGN writes first, in order; a header never holds one twice.
 inline constexpr std::size_t kRosterSize = 8;
-inline constexpr std::string_view kRosterNames[kRosterSize] = {
-    "Event", "Site", "Date", "Round", "White", "Black", "Result", "ECO"};
+inline constexpr std::string_view kRosterNames[kRosterSize] = {"Event", "Site",  "Date",   "Round",
+                                                               "White", "Black", "Result", "ECO"};
 
 // Index of a roster tag name in kRosterNames, or -1.
 int rosterIndexOf(std::string_view name);
@@ -40,11 +40,11 @@ bool endsInsideComment(std::string_view text, bool inComment);
 class GameSplitter {
 public:
     enum class Line {
-        Outside,     // a blank line before any game
-        GameStart,   // a tag line that starts a game
-        Tag,         // a further tag line of the game's header
-        Skipped,     // a blank or '%' line of a header, or a '%' line of move text
-        Moves,       // a line of move text; the first of a game without tags starts it
+        Outside,    // a blank line before any game
+        GameStart,  // a tag line that starts a game
+        Tag,        // a further tag line of the game's header
+        Skipped,    // a blank or '%' line of a header, or a '%' line of move text
+        Moves,      // a line of move text; the first of a game without tags starts it
     };
 
     // Takes the next line, without its line end (a CR before the LF removed).

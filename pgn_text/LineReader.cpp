@@ -10,8 +10,7 @@ namespace pgntext {
 
 LineReader::LineReader(int fd, std::size_t bufferBytes)
     : fd_(fd), buffer_(bufferBytes < 2 * kMaxLine ? 2 * kMaxLine : bufferBytes)
-{
-}
+{}
 
 bool LineReader::fill()
 {
@@ -91,7 +90,7 @@ LineReader::Status LineReader::next(std::string_view& line)
             return Status::Line;
         }
         if (eof_) {
-            if (skipping_) {         // the long line ran to the end of the file
+            if (skipping_) {  // the long line ran to the end of the file
                 skipping_ = false;
                 ++lineNumber_;
                 line = {};

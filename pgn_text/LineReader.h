@@ -28,21 +28,21 @@ public:
     // The next line without its line end. The view holds until the next call.
     Status next(std::string_view& line);
 
-    std::uint64_t lineNumber() const { return lineNumber_; }   // of the last line, 1-based
+    std::uint64_t lineNumber() const { return lineNumber_; }  // of the last line, 1-based
     std::uint64_t bytesConsumed() const { return consumed_; }
-    int error() const { return error_; }                        // errno after Failed
+    int error() const { return error_; }  // errno after Failed
 
 private:
-    bool fill();              // false on a read error
+    bool fill();  // false on a read error
     void detectLineEnd();
 
     int fd_;
     std::vector<char> buffer_;
-    std::size_t begin_ = 0;   // unread data is buffer_[begin_, end_)
+    std::size_t begin_ = 0;  // unread data is buffer_[begin_, end_)
     std::size_t end_ = 0;
     bool eof_ = false;
-    bool started_ = false;    // byte-order mark and line end looked at
-    bool skipping_ = false;   // inside a line longer than kMaxLine
+    bool started_ = false;   // byte-order mark and line end looked at
+    bool skipping_ = false;  // inside a line longer than kMaxLine
     char separator_ = '\n';
     std::uint64_t lineNumber_ = 0;
     std::uint64_t consumed_ = 0;

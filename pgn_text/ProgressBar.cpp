@@ -8,7 +8,7 @@ void ProgressBar::update(std::uint64_t bytesDone, std::uint64_t bytesTotal, std:
 {
     const Clock::time_point now = Clock::now();
     if (now - shown_ < std::chrono::milliseconds(200))
-        return;                 // a few redraws a second are enough
+        return;  // a few redraws a second are enough
     shown_ = now;
     constexpr int kWidth = 30;
     const double share = bytesTotal ? static_cast<double>(bytesDone) / static_cast<double>(bytesTotal) : 0.0;
@@ -19,8 +19,8 @@ void ProgressBar::update(std::uint64_t bytesDone, std::uint64_t bytesTotal, std:
     for (int i = 0; i < kWidth; ++i)
         bar[i] = i < filled ? '#' : '.';
     bar[kWidth] = '\0';
-    std::fprintf(terminal_, "\r[%s] %3.0f%%  %.0f of %.0f MB  %llu games  %.0f MB/s ", bar, share * 100.0,
-                 megabytes, static_cast<double>(bytesTotal) / 1e6, static_cast<unsigned long long>(games),
+    std::fprintf(terminal_, "\r[%s] %3.0f%%  %.0f of %.0f MB  %llu games  %.0f MB/s ", bar, share * 100.0, megabytes,
+                 static_cast<double>(bytesTotal) / 1e6, static_cast<unsigned long long>(games),
                  seconds > 0 ? megabytes / seconds : 0.0);
     std::fflush(terminal_);
     drawn_ = true;

@@ -12,7 +12,7 @@ class ProgressBar : public ProgressSink {
 public:
     explicit ProgressBar(std::FILE* terminal);
     void update(std::uint64_t bytesDone, std::uint64_t bytesTotal, std::uint64_t games) override;
-    void finish() override;     // clears the line
+    void finish() override;  // clears the line
 
 private:
     using Clock = std::chrono::steady_clock;

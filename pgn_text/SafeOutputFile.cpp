@@ -11,7 +11,7 @@
 namespace pgntext {
 
 namespace {
-constexpr std::size_t kBufferBytes = 1 << 20;   // written in pieces of about this size
+constexpr std::size_t kBufferBytes = 1 << 20;  // written in pieces of about this size
 }
 
 SafeOutputFile::SafeOutputFile(std::string path) : path_(std::move(path)) {}
@@ -32,7 +32,7 @@ bool SafeOutputFile::open()
 {
     if (path_.empty()) {
         fd_ = STDOUT_FILENO;
-        interactive_ = isatty(fd_);   // a person reads it as it comes
+        interactive_ = isatty(fd_);  // a person reads it as it comes
         return true;
     }
     const std::size_t slash = path_.rfind('/');

@@ -12,7 +12,7 @@ class SafeOutputFile {
 public:
     // An empty path means standard output.
     explicit SafeOutputFile(std::string path);
-    ~SafeOutputFile();   // an uncommitted temporary file is removed
+    ~SafeOutputFile();  // an uncommitted temporary file is removed
     SafeOutputFile(const SafeOutputFile&) = delete;
     SafeOutputFile& operator=(const SafeOutputFile&) = delete;
 

@@ -11,7 +11,7 @@ bool parseLoose(std::string_view s, std::vector<TagView>& tags)
     std::string_view name;
     if (!readTagStart(s, pos, name) || s.back() != ']')
         return false;
-    std::size_t begin = pos, end = s.size() - 1;   // the value and its closing quote, blanks around cut
+    std::size_t begin = pos, end = s.size() - 1;  // the value and its closing quote, blanks around cut
     while (begin < end && isTagBlank(s[begin]))
         ++begin;
     while (end > begin && isTagBlank(s[end - 1]))

@@ -33,7 +33,7 @@ bool readTagPairs(std::string_view s, std::vector<TagView>& tags)
         if (!readTagStart(s, pos, name))
             return false;
         const std::size_t valueStart = pos;
-        for (;;) {   // to the first quote not escaped by a backslash
+        for (;;) {  // to the first quote not escaped by a backslash
             const void* q = std::memchr(s.data() + pos, '"', s.size() - pos);
             if (!q)
                 return false;

@@ -9,10 +9,13 @@ namespace pgntext {
 
 struct TagView {
     std::string_view name;
-    std::string_view value;   // as written between the quotes, escapes kept
+    std::string_view value;  // as written between the quotes, escapes kept
 };
 
-constexpr bool isTagBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool isTagBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // A character a tag's name may hold.
 constexpr bool isTagNameChar(char c)

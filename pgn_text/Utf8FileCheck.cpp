@@ -16,7 +16,7 @@ bool isUtf8File(int fd)
     constexpr std::size_t kBlock = 1 << 20;
     constexpr std::size_t kLongestSequence = 4;
     std::vector<char> buffer(kBlock + kLongestSequence);
-    std::size_t carried = 0;     // an incomplete sequence from the last block
+    std::size_t carried = 0;  // an incomplete sequence from the last block
     off_t offset = 0;
     for (;;) {
         const ssize_t got = pread(fd, buffer.data() + carried, kBlock, offset);
@@ -36,7 +36,7 @@ bool isUtf8File(int fd)
             const std::size_t length = decodeUtf8(text, cp);
             if (length == 0) {
                 if (!atEnd && text.size() < kLongestSequence)
-                    break;       // may complete in the next block
+                    break;  // may complete in the next block
                 return false;
             }
             text.remove_prefix(length);

@@ -22,9 +22,15 @@ WindowSystem::Handle FakeWindowSystem::addWindow(const Window& window)
     return handle;
 }
 
-void FakeWindowSystem::removeWindow(Handle window) { windows_.erase(window); }
+void FakeWindowSystem::removeWindow(Handle window)
+{
+    windows_.erase(window);
+}
 
-bool FakeWindowSystem::exists(Handle window) const { return windows_.count(window) != 0; }
+bool FakeWindowSystem::exists(Handle window) const
+{
+    return windows_.count(window) != 0;
+}
 
 FakeWindowSystem::Window& FakeWindowSystem::window(Handle window)
 {
@@ -39,8 +45,8 @@ WindowSystem::Handle FakeWindowSystem::findWindow(const QByteArray& windowClass,
     ++lookups_;
     // Newest first, like the top of the stacking order.
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-        if (sameWindowText(fromAnsi(it->second.windowClass), fromAnsi(windowClass))
-            && sameWindowText(fromAnsi(it->second.title), fromAnsi(title)))
+        if (sameWindowText(fromAnsi(it->second.windowClass), fromAnsi(windowClass)) &&
+            sameWindowText(fromAnsi(it->second.title), fromAnsi(title)))
             return it->first;
     }
     return 0;
@@ -63,9 +69,15 @@ void FakeWindowSystem::postMessage(Handle window, std::uint32_t message, std::in
         posts_.push_back({window, message, wParam, lParam});
 }
 
-bool FakeWindowSystem::isMinimized(Handle window) { return exists(window) && windows_[window].minimized; }
+bool FakeWindowSystem::isMinimized(Handle window)
+{
+    return exists(window) && windows_[window].minimized;
+}
 
-QRect FakeWindowSystem::outerRect(Handle window) { return exists(window) ? windows_[window].rect : QRect(); }
+QRect FakeWindowSystem::outerRect(Handle window)
+{
+    return exists(window) ? windows_[window].rect : QRect();
+}
 
 void FakeWindowSystem::showNormal(Handle window)
 {

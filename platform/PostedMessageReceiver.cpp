@@ -15,7 +15,7 @@ xcb_connection_t* qtConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 PostedMessageReceiver::PostedMessageReceiver(QObject* parent) : QObject(parent)
 {
@@ -49,5 +49,5 @@ bool PostedMessageReceiver::nativeEventFilter(const QByteArray& eventType, void*
         return false;
     const auto& data = client->data.data32;
     emit received(data[0], static_cast<qint32>(data[1]), static_cast<qint32>(data[2]));
-    return true; // else Qt reports an unhandled client message
+    return true;  // else Qt reports an unhandled client message
 }

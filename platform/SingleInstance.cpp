@@ -13,7 +13,7 @@ QString SingleInstance::lockPath(const QString& title)
 
 SingleInstance::SingleInstance(const QString& title) : lock_(lockPath(title))
 {
-    lock_.setStaleLockTime(0); // only a lock whose process has ended is stale
+    lock_.setStaleLockTime(0);  // only a lock whose process has ended is stale
     // Only a lock held by another copy refuses the start; a folder where no lock
     // can be made must not keep the program from running at all.
     first_ = lock_.tryLock(0) || lock_.error() != QLockFile::LockFailedError;

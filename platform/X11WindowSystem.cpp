@@ -23,8 +23,7 @@ namespace {
 // Xlib's default error handler ends the process, and any window may vanish
 // between two requests; so each call ignores errors and syncs before it
 // gives the handler back.
-class ErrorTrap
-{
+class ErrorTrap {
 public:
     explicit ErrorTrap(Display* display) : display_(display), previous_(XSetErrorHandler(&ignore)) {}
     ~ErrorTrap()
@@ -42,17 +41,15 @@ private:
 };
 
 // One window property as read, freed with the object.
-class Property
-{
+class Property {
 public:
     Property(Display* display, Window window, Atom name, Atom type = AnyPropertyType)
     {
         if (name == None)
             return;
         unsigned long after = 0;
-        if (XGetWindowProperty(display, window, name, 0, 1 << 16, False, type, &type_, &format_, &count_,
-                               &after, &data_)
-            != Success)
+        if (XGetWindowProperty(display, window, name, 0, 1 << 16, False, type, &type_, &format_, &count_, &after,
+                               &data_) != Success)
             data_ = nullptr;
     }
     ~Property()
@@ -65,7 +62,7 @@ public:
 
     bool exists() const { return data_ != nullptr && type_ != None; }
     Atom type() const { return type_; }
-    /// Items of a format-32 property (Xlib hands them over as longs).
+    // Items of a format-32 property (Xlib hands them over as longs).
     std::vector<long> longs() const
     {
         if (!exists() || format_ != 32)
@@ -87,7 +84,10 @@ private:
     unsigned char* data_ = nullptr;
 };
 
-Atom existingAtom(Display* display, const char* name) { return XInternAtom(display, name, True); }
+Atom existingAtom(Display* display, const char* name)
+{
+    return XInternAtom(display, name, True);
+}
 
 std::vector<Window> childrenOf(Display* display, Window window)
 {
@@ -180,13 +180,12 @@ void sendToRoot(Display* display, Window window, Atom type, const std::vector<lo
     event.xclient.format = 32;
     for (std::size_t i = 0; i < data.size() && i < 5; ++i)
         event.xclient.data.l[i] = data[i];
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
-constexpr long kSourcePager = 2; // EWMH source indication: a direct user request, always honoured
+constexpr long kSourcePager = 2;  // EWMH source indication: a direct user request, always honoured
 
-} // namespace
+}  // namespace
 
 X11WindowSystem::X11WindowSystem() : display_(XOpenDisplay(nullptr)) {}
 
@@ -196,7 +195,8 @@ X11WindowSystem::~X11WindowSystem()
         XCloseDisplay(display_);
 }
 
-template <typename Match> WindowSystem::Handle X11WindowSystem::findClient(Match match)
+template <typename Match>
+WindowSystem::Handle X11WindowSystem::findClient(Match match)
 {
     if (!display_)
         return 0;
@@ -227,8 +227,8 @@ WindowSystem::Handle X11WindowSystem::findWindowByTitle(const QByteArray& title)
     // Every toolkit process owns hidden helper windows named after it; only
     // windows with a class are real ones, and our own never count.
     return findClient([&](Window window) {
-        return classOf(display_, window) && !isOwnWindow(display_, window)
-            && sameWindowText(titleOf(display_, window), wantedTitle);
+        return classOf(display_, window) && !isOwnWindow(display_, window) &&
+               sameWindowText(titleOf(display_, window), wantedTitle);
     });
 }
 
@@ -280,8 +280,7 @@ QRect X11WindowSystem::outerRect(Handle window)
     const int border = attributes.border_width;
     QRect rect(x - border, y - border, attributes.width + 2 * border, attributes.height + 2 * border);
     // left, right, top, bottom of the window manager's frame
-    const auto extents =
-        Property(display_, window, existingAtom(display_, "_NET_FRAME_EXTENTS"), XA_CARDINAL).longs();
+    const auto extents = Property(display_, window, existingAtom(display_, "_NET_FRAME_EXTENTS"), XA_CARDINAL).longs();
     if (extents.size() == 4)
         rect.adjust(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
     return rect;
@@ -326,7 +325,7 @@ std::optional<QMargins> X11WindowSystem::frameExtents(Handle window)
     if (!display_ || !window)
         return QMargins();
     if (!windowManagerRuns())
-        return QMargins(); // no frame without a window manager
+        return QMargins();  // no frame without a window manager
     // A window of this process may still wait in its toolkit's output buffer.
     if (auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         xcb_flush(x11->connection());
@@ -338,7 +337,7 @@ std::optional<QMargins> X11WindowSystem::frameExtents(Handle window)
         {
             ErrorTrap trap(display_);
             const auto extents = Property(display_, window, extentsAtom, XA_CARDINAL).longs();
-            if (extents.size() == 4) // left, right, top, bottom
+            if (extents.size() == 4)  // left, right, top, bottom
                 return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
             if (!canAsk)
                 return std::nullopt;

@@ -13,10 +13,9 @@ typedef struct _XDisplay Display;
 // manager the client (the window carrying WM_STATE) inside that child. Its
 // class is the second string of WM_CLASS; its title is _NET_WM_NAME, or
 // WM_NAME when that is absent.
-class X11WindowSystem : public WindowSystem
-{
+class X11WindowSystem : public WindowSystem {
 public:
-    /// Connects to the display named by DISPLAY.
+    // Connects to the display named by DISPLAY.
     X11WindowSystem();
     ~X11WindowSystem() override;
     X11WindowSystem(const X11WindowSystem&) = delete;
@@ -34,7 +33,8 @@ public:
     std::optional<QMargins> frameExtents(Handle window) override;
 
 private:
-    template <typename Match> Handle findClient(Match match);
+    template <typename Match>
+    Handle findClient(Match match);
     bool windowManagerRuns();
     bool windowManagerSupports(const char* atomName);
 

@@ -15,8 +15,8 @@ GameTextLoad readDatabaseGame(const QString& AppDir, qint64 offset)
 {
     QByteArray bytes(DatabaseWindowBytes, ' ');
     QFile file(AppDir + databaseRelativePath());
-    if (offset < 0 || !file.open(QIODevice::ReadOnly) || !file.seek(offset)
-        || file.read(bytes.data(), bytes.size()) < 0)
+    if (offset < 0 || !file.open(QIODevice::ReadOnly) || !file.seek(offset) ||
+        file.read(bytes.data(), bytes.size()) < 0)
         return {std::nullopt, LoadText(162) + databaseRelativePath(), false};
     return {fromAnsi(bytes), {}, false};
 }

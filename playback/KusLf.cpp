@@ -7,12 +7,12 @@ bool isDelimiter(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-} // namespace
+}  // namespace
 
 QString KusLf(int& Odkud_, const QString& Retez)
 {
     const qsizetype length = Retez.size();
-    qsizetype start = Odkud_ < 1 ? 0 : Odkud_ - 1; // 0-based
+    qsizetype start = Odkud_ < 1 ? 0 : Odkud_ - 1;  // 0-based
     while (start < length && isDelimiter(Retez[start]))
         ++start;
     if (start >= length)
@@ -20,6 +20,6 @@ QString KusLf(int& Odkud_, const QString& Retez)
     qsizetype end = start;
     while (end < length && !isDelimiter(Retez[end]))
         ++end;
-    Odkud_ = static_cast<int>(end + 1); // 1-based position of the delimiter (or one past the end)
+    Odkud_ = static_cast<int>(end + 1);  // 1-based position of the delimiter (or one past the end)
     return Retez.mid(start, end - start);
 }

@@ -24,7 +24,7 @@ QString moveNumberShown(const QString& beforeDot)
     return negative ? u'-' + digits : digits;
 }
 
-} // namespace
+}  // namespace
 
 void MoveStepper::reset()
 {
@@ -63,20 +63,20 @@ void MoveStepper::click(Playback& playback, const std::function<GameTextLoad()>&
 
     if (WhiteNext) {
         const qsizetype dot = Token.indexOf(u'.');
-        if (dot < 0) { // no move number: the result
+        if (dot < 0) {  // no move number: the result
             dialogs.message(LoadText(160) + Token);
             playback.NovySoubor();
             return;
         }
         playback.display.setTxtTah(moveNumberShown(Token.left(dot)));
         QString moveText = Token.mid(dot + 1);
-        if (moveText.isEmpty()) // "12. e4": the number stands alone
+        if (moveText.isEmpty())  // "12. e4": the number stands alone
             moveText = KusLf(TextPos, GameText);
         playback.display.clearColour(1);
         playback.Vyloz(0, moveText);
         WhiteNext = false;
     } else {
-        if (Token.startsWith(u'0') || Token.startsWith(u'1')) { // 1-0, 0-1, 1/2-1/2
+        if (Token.startsWith(u'0') || Token.startsWith(u'1')) {  // 1-0, 0-1, 1/2-1/2
             dialogs.message(LoadText(160) + Token);
             playback.NovySoubor();
             return;

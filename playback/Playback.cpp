@@ -9,8 +9,7 @@ constexpr int BoardNotFound = 152;
 
 Playback::Playback(Dialogs& dialogs, MoveDisplay& display, WindowSystem& windows, int endNoticeText)
     : dialogs(dialogs), display(display), board(windows), endNoticeText_(endNoticeText)
-{
-}
+{}
 
 void Playback::NovySoubor()
 {

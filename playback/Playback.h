@@ -1,15 +1,14 @@
 #pragma once
 
 #include "playback/BoardLink.h"
-#include "shared_ui/Dialogs.h"
 #include "playback/MoveDisplay.h"
 #include "playback/MoveStepper.h"
+#include "shared_ui/Dialogs.h"
 
 // The move playback of one main window: decoding and posting moves, the
 // stepper, the New command's shared steps and the end notice. Both programs
 // use it; they differ in the end notice and in the text they play.
-class Playback
-{
+class Playback {
 public:
     static constexpr int TarnelEndNotice = 132;
     static constexpr int LisvorEndNotice = 191;
@@ -21,22 +20,22 @@ public:
     BoardLink board;
     MoveStepper stepper;
 
-    /// The end notice.
+    // The end notice.
     void NovySoubor();
-    /// Shows one half-move (0 White, 1 Black) and posts it to the board window,
-    /// or reports its fault of form.
+    // Shows one half-move (0 White, 1 Black) and posts it to the board window,
+    // or reports its fault of form.
     void Vyloz(int BilyCerny, const QString& Retez);
 
-    /// The New command's steps both programs share: clearForNew, then resetBoard.
+    // The New command's steps both programs share: clearForNew, then resetBoard.
     void New();
-    /// Empties the move boxes and resets the stepper.
+    // Empties the move boxes and resets the stepper.
     void clearForNew();
-    /// Looks the board window up and posts the reset, or tells that it is missing.
+    // Looks the board window up and posts the reset, or tells that it is missing.
     void resetBoard();
 
-    /// A Move click of the Tarnel program, for the found game at this 0-based offset.
+    // A Move click of the Tarnel program, for the found game at this 0-based offset.
     void moveFromDatabase(const QString& AppDir, qint64 offset);
-    /// A Move click of the Lisvor program.
+    // A Move click of the Lisvor program.
     void moveFromFile(const QString& LastFile);
 
 private:

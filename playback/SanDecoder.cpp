@@ -19,8 +19,14 @@ constexpr int PawnWord = 146;
 constexpr int BadResultingColumn = 148;
 constexpr int BadResultingRow = 149;
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool isChangedByLowerCase(QChar c) { return c.toLower() != c; }
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+bool isChangedByLowerCase(QChar c)
+{
+    return c.toLower() != c;
+}
 
 // Removes one trailing sign (+ or #); rejects a sign elsewhere or a second one.
 bool removeTrailingSign(QString& moveText, QChar sign)
@@ -34,19 +40,25 @@ bool removeTrailingSign(QString& moveText, QChar sign)
 int pieceOfLetter(QChar letter)
 {
     switch (letter.unicode()) {
-    case u'N': return 2;
-    case u'B': return 3;
-    case u'R': return 4;
-    case u'Q': return 5;
-    case u'K': return 6;
-    default: return 0;
+    case u'N':
+        return 2;
+    case u'B':
+        return 3;
+    case u'R':
+        return 4;
+    case u'Q':
+        return 5;
+    case u'K':
+        return 6;
+    default:
+        return 0;
     }
 }
 
 int promotionNoticeOf(QChar letter)
 {
     const int piece = pieceOfLetter(letter);
-    return piece >= 2 && piece <= 5 ? 136 + piece : 0; // N 138, B 139, R 140, Q 141
+    return piece >= 2 && piece <= 5 ? 136 + piece : 0;  // N 138, B 139, R 140, Q 141
 }
 
 QString pieceShown(int piece)
@@ -60,7 +72,7 @@ SanDecoding rejected(SanDecoding decoding, int text)
     return decoding;
 }
 
-} // namespace
+}  // namespace
 
 SanDecoding decodeSan(int BilyCerny, const QString& Retez)
 {
@@ -69,7 +81,7 @@ SanDecoding decodeSan(int BilyCerny, const QString& Retez)
     code.colour = BilyCerny;
     QString MoveText = Retez;
     QString DestText;
-    QChar origin; // the origin character as written; null when none
+    QChar origin;  // the origin character as written; null when none
 
     if (MoveText.toUpper().contains(u'O')) {
         // Castling may give check or mate (O-O+, O-O-O#): one trailing sign is
@@ -116,7 +128,7 @@ SanDecoding decodeSan(int BilyCerny, const QString& Retez)
             MoveText.chop(2);
         }
 
-        qsizetype destStart = 0; // 0-based start of the destination when an origin is given
+        qsizetype destStart = 0;  // 0-based start of the destination when an origin is given
         const QChar first = MoveText.isEmpty() ? QChar() : MoveText[0];
         if (!isChangedByLowerCase(first)) {
             code.piece = 1;

@@ -68,8 +68,7 @@ void writeNext(std::int32_t* nextOffset, std::int64_t value)
 
 }  // namespace
 
-std::int32_t scanDatabase(std::int32_t startOffset, std::int32_t* nextOffset,
-                          const Criteria& criteria)
+std::int32_t scanDatabase(std::int32_t startOffset, std::int32_t* nextOffset, const Criteria& criteria)
 {
     DatabaseFile file;
     if (!file.open(DatabasePath))
@@ -109,8 +108,8 @@ std::int32_t scanDatabase(std::int32_t startOffset, std::int32_t* nextOffset,
                 // A game longer than the chunk: a re-read would begin at the
                 // same offset again, so its header (at the chunk's start) is
                 // tested here and the next game is looked for past the chunk.
-                nextGame = findMarkerFrom(
-                    file, chunk.start + static_cast<std::int64_t>(chunk.length - (GameMarkerLength - 1)));
+                nextGame = findMarkerFrom(file, chunk.start +
+                                                    static_cast<std::int64_t>(chunk.length - (GameMarkerLength - 1)));
                 if (nextGame < -1)
                     return static_cast<std::int32_t>(nextGame);
             } else if (next != NoPosition) {

@@ -15,5 +15,4 @@ constexpr char DatabasePath[] = "../dataTarnel/book_x_xx.pgn";
 // bytes and returns the offset of the first game whose header meets the
 // criteria, or a code of SearchCode. `nextOffset` (may be null) is written
 // only for a match and for NajdiNoMatch.
-std::int32_t scanDatabase(std::int32_t startOffset, std::int32_t* nextOffset,
-                          const Criteria& criteria);
+std::int32_t scanDatabase(std::int32_t startOffset, std::int32_t* nextOffset, const Criteria& criteria);

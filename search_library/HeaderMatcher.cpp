@@ -15,9 +15,8 @@ struct TagPattern {
 
 // In the order of the Criteria.
 constexpr TagPattern Tags[7] = {
-    {"[Site \"", 7, NajdiSiteMissing},     {"[Date \"", 7, NajdiDateMissing},
-    {"[Round \"", 8, NajdiRoundMissing},   {"[White \"", 8, NajdiWhiteMissing},
-    {"[Black \"", 8, NajdiBlackMissing},   {"[Result \"", 9, NajdiResultMissing},
+    {"[Site \"", 7, NajdiSiteMissing},   {"[Date \"", 7, NajdiDateMissing},   {"[Round \"", 8, NajdiRoundMissing},
+    {"[White \"", 8, NajdiWhiteMissing}, {"[Black \"", 8, NajdiBlackMissing}, {"[Result \"", 9, NajdiResultMissing},
     {"[ECO \"", 6, NajdiEcoMissing},
 };
 
@@ -87,8 +86,7 @@ std::size_t findTag(const char* chunk, std::size_t dataLength, std::size_t point
 }
 
 // Whether the criterion is a prefix of chunk[valueStart, dataLength).
-bool criterionAccepts(const Criterion& criterion, const char* chunk, std::size_t dataLength,
-                      std::size_t valueStart)
+bool criterionAccepts(const Criterion& criterion, const char* chunk, std::size_t dataLength, std::size_t valueStart)
 {
     if (criterion.length > dataLength - valueStart)
         return false;  // past the chunk's data nothing is accepted, not even '?'
@@ -102,8 +100,7 @@ bool criterionAccepts(const Criterion& criterion, const char* chunk, std::size_t
 
 }  // namespace
 
-HeaderTest testHeader(const char* chunk, std::size_t dataLength, std::size_t gameStart,
-                      const Criteria& criteria)
+HeaderTest testHeader(const char* chunk, std::size_t dataLength, std::size_t gameStart, const Criteria& criteria)
 {
     HeaderTest result;
     std::size_t point = gameStart;

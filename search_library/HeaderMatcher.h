@@ -17,5 +17,4 @@ struct HeaderTest {
 // of where the previous step stopped, and each criterion that is on must be
 // a prefix of its tag's value ('?' accepts any byte). Reads nothing at or past
 // dataLength.
-HeaderTest testHeader(const char* chunk, std::size_t dataLength, std::size_t gameStart,
-                      const Criteria& criteria);
+HeaderTest testHeader(const char* chunk, std::size_t dataLength, std::size_t gameStart, const Criteria& criteria);

@@ -34,8 +34,7 @@ std::size_t findPortable(const char* data, std::size_t from, std::size_t length)
 // full 8-byte check runs about once per game.
 
 // First confirmed marker among the candidate bits of a block starting at `base`.
-inline std::size_t confirm(const char* data, std::size_t base, unsigned long long mask,
-                           std::size_t lastStart)
+inline std::size_t confirm(const char* data, std::size_t base, unsigned long long mask, std::size_t lastStart)
 {
     while (mask != 0) {
         const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(mask));
@@ -52,8 +51,8 @@ inline unsigned candidates16(const char* at, __m128i bracket, __m128i vee)
 {
     const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2));
-    return static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_and_si128(_mm_cmpeq_epi8(head, bracket), _mm_cmpeq_epi8(third, vee))));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(head, bracket), _mm_cmpeq_epi8(third, vee))));
 }
 
 std::size_t findSse2(const char* data, std::size_t from, std::size_t length)
@@ -92,8 +91,8 @@ __attribute__((target("avx2"))) inline unsigned candidates32(const char* at, __m
 {
     const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     const __m256i third = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2));
-    return static_cast<unsigned>(_mm256_movemask_epi8(
-        _mm256_and_si256(_mm256_cmpeq_epi8(head, bracket), _mm256_cmpeq_epi8(third, vee))));
+    return static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(head, bracket), _mm256_cmpeq_epi8(third, vee))));
 }
 
 __attribute__((target("avx2"))) std::size_t findAvx2(const char* data, std::size_t from, std::size_t length)
@@ -106,9 +105,9 @@ __attribute__((target("avx2"))) std::size_t findAvx2(const char* data, std::size
 
     std::size_t at = from;
     for (; at + 66 <= length; at += 64) {
-        const unsigned long long mask =
-            static_cast<unsigned long long>(candidates32(data + at, bracket, vee)) |
-            static_cast<unsigned long long>(candidates32(data + at + 32, bracket, vee)) << 32;
+        const unsigned long long mask = static_cast<unsigned long long>(candidates32(data + at, bracket, vee)) |
+                                        static_cast<unsigned long long>(candidates32(data + at + 32, bracket, vee))
+                                            << 32;
         if (mask != 0) {
             const std::size_t found = confirm(data, at, mask, lastStart);
             if (found != NoPosition)

@@ -8,13 +8,13 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
-#  if defined(TARNEL_BUILDING_LIBRARY)
-#    define TARNEL_API __declspec(dllexport)
-#  else
-#    define TARNEL_API __declspec(dllimport)
-#  endif
+#if defined(TARNEL_BUILDING_LIBRARY)
+#define TARNEL_API __declspec(dllexport)
 #else
-#  define TARNEL_API __attribute__((visibility("default")))
+#define TARNEL_API __declspec(dllimport)
+#endif
+#else
+#define TARNEL_API __attribute__((visibility("default")))
 #endif
 
 #ifdef __cplusplus
@@ -35,8 +35,8 @@ enum NajdiResult {
     NajdiWhiteMissing = -215,
     NajdiBlackMissing = -216,
     NajdiResultMissing = -217,
-    NajdiEcoMissing = -218,      /* ... to ECO */
-    NajdiNoGameMarker = -219     /* a chunk holds no further game start */
+    NajdiEcoMissing = -218,  /* ... to ECO */
+    NajdiNoGameMarker = -219 /* a chunk holds no further game start */
 };
 
 /* Result: the byte offset of the first matching game at or after StartOffset,
@@ -45,24 +45,17 @@ enum NajdiResult {
    unchanged. Each criterion is (text, length in bytes, on);
    text is 8-bit, need not end with NUL, and is cut to 19 bytes. Calls share
    one chunk buffer: they must not overlap. */
-TARNEL_API int32_t Najdi_(int32_t StartOffset, int32_t* NextOffset,
-                          const char* SiteText, int32_t SiteLength, int32_t SiteOn,
-                          const char* YearText, int32_t YearLength, int32_t YearOn,
-                          const char* RoundText, int32_t RoundLength, int32_t RoundOn,
-                          const char* WhiteText, int32_t WhiteLength, int32_t WhiteOn,
-                          const char* BlackText, int32_t BlackLength, int32_t BlackOn,
-                          const char* ResultText, int32_t ResultLength, int32_t ResultOn,
+TARNEL_API int32_t Najdi_(int32_t StartOffset, int32_t* NextOffset, const char* SiteText, int32_t SiteLength,
+                          int32_t SiteOn, const char* YearText, int32_t YearLength, int32_t YearOn,
+                          const char* RoundText, int32_t RoundLength, int32_t RoundOn, const char* WhiteText,
+                          int32_t WhiteLength, int32_t WhiteOn, const char* BlackText, int32_t BlackLength,
+                          int32_t BlackOn, const char* ResultText, int32_t ResultLength, int32_t ResultOn,
                           const char* EcoText, int32_t EcoLength, int32_t EcoOn);
 
 /* The type of Najdi_ for callers that bind it by name at run time. */
-typedef int32_t (*NajdiFunction)(int32_t, int32_t*,
-                                 const char*, int32_t, int32_t,
-                                 const char*, int32_t, int32_t,
-                                 const char*, int32_t, int32_t,
-                                 const char*, int32_t, int32_t,
-                                 const char*, int32_t, int32_t,
-                                 const char*, int32_t, int32_t,
-                                 const char*, int32_t, int32_t);
+typedef int32_t (*NajdiFunction)(int32_t, int32_t*, const char*, int32_t, int32_t, const char*, int32_t, int32_t,
+                                 const char*, int32_t, int32_t, const char*, int32_t, int32_t, const char*, int32_t,
+                                 int32_t, const char*, int32_t, int32_t, const char*, int32_t, int32_t);
 
 #ifdef __cplusplus
 }

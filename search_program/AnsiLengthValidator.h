@@ -7,8 +7,7 @@
 // character that does not fit whole is refused, so that what the box shows is
 // exactly what is searched. Like a length limit, it refuses what is typed
 // beyond the limit and shortens what is pasted to what fits.
-class AnsiLengthValidator : public QValidator
-{
+class AnsiLengthValidator : public QValidator {
 public:
     AnsiLengthValidator(int maxBytes, QObject* parent);
 

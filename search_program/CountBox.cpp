@@ -1,8 +1,8 @@
 #include "search_program/CountBox.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -21,7 +21,7 @@ bool tooSmall(const std::string& number)
     return magnitude + exponent <= 0;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<double> readCountBox(const QString& text)
 {

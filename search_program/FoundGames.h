@@ -5,10 +5,9 @@
 
 // The games found by the last search (or set by a memory choice): their
 // database offsets, indexes 1 to 301, and their number.
-struct FoundGames
-{
+struct FoundGames {
     static constexpr int Limit = 301;
 
-    std::array<std::int32_t, Limit + 1> FoundOffsets{}; // index 0 unused
+    std::array<std::int32_t, Limit + 1> FoundOffsets{};  // index 0 unused
     int FoundCount = 0;
 };

@@ -15,15 +15,11 @@ QString databasePath()
     return QDir::toNativeSeparators(QStringLiteral("../dataTarnel/book_x_xx.pgn"));
 }
 
-} // namespace
+}  // namespace
 
 SearchCommand::SearchCommand(SearchHost& host, Dialogs& dialogs, FoundGames& found, const GamesMemory& memory)
-    : host_(host)
-    , dialogs_(dialogs)
-    , found_(found)
-    , memory_(memory)
-{
-}
+    : host_(host), dialogs_(dialogs), found_(found), memory_(memory)
+{}
 
 bool SearchCommand::bindLibrary()
 {
@@ -46,7 +42,10 @@ void SearchCommand::run()
     if (running_)
         return;
     running_ = true;
-    struct Done { bool& flag; ~Done() { flag = false; } } done{running_};
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{running_};
 
     StopRequested = false;
     host_.enableGameControls(false);
@@ -83,7 +82,7 @@ void SearchCommand::run()
                 break;
         }
         if (!host_.processEvents())
-            return; // the program is ending
+            return;  // the program is ending
         if (result == NajdiNoMatch || StopRequested)
             break;
         if (i == FoundGames::Limit - 1)
@@ -127,6 +126,6 @@ void SearchCommand::showLibraryError(std::int32_t code)
     else if (code <= NajdiReadTooLong && code >= NajdiNoGameMarker)
         text = LoadText(-code);
     else
-        text = QString::number(code); // not a code the library defines
+        text = QString::number(code);  // not a code the library defines
     dialogs_.message(text);
 }

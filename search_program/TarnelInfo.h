@@ -2,5 +2,5 @@
 
 #include "shared_ui/ProgramInfo.h"
 
-/// The Tarnel program's title, version information and icon.
+// The Tarnel program's title, version information and icon.
 ProgramInfo tarnelProgramInfo();

@@ -11,7 +11,7 @@ constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 // Memory indexes are 16-bit.
 constexpr size_t MaxEntries = 32767;
 
-} // namespace
+}  // namespace
 
 bool TarnelSettings::accepts(Place place, int value)
 {

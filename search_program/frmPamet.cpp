@@ -7,17 +7,13 @@
 #include <QCloseEvent>
 
 frmPamet::frmPamet(Handlers handlers)
-    : txtJmeno(new QLineEdit(this))
-    , comAbout(new QPushButton(this))
-    , comUloz(new QPushButton(this))
-    , comPrejmenuj(new QPushButton(this))
-    , comVymaz(new QPushButton(this))
-    , handlers_(std::move(handlers))
+    : txtJmeno(new QLineEdit(this)), comAbout(new QPushButton(this)), comUloz(new QPushButton(this)),
+      comPrejmenuj(new QPushButton(this)), comVymaz(new QPushButton(this)), handlers_(std::move(handlers))
 {
     setObjectName(QStringLiteral("frmPamet"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(LoadText(182));
     Twips::useDesignFont(this);
     setFixedSize(Twips::toPixels(4320, this), Twips::toPixels(1320, this));

@@ -8,14 +8,12 @@
 // The memory window: saves the chosen found game under a name, renames and
 // deletes the entry chosen in the main window's memory list. Its commands are
 // carried out by the main window, which owns the memory.
-class frmPamet : public QWidget
-{
+class frmPamet : public QWidget {
     Q_OBJECT
 public:
-    struct Handlers
-    {
+    struct Handlers {
         std::function<void()> save, rename, erase, about;
-        std::function<void(frmPamet*)> closing; // records the place
+        std::function<void(frmPamet*)> closing;  // records the place
     };
     explicit frmPamet(Handlers handlers);
 
@@ -25,9 +23,9 @@ public:
     QPushButton* comPrejmenuj;
     QPushButton* comVymaz;
 
-    /// Index of the entry chosen in the memory list; -1 when none.
+    // Index of the entry chosen in the memory list; -1 when none.
     int PamCislo = -1;
-    /// The name box changed since the last choice (the program's own writes count too).
+    // The name box changed since the last choice (the program's own writes count too).
     bool TxtJmenoZmeneno = false;
 
 protected:

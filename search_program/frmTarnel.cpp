@@ -1,20 +1,20 @@
 #include "search_program/frmTarnel.h"
 
+#include "platform/Ansi.h"
+#include "platform/SingleInstance.h"
+#include "platform/WindowSystem.h"
 #include "search_program/AnsiLengthValidator.h"
 #include "search_program/CountBox.h"
-#include "shared_ui/Dialogs.h"
 #include "search_program/GameTextView.h"
 #include "search_program/NajdiLibrary.h"
-#include "platform/SingleInstance.h"
 #include "search_program/TarnelSettings.h"
-#include "shared_ui/Texts.h"
-#include "shared_ui/RecordedPlace.h"
-#include "shared_ui/AccessKey.h"
-#include "shared_ui/Twips.h"
-#include "platform/WindowSystem.h"
-#include "platform/Ansi.h"
 #include "search_program/frmPamet.h"
 #include "search_program/frmText.h"
+#include "shared_ui/AccessKey.h"
+#include "shared_ui/Dialogs.h"
+#include "shared_ui/RecordedPlace.h"
+#include "shared_ui/Texts.h"
+#include "shared_ui/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,7 +31,10 @@ namespace {
 constexpr int ClientWidth = 4320, ClientHeight = 3345;
 constexpr int DesignLeft = 7605, DesignTop = 1845;
 
-QString settingsName() { return QStringLiteral("pamet.pam"); }
+QString settingsName()
+{
+    return QStringLiteral("pamet.pam");
+}
 
 // The memory list keeps its items in the order the system sorts a list in:
 // the locale's collation (accents and letter case after the letter itself).
@@ -42,26 +45,24 @@ bool sortsBefore(const QString& a, const QString& b)
     return collator.compare(a, b) < 0;
 }
 
-} // namespace
+}  // namespace
 
 frmTarnel::frmTarnel(TarnelEnvironment environment)
-    : dialogs_(environment.dialogs)
-    , windows_(environment.windows)
-    , placer_(environment.windows)
-    , programDir_(environment.programDir)
-    , showAbout_(std::move(environment.showAbout))
-    , search_(*this, environment.dialogs, found, memory)
+    : dialogs_(environment.dialogs), windows_(environment.windows), placer_(environment.windows),
+      programDir_(environment.programDir), showAbout_(std::move(environment.showAbout)),
+      search_(*this, environment.dialogs, found, memory)
 {
     setObjectName(QStringLiteral("frmTarnel"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     Twips::useDesignFont(this);
     createControls();
     if (environment.finder)
         search_.setFinder(std::move(environment.finder));
     else
         search_.setLoader(loadNajdi);
-    playback_ = std::make_unique<Playback>(dialogs_, static_cast<MoveDisplay&>(*this), windows_, Playback::TarnelEndNotice);
+    playback_ =
+        std::make_unique<Playback>(dialogs_, static_cast<MoveDisplay&>(*this), windows_, Playback::TarnelEndNotice);
     playback_->board.recordMainWindowPlace = [this] {
         const QRect outer = placer_.outerRect(this);
         MainTop = outer.y();
@@ -384,8 +385,8 @@ bool frmTarnel::eventFilter(QObject* watched, QEvent* event)
             stepBack();
             return true;
         }
-    } else if (watched == comZobraz && !releasing_
-               && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)) {
+    } else if (watched == comZobraz && !releasing_ &&
+               (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)) {
         // The release clicks the button first (a refused Display text shows its
         // message and waits for it); then the text window comes up.
         releasing_ = true;
@@ -430,17 +431,20 @@ void frmTarnel::moveClick()
 
 std::array<QString, 7> frmTarnel::criterionTexts()
 {
-    return {txtMisto->text(), txtRok->text(), txtKolo->text(), txtBily->text(), txtCerny->text(), txtVysl->text(),
-            txtECO->text()};
+    return {txtMisto->text(), txtRok->text(),  txtKolo->text(), txtBily->text(),
+            txtCerny->text(), txtVysl->text(), txtECO->text()};
 }
 
 std::array<bool, 7> frmTarnel::criterionTicks()
 {
-    return {chkMisto->isChecked(), chkRok->isChecked(), chkKolo->isChecked(), chkBily->isChecked(),
+    return {chkMisto->isChecked(), chkRok->isChecked(),  chkKolo->isChecked(), chkBily->isChecked(),
             chkCerny->isChecked(), chkVysl->isChecked(), chkECO->isChecked()};
 }
 
-bool frmTarnel::searchAll() { return chkVsechno->isChecked(); }
+bool frmTarnel::searchAll()
+{
+    return chkVsechno->isChecked();
+}
 
 void frmTarnel::showCount(const QString& text)
 {
@@ -455,7 +459,10 @@ void frmTarnel::enableGameControls(bool enabled)
     txtPosledniNalez->setEnabled(enabled);
 }
 
-void frmTarnel::clearMemoryChoice() { chooseMemoryItem(-1); }
+void frmTarnel::clearMemoryChoice()
+{
+    chooseMemoryItem(-1);
+}
 
 void frmTarnel::chooseMemoryEntry(const QString& name)
 {
@@ -494,7 +501,7 @@ void frmTarnel::chooseMemoryItem(int index)
 void frmTarnel::combo1Click()
 {
     if (!MemoryFormLoaded)
-        loadMemoryWindow(); // its load runs this handling too
+        loadMemoryWindow();  // its load runs this handling too
     frmPamet* window = memoryWindow_;
     if (Combo1->currentIndex() < 0) {
         window->txtJmeno->clear();
@@ -527,7 +534,10 @@ void frmTarnel::loadMemoryWindow()
     handlers.save = [this] { saveToMemory(); };
     handlers.rename = [this] { renameInMemory(); };
     handlers.erase = [this] { deleteFromMemory(); };
-    handlers.about = [this] { if (showAbout_) showAbout_(); };
+    handlers.about = [this] {
+        if (showAbout_)
+            showAbout_();
+    };
     handlers.closing = [this](frmPamet* window) {
         if (window->windowState() == Qt::WindowNoState) {
             const QRect outer = placer_.outerRect(window);
@@ -556,7 +566,7 @@ void frmTarnel::saveToMemory()
         return;
     }
     if (!window->TxtJmenoZmeneno)
-        dialogs_.message(LoadText(175)); // a warning only
+        dialogs_.message(LoadText(175));  // a warning only
     if (memory.indexOfName(name) >= 0) {
         dialogs_.message(LoadText(176));
         return;
@@ -589,7 +599,7 @@ void frmTarnel::renameInMemory()
         return;
     }
     if (window->PamCislo < 0 || window->PamCislo > memory.MemoryLast())
-        return; // nothing chosen: the button is disabled then
+        return;  // nothing chosen: the button is disabled then
     memory.MemoryNames[window->PamCislo] = name;
     {
         QSignalBlocker block(Combo1);

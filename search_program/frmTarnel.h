@@ -1,13 +1,13 @@
 #pragma once
 
+#include "playback/Playback.h"
 #include "search_program/FoundGames.h"
 #include "search_program/GamesMemory.h"
-#include "shared_ui/MoveBoxes.h"
-#include "playback/Playback.h"
 #include "search_program/SearchCommand.h"
-#include "shared_ui/WindowPlacer.h"
 #include "search_program/frmPamet.h"
 #include "search_program/frmText.h"
+#include "shared_ui/MoveBoxes.h"
+#include "shared_ui/WindowPlacer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,27 +25,25 @@ class Dialogs;
 class WindowSystem;
 class SingleInstance;
 
-/// What the Tarnel program runs with; tests give their own.
-struct TarnelEnvironment
-{
+// What the Tarnel program runs with; tests give their own.
+struct TarnelEnvironment {
     Dialogs& dialogs;
     WindowSystem& windows;
-    QString programDir;                 // where the program and pamet.pam live
-    GameFinder finder;                  // empty: the search library is loaded at the first search
-    std::function<void()> showAbout;    // opens the About window (not modal)
+    QString programDir;               // where the program and pamet.pam live
+    GameFinder finder;                // empty: the search library is loaded at the first search
+    std::function<void()> showAbout;  // opens the About window (not modal)
 };
 
 // The Tarnel program's main window: criteria and search, the found game's
 // number, the move boxes and Move, New, Display text and the memory list.
-class frmTarnel : public QWidget, private SearchHost, public MoveBoxes
-{
+class frmTarnel : public QWidget, private SearchHost, public MoveBoxes {
     Q_OBJECT
 public:
     explicit frmTarnel(TarnelEnvironment environment);
     ~frmTarnel() override;
 
-    /// The start-up. False when the program must end at once (a second copy,
-    /// or the Lisvor program is open).
+    // The start-up. False when the program must end at once (a second copy,
+    // or the Lisvor program is open).
     bool start();
 
     // Window places in twips (the main and memory windows' sizes are fixed); -100 = not recorded.
@@ -63,7 +61,7 @@ public:
     QComboBox* Combo1;
     QPushButton* comNovy;
     QPushButton* Command1;
-    std::array<QLabel*, 8> Label1{}; // indexes 0, 1, 2, 4, 6, 7
+    std::array<QLabel*, 8> Label1{};  // indexes 0, 1, 2, 4, 6, 7
     QPushButton* comPamet;
     QPushButton* comZobraz;
     QCheckBox* chkObnov;
@@ -116,11 +114,11 @@ private:
     void showCountMessage();
     frmText* ensureTextWindow();
 
-    /// Adds a name to the memory list at its sorted place, keeping the choice.
+    // Adds a name to the memory list at its sorted place, keeping the choice.
     void addMemoryItem(const QString& name);
-    /// Sets the list's choice by position (-1: none) and runs the choice handling.
+    // Sets the list's choice by position (-1: none) and runs the choice handling.
     void chooseMemoryItem(int index);
-    /// The chosen found game's number from the count box, or 0 when none is valid.
+    // The chosen found game's number from the count box, or 0 when none is valid.
     int chosenGame();
 
     // SearchHost
@@ -144,5 +142,5 @@ private:
     QPointer<frmText> textWindow_;
     QPointer<frmPamet> memoryWindow_;
     bool ending_ = false;
-    bool releasing_ = false; // a release of comZobraz is being handled
+    bool releasing_ = false;  // a release of comZobraz is being handled
 };

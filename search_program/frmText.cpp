@@ -6,9 +6,7 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
-frmText::frmText(std::function<void(frmText*)> onClose)
-    : Text1(new QPlainTextEdit(this))
-    , onClose_(std::move(onClose))
+frmText::frmText(std::function<void(frmText*)> onClose) : Text1(new QPlainTextEdit(this)), onClose_(std::move(onClose))
 {
     setObjectName(QStringLiteral("frmText"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,10 +1,10 @@
 // The Tarnel program: finds games in the database and plays them on the board program.
-#include "shared_ui/QtDialogs.h"
-#include "search_program/TarnelInfo.h"
-#include "shared_ui/Texts.h"
 #include "platform/X11WindowSystem.h"
-#include "shared_ui/frmAbout.h"
+#include "search_program/TarnelInfo.h"
 #include "search_program/frmTarnel.h"
+#include "shared_ui/QtDialogs.h"
+#include "shared_ui/Texts.h"
+#include "shared_ui/frmAbout.h"
 
 #include <QApplication>
 

@@ -13,15 +13,11 @@
 // without moving the focus, and drops the presses that arrive meanwhile, so
 // that a held Alt+M would play far fewer moves than keys were repeated.
 // Two buttons sharing a key are left to Qt, which moves the focus between them.
-class AccessKey : public QObject
-{
+class AccessKey : public QObject {
 public:
-    explicit AccessKey(QAbstractButton* button) : QObject(button), button_(button)
-    {
-        button->installEventFilter(this);
-    }
+    explicit AccessKey(QAbstractButton* button) : QObject(button), button_(button) { button->installEventFilter(this); }
 
-    /// Gives every button of the window this behaviour.
+    // Gives every button of the window this behaviour.
     static void installOn(QWidget* window)
     {
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
@@ -31,8 +27,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != button_ || event->type() != QEvent::Shortcut
-            || static_cast<QShortcutEvent*>(event)->isAmbiguous())
+        if (watched != button_ || event->type() != QEvent::Shortcut ||
+            static_cast<QShortcutEvent*>(event)->isAmbiguous())
             return false;
         if (button_->isEnabled()) {
             if (button_->focusPolicy() & Qt::TabFocus)

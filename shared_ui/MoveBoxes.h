@@ -9,8 +9,7 @@
 
 #include <array>
 
-class MoveBoxes : public MoveDisplay
-{
+class MoveBoxes : public MoveDisplay {
 public:
     QCheckBox* chkSach = nullptr;
     QLineEdit* txtTah = nullptr;

@@ -3,10 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-QtDialogs::QtDialogs(QString programTitle, QWidget* parent)
-    : Dialogs(std::move(programTitle)), parent_(parent)
-{
-}
+QtDialogs::QtDialogs(QString programTitle, QWidget* parent) : Dialogs(std::move(programTitle)), parent_(parent) {}
 
 void QtDialogs::showMessage(const QString& text, const QString& title)
 {

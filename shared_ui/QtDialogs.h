@@ -6,12 +6,11 @@
 #include <QWidget>
 
 // The real boxes: QMessageBox (no icon; OK, or Yes and No) and QFileDialog.
-class QtDialogs : public Dialogs
-{
+class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(QString programTitle, QWidget* parent = nullptr);
 
-    /// The window the boxes are modal to and centred on; may change after construction.
+    // The window the boxes are modal to and centred on; may change after construction.
     void setParent(QWidget* parent) { parent_ = parent; }
 
     QString openFile(const QString& title, const QString& initialPath, const QString& filter) override;

@@ -4,8 +4,7 @@
 
 RecordingDialogs::RecordingDialogs(QString programTitle)
     : Dialogs(programTitle.isNull() ? LoadText(101) : std::move(programTitle))
-{
-}
+{}
 
 QStringList RecordingDialogs::messages() const
 {

@@ -8,10 +8,7 @@
 #include <cmath>
 #include <limits>
 
-SettingsItemReader::SettingsItemReader(QByteArray data)
-    : data_(std::move(data))
-{
-}
+SettingsItemReader::SettingsItemReader(QByteArray data) : data_(std::move(data)) {}
 
 std::optional<QString> SettingsItemReader::next()
 {
@@ -35,7 +32,7 @@ std::optional<QString> SettingsItemReader::next()
         ++pos_;
         for (;;) {
             if (pos_ >= size)
-                break; // an unclosed quote ends with the data
+                break;  // an unclosed quote ends with the data
             if (data_[pos_] == '"') {
                 if (pos_ + 1 < size && data_[pos_ + 1] == '"') {
                     item += '"';

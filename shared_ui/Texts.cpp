@@ -32,7 +32,7 @@ QHash<int, QString> readTable()
     return table;
 }
 
-} // namespace
+}  // namespace
 
 QString LoadText(int number)
 {

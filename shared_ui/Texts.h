@@ -6,5 +6,5 @@
 // The numbered text table (101 to 226) that every caption, tool tip, title and
 // message comes from. One data file per language, built into each program.
 
-/// The text with this number; throws std::out_of_range for a number outside the table.
+// The text with this number; throws std::out_of_range for a number outside the table.
 QString LoadText(int number);

@@ -11,15 +11,24 @@
 // widget is placed: pixels = twips × logical DPI / 1440 (15 twips per pixel at 96 DPI).
 namespace Twips {
 
-inline double dpi(const QWidget* widget) { return widget->logicalDpiX(); }
+inline double dpi(const QWidget* widget)
+{
+    return widget->logicalDpiX();
+}
 
-inline int toPixels(int twips, const QWidget* widget) { return int(std::lround(twips * dpi(widget) / 1440.0)); }
-inline int fromPixels(int pixels, const QWidget* widget) { return int(std::lround(pixels * 1440.0 / dpi(widget))); }
+inline int toPixels(int twips, const QWidget* widget)
+{
+    return int(std::lround(twips * dpi(widget) / 1440.0));
+}
+inline int fromPixels(int pixels, const QWidget* widget)
+{
+    return int(std::lround(pixels * 1440.0 / dpi(widget)));
+}
 
-/// The design places and sizes were made for a narrow 8-point sans-serif
-/// dialog face at 96 DPI: windows laid out in twips use one whose widths match
-/// it. Liberation Sans Narrow (fonts-liberation) and Nimbus Sans Narrow
-/// (fonts-urw-base35) share their metrics, so either fits the design.
+// The design places and sizes were made for a narrow 8-point sans-serif
+// dialog face at 96 DPI: windows laid out in twips use one whose widths match
+// it. Liberation Sans Narrow (fonts-liberation) and Nimbus Sans Narrow
+// (fonts-urw-base35) share their metrics, so either fits the design.
 inline void useDesignFont(QWidget* window)
 {
     QFont font = window->font();
@@ -28,8 +37,8 @@ inline void useDesignFont(QWidget* window)
     window->setFont(font);
 }
 
-/// Breaks a button's caption onto two lines at the blank nearest its middle when
-/// one line is wider than the button (as the design's tall buttons expect).
+// Breaks a button's caption onto two lines at the blank nearest its middle when
+// one line is wider than the button (as the design's tall buttons expect).
 inline void wrapCaption(QAbstractButton* button)
 {
     QString caption = button->text();
@@ -45,17 +54,19 @@ inline void wrapCaption(QAbstractButton* button)
     }
 }
 
-/// Places a control at its design place and size in twips.
+// Places a control at its design place and size in twips.
 inline void place(QWidget* control, int left, int top, int width, int height)
 {
-    control->setGeometry(toPixels(left, control), toPixels(top, control), toPixels(width, control), toPixels(height, control));
+    control->setGeometry(toPixels(left, control), toPixels(top, control), toPixels(width, control),
+                         toPixels(height, control));
 }
 
-/// The window's outer rectangle (frame included) in twips.
+// The window's outer rectangle (frame included) in twips.
 inline QRect outerRect(const QWidget* window)
 {
     const QRect r = window->frameGeometry();
-    return QRect(fromPixels(r.x(), window), fromPixels(r.y(), window), fromPixels(r.width(), window), fromPixels(r.height(), window));
+    return QRect(fromPixels(r.x(), window), fromPixels(r.y(), window), fromPixels(r.width(), window),
+                 fromPixels(r.height(), window));
 }
 
-} // namespace Twips
+}  // namespace Twips

@@ -1,7 +1,7 @@
 #include "shared_ui/WindowPlacer.h"
 
-#include "shared_ui/Twips.h"
 #include "platform/WindowSystem.h"
+#include "shared_ui/Twips.h"
 
 #include <QWindow>
 
@@ -9,7 +9,7 @@ QMargins WindowPlacer::frame(QWidget* window)
 {
     const QRect client = window->geometry();
     const QRect outer = window->frameGeometry();
-    if (outer != client) { // Qt knows the frame
+    if (outer != client) {  // Qt knows the frame
         lastKnown_ = QMargins(client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
                               outer.bottom() - client.bottom());
         return lastKnown_;

@@ -9,18 +9,14 @@ namespace {
 
 QPointer<frmAbout> openWindow;
 
-} // namespace
+}  // namespace
 
 frmAbout::frmAbout(const ProgramInfo& info, QWidget* parent)
-    : QDialog(parent)
-    , lblTitle(new QLabel(info.title, this))
-    , lblVersion(new QLabel(LoadText(220) + ProgramInfo::version(), this))
-    , lblCopyright(new QLabel(info.copyright, this))
-    , lblDescription(new QLabel(info.description, this))
-    , lblHelp(new QLabel(LoadText(224), this))
-    , lblWarning(new QLabel(LoadText(225), this))
-    , picIcon(new QLabel(this))
-    , comOK(new QPushButton(LoadText(221), this))
+    : QDialog(parent), lblTitle(new QLabel(info.title, this)),
+      lblVersion(new QLabel(LoadText(220) + ProgramInfo::version(), this)),
+      lblCopyright(new QLabel(info.copyright, this)), lblDescription(new QLabel(info.description, this)),
+      lblHelp(new QLabel(LoadText(224), this)), lblWarning(new QLabel(LoadText(225), this)), picIcon(new QLabel(this)),
+      comOK(new QPushButton(LoadText(221), this))
 {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -30,9 +26,12 @@ frmAbout::frmAbout(const ProgramInfo& info, QWidget* parent)
     Twips::useDesignFont(this);
     setFixedSize(Twips::toPixels(4590, this), Twips::toPixels(5130, this));
 
-    const struct { QLabel* label; int top, height; } labels[] = {
-        {lblTitle, 120, 375}, {lblVersion, 600, 375}, {lblCopyright, 1080, 375},
-        {lblDescription, 1560, 735}, {lblHelp, 2400, 375}, {lblWarning, 2880, 1455},
+    const struct {
+        QLabel* label;
+        int top, height;
+    } labels[] = {
+        {lblTitle, 120, 375},        {lblVersion, 600, 375}, {lblCopyright, 1080, 375},
+        {lblDescription, 1560, 735}, {lblHelp, 2400, 375},   {lblWarning, 2880, 1455},
     };
     for (const auto& l : labels) {
         l.label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -71,4 +70,7 @@ frmAbout* frmAbout::open(const ProgramInfo& info)
     return openWindow;
 }
 
-frmAbout* frmAbout::current() { return openWindow; }
+frmAbout* frmAbout::current()
+{
+    return openWindow;
+}

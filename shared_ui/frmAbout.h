@@ -8,8 +8,7 @@
 
 // The About window: the program's title, version, copyright and description,
 // where to find help, and the notice on distribution. Not modal.
-class frmAbout : public QDialog
-{
+class frmAbout : public QDialog {
     Q_OBJECT
 public:
     explicit frmAbout(const ProgramInfo& info, QWidget* parent = nullptr);
@@ -23,9 +22,9 @@ public:
     QLabel* picIcon;
     QPushButton* comOK;
 
-    /// Opens the program's About window without blocking the caller, or brings
-    /// the open one forward. Returns it.
+    // Opens the program's About window without blocking the caller, or brings
+    // the open one forward. Returns it.
     static frmAbout* open(const ProgramInfo& info);
-    /// The open About window, if any.
+    // The open About window, if any.
     static frmAbout* current();
 };

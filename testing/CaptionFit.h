@@ -21,7 +21,7 @@
 // within its width, a word-wrapped label's within its height.
 namespace CaptionFit {
 
-/// The caption as shown: without the access-key ampersand, one entry a line.
+// The caption as shown: without the access-key ampersand, one entry a line.
 inline QStringList shownLines(QString text)
 {
     text.replace(QLatin1String("&&"), QLatin1String("\x01"));
@@ -30,7 +30,7 @@ inline QStringList shownLines(QString text)
     return text.split(u'\n');
 }
 
-/// How a control's text overflows, or empty when it fits.
+// How a control's text overflows, or empty when it fits.
 inline std::string overflow(QWidget* control, const QString& text)
 {
     const QFontMetrics metrics(control->font());
@@ -55,10 +55,10 @@ inline std::string overflow(QWidget* control, const QString& text)
         QStyleOptionFrame option;
         option.initFrom(edit);
         option.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
-        constexpr int Margin = 2; // QLineEdit's own margin inside its frame, each side
+        constexpr int Margin = 2;  // QLineEdit's own margin inside its frame, each side
         room = style->subElementRect(QStyle::SE_LineEditContents, &option, edit)
                    .marginsRemoved(edit->textMargins())
-                   .adjusted(Margin, 0, -Margin - 1, 0); // one pixel for the cursor after the text
+                   .adjusted(Margin, 0, -Margin - 1, 0);  // one pixel for the cursor after the text
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
         room = label->contentsRect();
         if (label->wordWrap()) {
@@ -72,17 +72,18 @@ inline std::string overflow(QWidget* control, const QString& text)
     }
     if (widest <= room.width() && needed <= room.height())
         return {};
-    return "needs " + std::to_string(widest) + "x" + std::to_string(needed) + ", has " + std::to_string(room.width())
-        + "x" + std::to_string(room.height());
+    return "needs " + std::to_string(widest) + "x" + std::to_string(needed) + ", has " + std::to_string(room.width()) +
+           "x" + std::to_string(room.height());
 }
 
-/// Every button, check box and label of the window with its own caption,
-/// and the text boxes with the texts given for them, that does not fit.
-inline std::vector<std::string> overflowing(QWidget* window, const std::vector<std::pair<QWidget*, QString>>& contents = {})
+// Every button, check box and label of the window with its own caption,
+// and the text boxes with the texts given for them, that does not fit.
+inline std::vector<std::string> overflowing(QWidget* window,
+                                            const std::vector<std::pair<QWidget*, QString>>& contents = {})
 {
     std::vector<std::string> found;
     auto check = [&](QWidget* control, const QString& text) {
-        if (text.isEmpty() || control->isHidden()) // hidden by design, never seen
+        if (text.isEmpty() || control->isHidden())  // hidden by design, never seen
             return;
         const std::string how = overflow(control, text);
         if (!how.empty())
@@ -98,4 +99,4 @@ inline std::vector<std::string> overflowing(QWidget* window, const std::vector<s
     return found;
 }
 
-} // namespace CaptionFit
+}  // namespace CaptionFit

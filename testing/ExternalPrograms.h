@@ -10,6 +10,9 @@ namespace testkit {
 std::string findProgram(const std::string& name, const std::string& usual);
 
 // pgn-extract, which Debian puts in its games folder, off root's PATH.
-inline std::string pgnExtractProgram() { return findProgram("pgn-extract", "/usr/games/pgn-extract"); }
+inline std::string pgnExtractProgram()
+{
+    return findProgram("pgn-extract", "/usr/games/pgn-extract");
+}
 
 }  // namespace testkit

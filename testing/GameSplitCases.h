@@ -11,7 +11,7 @@ namespace testkit {
 struct GameSplitCase {
     const char* name;
     std::string text;
-    std::vector<std::string> games;   // each game's text, from its start to the next game's
+    std::vector<std::string> games;  // each game's text, from its start to the next game's
 };
 
 inline std::vector<GameSplitCase> gameSplitCases()
@@ -20,21 +20,25 @@ inline std::vector<GameSplitCase> gameSplitCases()
     const std::string b = "[Event \"B\"]\n\n1. d4 *\n";
     return {
         {"two games", a + b, {a, b}},
-        {"CR LF line ends", "[Event \"A\"]\r\n\r\n1. e4 *\r\n\r\n[Event \"B\"]\r\n\r\n1. d4 *\r\n",
+        {"CR LF line ends",
+         "[Event \"A\"]\r\n\r\n1. e4 *\r\n\r\n[Event \"B\"]\r\n\r\n1. d4 *\r\n",
          {"[Event \"A\"]\r\n\r\n1. e4 *\r\n\r\n", "[Event \"B\"]\r\n\r\n1. d4 *\r\n"}},
         {"no line end at the end", "[Event \"A\"]\n\n1. e4 *", {"[Event \"A\"]\n\n1. e4 *"}},
-        {"a game without move text", "[Event \"A\"]\n[White \"X\"]\n\n[Event \"B\"]\n\n1. e4 *\n",
+        {"a game without move text",
+         "[Event \"A\"]\n[White \"X\"]\n\n[Event \"B\"]\n\n1. e4 *\n",
          {"[Event \"A\"]\n[White \"X\"]\n\n", "[Event \"B\"]\n\n1. e4 *\n"}},
-        {"a repeated roster tag starts a game", "[Event \"A\"]\n[White \"X\"]\n[White \"Y\"]\n\n*\n",
+        {"a repeated roster tag starts a game",
+         "[Event \"A\"]\n[White \"X\"]\n[White \"Y\"]\n\n*\n",
          {"[Event \"A\"]\n[White \"X\"]\n", "[White \"Y\"]\n\n*\n"}},
-        {"other tags may repeat", "[Event \"A\"]\n[Annotator \"X\"]\n[Annotator \"Y\"]\n\n*\n",
+        {"other tags may repeat",
+         "[Event \"A\"]\n[Annotator \"X\"]\n[Annotator \"Y\"]\n\n*\n",
          {"[Event \"A\"]\n[Annotator \"X\"]\n[Annotator \"Y\"]\n\n*\n"}},
         {"several tags on a line, blank and % lines in a header",
          "[Event \"A\"] [Site \"S\"]\n\n%escaped\n[White \"X\"]\n\n1. e4 *\n",
          {"[Event \"A\"] [Site \"S\"]\n\n%escaped\n[White \"X\"]\n\n1. e4 *\n"}},
-        {"text before the first game belongs to no game", "junk\n\n[Event \"A\"]\n\n*\n",
-         {"[Event \"A\"]\n\n*\n"}},
-        {"an indented tag line", "[Event \"A\"]\n\n1. e4 *\n  [Event \"B\"]\n\n*\n",
+        {"text before the first game belongs to no game", "junk\n\n[Event \"A\"]\n\n*\n", {"[Event \"A\"]\n\n*\n"}},
+        {"an indented tag line",
+         "[Event \"A\"]\n\n1. e4 *\n  [Event \"B\"]\n\n*\n",
          {"[Event \"A\"]\n\n1. e4 *\n", "  [Event \"B\"]\n\n*\n"}},
         {"tag lines in a comment are its text",
          "[Event \"A\"]\n\n1. e4 {quoted:\n[Site \"Hastings\"]\n} e5 *\n[Event \"B\"]\n\n*\n",
@@ -42,13 +46,17 @@ inline std::vector<GameSplitCase> gameSplitCases()
         {"an Event line ends a comment left open",
          "[Event \"A\"]\n\n1. e4 {never closed\n\n[Site \"S\"]\n[Event \"B\"]\n\n*\n",
          {"[Event \"A\"]\n\n1. e4 {never closed\n\n[Site \"S\"]\n", "[Event \"B\"]\n\n*\n"}},
-        {"a brace after ';' opens nothing", "[Event \"A\"]\n\n1. e4 ; a {\n[Event \"B\"]\n\n*\n",
+        {"a brace after ';' opens nothing",
+         "[Event \"A\"]\n\n1. e4 ; a {\n[Event \"B\"]\n\n*\n",
          {"[Event \"A\"]\n\n1. e4 ; a {\n", "[Event \"B\"]\n\n*\n"}},
-        {"a brace on a % line opens nothing", "[Event \"A\"]\n\n1. e4\n%{\n[Site \"B\"]\n\n*\n",
+        {"a brace on a % line opens nothing",
+         "[Event \"A\"]\n\n1. e4\n%{\n[Site \"B\"]\n\n*\n",
          {"[Event \"A\"]\n\n1. e4\n%{\n", "[Site \"B\"]\n\n*\n"}},
-        {"a bracket that is no tag line", "[Event \"A\"]\n\n1. e4\n[%clk 0:01:00]\n*\n",
+        {"a bracket that is no tag line",
+         "[Event \"A\"]\n\n1. e4\n[%clk 0:01:00]\n*\n",
          {"[Event \"A\"]\n\n1. e4\n[%clk 0:01:00]\n*\n"}},
-        {"a value with stray quotes", "[Event \"The \"Big\" Open\"]\n\n*\n[Event \"B\"]\n*\n",
+        {"a value with stray quotes",
+         "[Event \"The \"Big\" Open\"]\n\n*\n[Event \"B\"]\n*\n",
          {"[Event \"The \"Big\" Open\"]\n\n*\n", "[Event \"B\"]\n*\n"}},
     };
 }

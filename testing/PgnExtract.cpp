@@ -21,7 +21,10 @@ std::vector<std::string> lines(const std::string& text)
     return result;
 }
 
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
+std::string quoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
 
 // "e2e4 e7e5 { "FEN" } 1-0": one game per line.
 ExtractedGame parseGameLine(const std::string& line)
@@ -42,16 +45,16 @@ ExtractedGame parseGameLine(const std::string& line)
     return game;
 }
 
-} // namespace
+}  // namespace
 
 ExtractRun runPgnExtract(const std::string& program, const std::string& file)
 {
     // --keepbroken writes every game, so that its games and ours pair up in
     // order; the faults come on the error stream.
     const auto errors = std::filesystem::temp_directory_path() / ("chess_pgn_extract_" + std::to_string(getpid()));
-    const std::string command = quoted(program)
-        + " --keepbroken -F -Wlalg -C -N -V -w100000 --nomovenumbers --nochecks --notags --quiet "
-        + quoted(file) + " 2>" + quoted(errors.string());
+    const std::string command =
+        quoted(program) + " --keepbroken -F -Wlalg -C -N -V -w100000 --nomovenumbers --nochecks --notags --quiet " +
+        quoted(file) + " 2>" + quoted(errors.string());
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[65536];
@@ -76,8 +79,8 @@ ExtractRun runPgnExtract(const std::string& program, const std::string& file)
         const auto at = errorLines[i].find("Line number: ");
         if (errorLines[i].rfind("File ", 0) != 0 || at == std::string::npos)
             continue;
-        const bool hasMessage = i + 1 < errorLines.size() && errorLines[i + 1].rfind("Warning:", 0) != 0
-            && errorLines[i + 1].rfind("File ", 0) != 0;
+        const bool hasMessage = i + 1 < errorLines.size() && errorLines[i + 1].rfind("Warning:", 0) != 0 &&
+                                errorLines[i + 1].rfind("File ", 0) != 0;
         if (hasMessage)
             run.faults.push_back({std::atoi(errorLines[i].c_str() + at + 13), errorLines[i + 1]});
     }

@@ -9,25 +9,22 @@
 
 namespace testkit {
 
-struct ExtractedGame
-{
-    std::vector<std::string> moves; ///< "e2e4", "e7e8Q", "--"
-    std::string finalFen; ///< empty for a game without moves
+struct ExtractedGame {
+    std::vector<std::string> moves;  // "e2e4", "e7e8Q", "--"
+    std::string finalFen;            // empty for a game without moves
 };
 
-struct ExtractFault
-{
-    int line = 0; ///< line of the file the fault is reported on
+struct ExtractFault {
+    int line = 0;  // line of the file the fault is reported on
     std::string message;
 };
 
-struct ExtractRun
-{
-    std::vector<ExtractedGame> games; ///< every game, faulty ones as far as pgn-extract read them
-    std::vector<ExtractFault> faults; ///< warnings left out
+struct ExtractRun {
+    std::vector<ExtractedGame> games;  // every game, faulty ones as far as pgn-extract read them
+    std::vector<ExtractFault> faults;  // warnings left out
 };
 
-/// Runs it once over a whole file.
+// Runs it once over a whole file.
 ExtractRun runPgnExtract(const std::string& program, const std::string& file);
 
 }  // namespace testkit

@@ -13,8 +13,7 @@
 // directory and the runtime folder (where the single-copy lock lives) belong
 // to the test and come back afterwards, and a fake window system holds a board
 // window whose received messages the test reads back.
-class ProgramSandbox : public ::testing::Test
-{
+class ProgramSandbox : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -46,7 +45,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    /// How many resets the board window received.
+    // How many resets the board window received.
     int resets() const
     {
         int n = 0;
@@ -54,7 +53,7 @@ protected:
             n += post.message == 1085 && post.wParam == 1026;
         return n;
     }
-    /// The move codes the board window received, in order.
+    // The move codes the board window received, in order.
     std::vector<std::int64_t> moveCodes() const
     {
         std::vector<std::int64_t> codes;

@@ -11,15 +11,16 @@ namespace {
 
 const QString BuiltTree = QStringLiteral(TARNEL_TREE_DIR);
 
-} // namespace
+}  // namespace
 
 std::string makePrivateTree(const QString& root, const QStringList& files)
 {
     if (root.isEmpty())
         return "no folder for the tree";
     const QDir tree(root);
-    if (!tree.mkpath(QStringLiteral("run"))
-        || !QFile::setPermissions(tree.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    if (!tree.mkpath(QStringLiteral("run")) ||
+        !QFile::setPermissions(tree.filePath(QStringLiteral("run")),
+                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return "run";
     for (const QString& file : files)
         if (!tree.mkpath(QFileInfo(file).path()) || !QFile::copy(BuiltTree + u'/' + file, tree.filePath(file)))
@@ -40,5 +41,8 @@ bool startBoardProgram(QProcess& board, const QProcessEnvironment& environment, 
     board.setProcessEnvironment(environment);
     board.start(BuiltTree + QStringLiteral("/board/board"), arguments);
     return QTest::qWaitFor(
-        [] { return !xdotool({"search", "--onlyvisible", "--name", "^Sarvolent  $"}).isEmpty(); }, 15000);
+        [] {
+            return !xdotool({"search", "--onlyvisible", "--name", "^Sarvolent  $"}).isEmpty();
+        },
+        15000);
 }

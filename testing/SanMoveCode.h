@@ -12,9 +12,9 @@ namespace testkit {
 
 struct EncodedMove {
     std::int64_t code = 0;
-    char promotion = 0;   // the piece letter after "=", 0 for none
-    bool check = false;   // "+" or "#"
-    bool mate = false;    // "#"
+    char promotion = 0;  // the piece letter after "=", 0 for none
+    bool check = false;  // "+" or "#"
+    bool mate = false;   // "#"
 };
 
 // Nothing for a token that is not a move a program could post (a null move,

@@ -11,9 +11,12 @@ bool isResult(std::string_view token)
     return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
 }
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> mainLineTokens(std::string_view text)
 {
@@ -42,7 +45,8 @@ std::vector<std::string> mainLineTokens(std::string_view text)
             ++i;
         } else {
             std::size_t end = i;
-            while (end < text.size() && !isSpace(text[end]) && std::string_view("{}();").find(text[end]) == std::string_view::npos)
+            while (end < text.size() && !isSpace(text[end]) &&
+                   std::string_view("{}();").find(text[end]) == std::string_view::npos)
                 ++end;
             std::string token(text.substr(i, end - i));
             i = end;

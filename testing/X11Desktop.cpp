@@ -40,9 +40,9 @@ bool managerRuns(Display* display)
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         ::Window found = 0;
-        if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data)
-                == Success
-            && data && count == 1)
+        if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+                Success &&
+            data && count == 1)
             found = *reinterpret_cast<unsigned long*>(data);
         if (data)
             XFree(data);
@@ -56,7 +56,7 @@ bool managerRuns(Display* display)
     return alive;
 }
 
-} // namespace
+}  // namespace
 
 bool X11Desktop::startWindowManager()
 {
@@ -71,7 +71,10 @@ bool X11Desktop::startWindowManager()
     return QTest::qWaitFor([this] { return windowManagerRuns(); }, 10000);
 }
 
-bool X11Desktop::windowManagerRuns() { return display_ && managerRuns(display_); }
+bool X11Desktop::windowManagerRuns()
+{
+    return display_ && managerRuns(display_);
+}
 
 // A window manager activates a window (raising it); without one, only the
 // keyboard focus can be given.
@@ -124,8 +127,8 @@ QRect X11Desktop::clientRect(Window window)
     XWindowAttributes attributes{};
     int x = 0, y = 0;
     ::Window child = 0;
-    if (!XGetWindowAttributes(display_, window, &attributes)
-        || !XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child))
+    if (!XGetWindowAttributes(display_, window, &attributes) ||
+        !XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child))
         return {};
     return QRect(x, y, attributes.width, attributes.height);
 }

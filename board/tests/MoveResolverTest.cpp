@@ -16,20 +16,22 @@ std::int64_t code(bool rankFlag, int colour, int piece, int from, const char* de
 constexpr int kKnight = 2, kRook = 4, kKing = 6, kPawn = 1, kNone = 8;
 constexpr int kWhite = 0, kBlack = 1;
 
-Square at(const char* name) { return squareAt(name[0] - 'a', name[1] - '1'); }
+Square at(const char* name)
+{
+    return squareAt(name[0] - 'a', name[1] - '1');
+}
 
-} // namespace
+}  // namespace
 
 TEST(MoveResolver, FindsTheOneLegalMoveOrRefuses)
 {
     using O = Resolution::Outcome;
-    struct Case
-    {
+    struct Case {
         const char* what;
         const char* fen;
         std::int64_t code;
         O outcome;
-        const char* from; // of the resolved move
+        const char* from;  // of the resolved move
         const char* to;
     };
     const char* pinned = "4k3/8/8/8/1b6/2N3N1/8/4K3 w - - 0 1";
@@ -45,13 +47,17 @@ TEST(MoveResolver, FindsTheOneLegalMoveOrRefuses)
         {"two rooks, rank 1 named", twoRooks, code(true, kWhite, kRook, 0, "a3"), O::Resolved, "a1", "a3"},
         {"two rooks, rank 5 named", twoRooks, code(true, kWhite, kRook, 4, "a3"), O::Resolved, "a5", "a3"},
         {"two rooks, none named", twoRooks, code(false, kWhite, kRook, kNone, "a3"), O::Ambiguous, "", ""},
-        {"origin 8 with the rank flag names none", twoRooks, code(true, kWhite, kRook, kNone, "a3"), O::Ambiguous, "", ""},
+        {"origin 8 with the rank flag names none", twoRooks, code(true, kWhite, kRook, kNone, "a3"), O::Ambiguous, "",
+         ""},
         {"king side castling", castles, code(false, kWhite, kKing, 4, "g1"), O::Resolved, "e1", "g1"},
         {"queen side castling", castles, code(false, kWhite, kKing, 4, "c1"), O::Resolved, "e1", "c1"},
-        {"castling through an attacked square", throughCheck, code(false, kWhite, kKing, 4, "g1"), O::NoLegalMove, "", ""},
+        {"castling through an attacked square", throughCheck, code(false, kWhite, kKing, 4, "g1"), O::NoLegalMove, "",
+         ""},
         {"castling on the other side", throughCheck, code(false, kWhite, kKing, 4, "c1"), O::Resolved, "e1", "c1"},
-        {"castling without the right", "4k3/8/8/8/8/8/8/R3K2R w - - 0 1", code(false, kWhite, kKing, 4, "g1"), O::NoLegalMove, "", ""},
-        {"en passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", code(false, kWhite, kPawn, 4, "d6"), O::Resolved, "e5", "d6"},
+        {"castling without the right", "4k3/8/8/8/8/8/8/R3K2R w - - 0 1", code(false, kWhite, kKing, 4, "g1"),
+         O::NoLegalMove, "", ""},
+        {"en passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", code(false, kWhite, kPawn, 4, "d6"), O::Resolved, "e5",
+         "d6"},
         {"no piece of that kind", castles, code(false, kWhite, kKnight, kNone, "c3"), O::NoLegalMove, "", ""},
         {"the side not to move", castles, code(false, kBlack, kKing, 4, "g8"), O::WrongSide, "", ""},
         {"piece 0", castles, code(false, kWhite, 0, kNone, "e2"), O::InvalidCode, "", ""},
@@ -73,8 +79,7 @@ TEST(MoveResolver, FindsTheOneLegalMoveOrRefuses)
 
 TEST(MoveResolver, SpecialMovesMoveTheOtherPieces)
 {
-    struct Case
-    {
+    struct Case {
         const char* fen;
         std::int64_t code;
         const char* placement;

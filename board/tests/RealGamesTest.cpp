@@ -4,8 +4,8 @@
 #include "testing/SanMoveCode.h"
 
 #include "chess/GameReader.h"
-#include "testing/TestData.h"
 #include "testing/SourceSan.h"
+#include "testing/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,10 @@ namespace {
 
 // A game as a program posts it: from its start, the SAN of its main line as
 // the text writes it, check signs and all.
-struct WrittenGame
-{
+struct WrittenGame {
     Position start;
     std::vector<std::string> moves;
-    std::string fault; ///< why the chess core could not read it
+    std::string fault;  // why the chess core could not read it
 };
 
 std::vector<WrittenGame> readCollection(const std::string& text)
@@ -34,15 +33,15 @@ std::vector<WrittenGame> readCollection(const std::string& text)
     }
     offsets.push_back(text.size());
     for (std::size_t i = 0; i < games.size(); ++i)
-        games[i].moves = testkit::mainLineTokens(std::string_view(text).substr(offsets[i], offsets[i + 1] - offsets[i]));
+        games[i].moves =
+            testkit::mainLineTokens(std::string_view(text).substr(offsets[i], offsets[i + 1] - offsets[i]));
     return games;
 }
 
-struct Replay
-{
+struct Replay {
     Position position;
     int movesPlayed = 0;
-    std::string fault; ///< the first move that did not resolve or whose check sign does not hold
+    std::string fault;  // the first move that did not resolve or whose check sign does not hold
 };
 
 Replay replay(const WrittenGame& game)
@@ -55,10 +54,10 @@ Replay replay(const WrittenGame& game)
     }
     for (std::string san : game.moves) {
         while (!san.empty() && (san.back() == '!' || san.back() == '?'))
-            san.pop_back(); // a glyph the writer joined to the move
+            san.pop_back();  // a glyph the writer joined to the move
         const auto encoded = testkit::encodeSan(san, int(result.position.sideToMove()));
         if (!encoded)
-            break; // a null move or the like ends what a program would post
+            break;  // a null move or the like ends what a program would post
         const Resolution resolution = resolveMoveCode(result.position, encoded->code);
         if (resolution.outcome != Resolution::Outcome::Resolved) {
             result.fault = san + ": " + std::to_string(resolution.candidates) + " candidates";
@@ -66,7 +65,8 @@ Replay replay(const WrittenGame& game)
         }
         Move move = resolution.move;
         if (move.promotion != PieceKind::None && encoded->promotion != 0)
-            move.promotion = PieceKind(std::string_view("??NBRQ").find(encoded->promotion)); // the game's own choice, so that it can go on
+            move.promotion = PieceKind(
+                std::string_view("??NBRQ").find(encoded->promotion));  // the game's own choice, so that it can go on
         result.position.play(move);
         ++result.movesPlayed;
         const bool check = result.position.inCheck(result.position.sideToMove());
@@ -79,7 +79,7 @@ Replay replay(const WrittenGame& game)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 TEST(RealGames, EveryMoveOfTheCollectionResolvesToOneLegalMove)
 {
@@ -100,8 +100,7 @@ TEST(RealGames, EveryMoveOfTheCollectionResolvesToOneLegalMove)
 
 TEST(RealGames, FamousGamesEndInTheirKnownPositions)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         const char* moves;
         const char* finalPlacement;

@@ -34,13 +34,13 @@ double cpuSeconds(int who)
 {
     struct rusage usage {};
     getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
 // Best wall-clock and processor time of a few runs: on a shared machine the
 // processor time says more. `who` is RUSAGE_SELF or RUSAGE_CHILDREN.
-struct Timing
-{
+struct Timing {
     double wall = 1e30;
     double cpu = 1e30;
 };
@@ -73,7 +73,6 @@ void buildFile(const fs::path& file, int copies)
     }
 }
 
-
 // A field of /proc/self/status, in kB.
 long statusKilobytes(const char* field)
 {
@@ -89,14 +88,13 @@ long statusKilobytes(const char* field)
     return value;
 }
 
-struct Counts
-{
+struct Counts {
     long games = 0;
     long moves = 0;
     long faulty = 0;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -147,7 +145,8 @@ int main(int argc, char** argv)
             counts.faulty += game.error.has_value();
         }
     });
-    std::printf("%.1f MB, %ld games, %ld moves, %ld with a fault\n", megabytes, counts.games, counts.moves, counts.faulty);
+    std::printf("%.1f MB, %ld games, %ld moves, %ld with a fault\n", megabytes, counts.games, counts.moves,
+                counts.faulty);
     report("chess::GameReader", megabytes, ours);
     // The mapped file's pages count in the resident size; the anonymous part
     // is what reading takes beside it (one game at a time, so it stays small).
@@ -166,8 +165,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "pgn-extract failed\n");
         });
         report("pgn-extract", megabytes, theirs);
-        std::printf("ratio              %8.2f wall, %8.2f processor time  (ours / pgn-extract)\n", theirs.wall / ours.wall,
-                    theirs.cpu / ours.cpu);
+        std::printf("ratio              %8.2f wall, %8.2f processor time  (ours / pgn-extract)\n",
+                    theirs.wall / ours.wall, theirs.cpu / ours.cpu);
     }
     munmap(mapped, size);
     ::close(fd);

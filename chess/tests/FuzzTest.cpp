@@ -21,8 +21,7 @@ namespace {
 constexpr std::string_view kPgnBytes = "{}()[];$!?+#=-/.0123456789 \n\r\t\"\\%*KQRBNOZabcdefghx12345678";
 constexpr std::string_view kFenBytes = "pnbrqkPNBRQK012345678/ wb-KQkqabcdefgh9x";
 
-class Mutator
-{
+class Mutator {
 public:
     explicit Mutator(std::uint32_t seed) : random_(seed) {}
 
@@ -38,14 +37,20 @@ public:
                 if (!text.empty())
                     text[at] = char(below(256));
                 break;
-            case 1: text.insert(at, 1, alphabet[std::size_t(below(int(alphabet.size())))]); break;
-            case 2: text.erase(at, std::size_t(below(16))); break;
+            case 1:
+                text.insert(at, 1, alphabet[std::size_t(below(int(alphabet.size())))]);
+                break;
+            case 2:
+                text.erase(at, std::size_t(below(16)));
+                break;
             case 3: {
                 const std::size_t from = text.empty() ? 0 : std::size_t(below(int(text.size())));
                 text.insert(at, text.substr(from, std::size_t(below(64))));
                 break;
             }
-            case 4: text.resize(at); break;
+            case 4:
+                text.resize(at);
+                break;
             default:
                 if (!text.empty())
                     text[at] = alphabet[std::size_t(below(int(alphabet.size())))];
@@ -73,7 +78,8 @@ std::vector<std::string> seedGames()
     std::vector<std::string> games = {
         "[Event \"made\"]\n[FEN \"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\"]\n\n"
         "{start} 1. O-O $1 (1. O-O-O {long} Rd8 (1... O-O-O)) 1... O-O-O!? ; end\n2. Rxa7 -- 3. Ra8+ Kb7 *",
-        "[Event \"made\"]\n\n1. e4 d5 2. e5 f5 3. exf6 e.p. gxf6 4. d4 h5 5. d5 h4 6. d6 h3 7. dxc7 hxg2 8. cxb8=N gxh1=Q 1-0",
+        "[Event \"made\"]\n\n1. e4 d5 2. e5 f5 3. exf6 e.p. gxf6 4. d4 h5 5. d5 h4 6. d6 h3 7. dxc7 hxg2 8. cxb8=N "
+        "gxh1=Q 1-0",
     };
     const std::string text = readFile(sourceFile("carlsen.pgn"));
     GameReader reader(text);
@@ -133,7 +139,7 @@ void expectReadsBack(const Game& game)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(Fuzz, DamagedGamesReadIntoConsistentGames)
 {
@@ -143,8 +149,9 @@ TEST(Fuzz, DamagedGamesReadIntoConsistentGames)
     std::string many;
     for (int round = 0; round < 20000; ++round) {
         const bool random = round % 8 == 7;
-        const std::string text = random ? mutator.randomBytes()
-                                        : mutator.mutate(seeds[std::size_t(mutator.below(int(seeds.size())))], kPgnBytes);
+        const std::string text = random
+                                     ? mutator.randomBytes()
+                                     : mutator.mutate(seeds[std::size_t(mutator.below(int(seeds.size())))], kPgnBytes);
         SCOPED_TRACE("round " + std::to_string(round));
         const Game game = readGame(text, round % 2 ? Encoding::Latin1 : Encoding::Utf8);
         expectConsistent(game, text.size());
@@ -196,4 +203,4 @@ TEST(Fuzz, DamagedFenReadsBackOrSaysWhy)
     EXPECT_GT(accepted, 100);
 }
 
-} // namespace chess::testing
+}  // namespace chess::testing

@@ -42,4 +42,4 @@ std::string gameDifference(const Game& a, const Game& b)
     return {};
 }
 
-} // namespace chess::testing
+}  // namespace chess::testing

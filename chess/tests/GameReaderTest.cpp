@@ -19,11 +19,17 @@ std::string pathTo(const Game& game, int node)
     return path;
 }
 
-std::string sanOf(const Game& game, int node) { return game.nodes[std::size_t(node)].san; }
+std::string sanOf(const Game& game, int node)
+{
+    return game.nodes[std::size_t(node)].san;
+}
 
-const GameNode& node(const Game& game, int index) { return game.nodes[std::size_t(index)]; }
+const GameNode& node(const Game& game, int index)
+{
+    return game.nodes[std::size_t(index)];
+}
 
-} // namespace
+}  // namespace
 
 TEST(GameReader, GamesBeginWhereEveryReaderSplitsThem)
 {
@@ -32,7 +38,7 @@ TEST(GameReader, GamesBeginWhereEveryReaderSplitsThem)
         std::size_t at = 0;
         for (const std::string& text : c.games) {
             at = c.text.find(text, at);
-            expected.push_back(c.text.find('[', at)); // the reader starts at the first tag
+            expected.push_back(c.text.find('[', at));  // the reader starts at the first tag
         }
         GameReader reader(c.text);
         Game game;
@@ -45,7 +51,8 @@ TEST(GameReader, GamesBeginWhereEveryReaderSplitsThem)
 
 TEST(GameReader, TagsInOrderWithEscapes)
 {
-    const Game game = readGame("[Event \"Open \\\"A\\\"\"]\n[Site \"C:\\\\games\"]\n[Zeta \"1\"]\n[Alpha \"\"]\n\n1. e4 1-0\n");
+    const Game game =
+        readGame("[Event \"Open \\\"A\\\"\"]\n[Site \"C:\\\\games\"]\n[Zeta \"1\"]\n[Alpha \"\"]\n\n1. e4 1-0\n");
     ASSERT_FALSE(game.error) << game.error->message;
     const std::vector<std::pair<std::string, std::string>> tags = {
         {"Event", "Open \"A\""}, {"Site", "C:\\games"}, {"Zeta", "1"}, {"Alpha", ""}};
@@ -114,10 +121,9 @@ TEST(GameReader, MovesCommentsGlyphsAndVariationsFormATree)
 
 TEST(GameReader, TokensBesideTheMoves)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
-        const char* moves; // the main line's SAN
+        const char* moves;  // the main line's SAN
         std::vector<int> lastNags;
     };
     const Case cases[] = {
@@ -145,7 +151,8 @@ TEST(GameReader, TokensBesideTheMoves)
 
 TEST(GameReader, SetUpPositionNullMovesAndLongGames)
 {
-    const Game setUp = readGame("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 12\"]\n\n12... Kd7 13. e4 -- 14. e5 Z0 *");
+    const Game setUp =
+        readGame("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 12\"]\n\n12... Kd7 13. e4 -- 14. e5 Z0 *");
     ASSERT_FALSE(setUp.error) << setUp.error->message;
     EXPECT_EQ(setUp.start().fen(), "4k3/8/8/8/8/8/4P3/4K3 b - - 0 12");
     const auto line = setUp.mainLine();
@@ -173,8 +180,7 @@ TEST(GameReader, FaultsKeepWhatWasReadAndSayWhere)
             words += "blunder ";
         return words;
     }();
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::string text;
         const char* message;  // part of the error, empty for none
@@ -185,12 +191,14 @@ TEST(GameReader, FaultsKeepWhatWasReadAndSayWhere)
     };
     const Case cases[] = {
         {"illegal move", "[Event \"x\"]\n\n1. e4 e5\n2. Ke3 Nf6 *", "no king can move to e3", 3, "Ke3", "e4 e5", "Ke3"},
-        {"illegal move in a variation", "1. e4 e5 (1... Nf3 2. d4) 2. Nf3 *", "no knight can move to f3", 3, "Nf3 2.", "e4", "Nf3"},
+        {"illegal move in a variation", "1. e4 e5 (1... Nf3 2. d4) 2. Nf3 *", "no knight can move to f3", 3, "Nf3 2.",
+         "e4", "Nf3"},
         {"ambiguous move", "1. Nf3 d5 2. d3 e5 3. Nd2 *", "ambiguous: Nbd2 or Nfd2", 5, "Nd2", "Nf3 d5 d3 e5", "Nd2"},
         {"comment never closed", "1. e4 {oops 2. d4 *", "comment never closed", 2, "{oops", "e4", ""},
         {"variation never closed", "1. e4 (1. d4 d5 *", "variation never closed", 4, "(1. d4", "e4", ""},
         {"variation open at the end", "1. e4 e5 (1... c5", "variation never closed", 4, "(1... c5", "e4 e5", ""},
-        {"variation open at the next game", "1. e4 (1. d4\n[Event \"next\"]\n", "variation never closed", 3, "(1. d4", "e4", ""},
+        {"variation open at the next game", "1. e4 (1. d4\n[Event \"next\"]\n", "variation never closed", 3, "(1. d4",
+         "e4", ""},
         {"NUL byte", std::string("1. e4 \0 e5 *", 12), "unexpected byte 0x00", 2, std::string("\0", 1), "e4", ""},
         {"closing a variation never opened", "1. e4 ) e5 *", "closes no variation", 2, ") e5", "e4", ""},
         {"variation before any move", "( 1. e4 ) *", "variation before any move", 1, "( 1.", "", ""},
@@ -243,12 +251,16 @@ TEST(GameReader, ReadsGameAfterGameAndGoesOnAfterAFault)
     std::vector<std::string> seen;
     while (reader.next(game)) {
         EXPECT_EQ(text[reader.gameOffset()], '[');
-        seen.push_back(game.tag("Event") + ":" + std::to_string(game.mainLine().size() - 1) + ":" + game.result
-                       + (game.error ? ":" + game.error->message : ""));
+        seen.push_back(game.tag("Event") + ":" + std::to_string(game.mainLine().size() - 1) + ":" + game.result +
+                       (game.error ? ":" + game.error->message : ""));
     }
-    const std::vector<std::string> expected = {
-        "1:2:1-0", "2:2:" + std::string(":no king can move to e3"), "3:1:", "4:1:*", ":0::malformed tag",
-        "6:2::no king can move to e3", "7:1:*"};
+    const std::vector<std::string> expected = {"1:2:1-0",
+                                               "2:2:" + std::string(":no king can move to e3"),
+                                               "3:1:",
+                                               "4:1:*",
+                                               ":0::malformed tag",
+                                               "6:2::no king can move to e3",
+                                               "7:1:*"};
     EXPECT_EQ(seen, expected);
     // One game: what follows its result is not its business.
     const Game first = readGame(text);
@@ -256,4 +268,4 @@ TEST(GameReader, ReadsGameAfterGameAndGoesOnAfterAFault)
     EXPECT_EQ(first.mainLine().size(), 3u);
 }
 
-} // namespace chess
+}  // namespace chess

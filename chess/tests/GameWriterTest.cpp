@@ -1,7 +1,7 @@
 // A game written as PGN export text: exact form, line width, and what a
 // reader must get back from it.
-#include "chess/GameReader.h"
 #include "chess/GameWriter.h"
+#include "chess/GameReader.h"
 #include "chess/San.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +33,8 @@ TEST(GameWriter, LongLinesWrapAndReadBack)
 {
     std::string text = "[Event \"long\"]\n\n";
     for (int i = 0; i < 40; ++i)
-        text += std::to_string(2 * i + 1) + ". Nf3 {a comment of several words here} Nf6 " + std::to_string(2 * i + 2)
-            + ". Ng1 (" + std::to_string(2 * i + 2) + ". Nc3 Nc6) Ng8 ";
+        text += std::to_string(2 * i + 1) + ". Nf3 {a comment of several words here} Nf6 " + std::to_string(2 * i + 2) +
+                ". Ng1 (" + std::to_string(2 * i + 2) + ". Nc3 Nc6) Ng8 ";
     text += "*";
     const Game game = readGame(text);
     ASSERT_FALSE(game.error) << game.error->message;
@@ -66,7 +66,8 @@ TEST(GameWriter, BuiltGameFromAPositionSaysItsSetUp)
     node = game.addMove(node, *parseSan(game.nodes[std::size_t(node)].position, "e4"));
     game.addMove(1, *parseSan(game.nodes[1].position, "e3"));
     const std::string written = writeGame(game);
-    EXPECT_NE(written.find("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 30\"]\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 30\"]\n"), std::string::npos)
+        << written;
     EXPECT_NE(written.find("\n30... Kd7 31. e4 (31. e3) *\n"), std::string::npos) << written;
     const Game again = readGame(written);
     EXPECT_FALSE(again.error);
@@ -74,4 +75,4 @@ TEST(GameWriter, BuiltGameFromAPositionSaysItsSetUp)
     EXPECT_EQ(again.nodes.size(), 4u);
 }
 
-} // namespace chess
+}  // namespace chess

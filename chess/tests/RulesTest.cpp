@@ -28,7 +28,10 @@ Position fen(const char* text)
     return position.value_or(Position{});
 }
 
-Square square(const char* name) { return squareAt(name[0] - 'a', name[1] - '1'); }
+Square square(const char* name)
+{
+    return squareAt(name[0] - 'a', name[1] - '1');
+}
 
 // "e2e4", "e7e8n", "--"
 Move move(const std::string& text)
@@ -42,33 +45,31 @@ Move move(const std::string& text)
 }
 
 const char* const kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-const char* const kRooks = "4k3/8/8/8/R6R/8/8/R3K3 w - - 0 1";      // a1, a4, h4
-const char* const kQueens = "4k3/8/8/8/8/Q1Q5/8/Q3K3 w - - 0 1";    // a1, a3, c3 all reach b2
-const char* const kKnights = "4k3/8/8/8/N7/8/N7/4K3 w - - 0 1";     // a2, a4 both reach c3
+const char* const kRooks = "4k3/8/8/8/R6R/8/8/R3K3 w - - 0 1";    // a1, a4, h4
+const char* const kQueens = "4k3/8/8/8/8/Q1Q5/8/Q3K3 w - - 0 1";  // a1, a3, c3 all reach b2
+const char* const kKnights = "4k3/8/8/8/N7/8/N7/4K3 w - - 0 1";   // a2, a4 both reach c3
 const char* const kPromotion = "1n2k3/P7/8/8/8/8/8/4K3 w - - 0 1";
 const char* const kEnPassant = "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1";
 const char* const kCastles = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
-const char* const kPinned = "4k3/8/8/8/8/8/8/r1N1K1N1 w - - 0 1";   // c1 pinned; c1 and g1 reach e2
+const char* const kPinned = "4k3/8/8/8/8/8/8/r1N1K1N1 w - - 0 1";  // c1 pinned; c1 and g1 reach e2
 const char* const kCaptures = "4k3/8/8/3p4/4P3/2N5/8/4K3 w - - 0 1";
 
 // A move in a position and a SAN that names it.
-struct SanCase
-{
+struct SanCase {
     const char* fen;
     const char* san;
-    const char* move; ///< as move() reads it
+    const char* move;  // as move() reads it
 };
 
-} // namespace
+}  // namespace
 
 // Counts published with the positions; they catch castling through check,
 // en passant pins, promotions to every piece and discovered checks.
 TEST(Rules, PerftCountsOfKnownPositions)
 {
-    struct Case
-    {
+    struct Case {
         const char* fen;
-        std::vector<long> counts; // depth 1, 2, ...
+        std::vector<long> counts;  // depth 1, 2, ...
     };
     const Case cases[] = {
         {kStart, {20, 400, 8902, 197281}},
@@ -96,32 +97,19 @@ TEST(Rules, MateAndStalemate)
 TEST(Rules, SanReadsEveryWrittenForm)
 {
     const SanCase cases[] = {
-        {kStart, "Ng1f3", "g1f3"},
-        {kStart, "Ng1-f3", "g1f3"},
-        {kStart, "e2e4", "e2e4"},
-        {kStart, "e2-e4", "e2e4"},
-        {kStart, "Nf3!?", "g1f3"},
-        {kStart, "Nf3?!", "g1f3"},
-        {kStart, "e4!!", "e2e4"},
-        {kStart, "e4??", "e2e4"},
-        {kStart, "e4!", "e2e4"},
-        {kStart, "Z0", "--"},
-        {kRooks, "Ra1a2", "a1a2"},
-        {kQueens, "Qc3xb2", "c3b2"},
-        {kKnights, "N4c3", "a4c3"},
-        {kPromotion, "a8=Q", "a7a8q"},
-        {kPromotion, "a8Q", "a7a8q"},
-        {kPromotion, "ab8=B", "a7b8b"},
-        {kPromotion, "axb8Q+", "a7b8q"},
-        {kEnPassant, "exd6e.p.", "e5d6"},
-        {kEnPassant, "ed6", "e5d6"},
-        {kEnPassant, "e5d6", "e5d6"},
-        {kCastles, "0-0", "e1g1"},
-        {kCastles, "0-0-0+", "e1c1"},
-        {kCastles, "Ra8", "a1a8"},
-        {"4kr2/8/8/8/8/8/8/R3K2R w KQ - 0 1", "O-O-O", "e1c1"},
-        {kCaptures, "ed5", "e4d5"},
-        {kCaptures, "Nd5", "c3d5"},
+        {kStart, "Ng1f3", "g1f3"},       {kStart, "Ng1-f3", "g1f3"},
+        {kStart, "e2e4", "e2e4"},        {kStart, "e2-e4", "e2e4"},
+        {kStart, "Nf3!?", "g1f3"},       {kStart, "Nf3?!", "g1f3"},
+        {kStart, "e4!!", "e2e4"},        {kStart, "e4??", "e2e4"},
+        {kStart, "e4!", "e2e4"},         {kStart, "Z0", "--"},
+        {kRooks, "Ra1a2", "a1a2"},       {kQueens, "Qc3xb2", "c3b2"},
+        {kKnights, "N4c3", "a4c3"},      {kPromotion, "a8=Q", "a7a8q"},
+        {kPromotion, "a8Q", "a7a8q"},    {kPromotion, "ab8=B", "a7b8b"},
+        {kPromotion, "axb8Q+", "a7b8q"}, {kEnPassant, "exd6e.p.", "e5d6"},
+        {kEnPassant, "ed6", "e5d6"},     {kEnPassant, "e5d6", "e5d6"},
+        {kCastles, "0-0", "e1g1"},       {kCastles, "0-0-0+", "e1c1"},
+        {kCastles, "Ra8", "a1a8"},       {"4kr2/8/8/8/8/8/8/R3K2R w KQ - 0 1", "O-O-O", "e1c1"},
+        {kCaptures, "ed5", "e4d5"},      {kCaptures, "Nd5", "c3d5"},
     };
     for (const SanCase& c : cases) {
         std::string error;
@@ -133,11 +121,10 @@ TEST(Rules, SanReadsEveryWrittenForm)
 
 TEST(Rules, SanThatNamesNoMoveOrManySaysWhy)
 {
-    struct Case
-    {
+    struct Case {
         const char* fen;
         const char* san;
-        std::vector<const char*> said; // every part must be in the error
+        std::vector<const char*> said;  // every part must be in the error
     };
     const Case cases[] = {
         {kStart, "Ne5", {"no knight can move to e5"}},
@@ -238,8 +225,7 @@ TEST(Rules, FenPlayedOnCountsAndMarksEnPassant)
 
 TEST(Rules, FenErrorsSayWhatIsWrong)
 {
-    struct Case
-    {
+    struct Case {
         const char* fen;
         const char* said;
     };
@@ -277,4 +263,4 @@ TEST(Rules, FenErrorsSayWhatIsWrong)
     }
 }
 
-} // namespace chess
+}  // namespace chess

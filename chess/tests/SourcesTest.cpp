@@ -2,8 +2,8 @@
 // its SAN against the source's, and its PGN written and read again.
 #include "chess/tests/GameDifference.h"
 #include "testing/PgnExtract.h"
-#include "testing/TestData.h"
 #include "testing/SourceSan.h"
+#include "testing/TestData.h"
 
 #include "chess/GameReader.h"
 #include "chess/GameWriter.h"
@@ -21,12 +21,11 @@ using namespace testkit;
 
 namespace {
 
-struct ReadGame
-{
+struct ReadGame {
     Game game;
     std::size_t offset = 0;
     std::size_t length = 0;
-    int line = 1; ///< of its first byte
+    int line = 1;  // of its first byte
 };
 
 std::vector<ReadGame> readAll(const std::string& text)
@@ -43,7 +42,8 @@ std::vector<ReadGame> readAll(const std::string& text)
     int line = 1;
     std::size_t counted = 0;
     for (std::size_t i = 0; i < games.size(); ++i) {
-        line += int(std::count(text.begin() + std::ptrdiff_t(counted), text.begin() + std::ptrdiff_t(games[i].offset), '\n'));
+        line += int(
+            std::count(text.begin() + std::ptrdiff_t(counted), text.begin() + std::ptrdiff_t(games[i].offset), '\n'));
         counted = games[i].offset;
         games[i].line = line;
         games[i].length = (i + 1 < games.size() ? games[i + 1].offset : text.size()) - games[i].offset;
@@ -53,22 +53,29 @@ std::vector<ReadGame> readAll(const std::string& text)
 
 // pgn-extract refuses a null move outside a variation; we read it, as a
 // viewer must, and check the rest of such a game all the same.
-bool refusesMainLineNullMove(const std::string& message) { return message.find("Null moves") != std::string::npos; }
+bool refusesMainLineNullMove(const std::string& message)
+{
+    return message.find("Null moves") != std::string::npos;
+}
 
 // The tags as export form orders them: the Seven Tag Roster first, filled in
 // where the source lacks a tag, then the others in their order.
 std::vector<std::pair<std::string, std::string>> exportOrder(const Game& game)
 {
-    static const std::pair<std::string, std::string> roster[] = {{"Event", "?"}, {"Site", "?"},
-        {"Date", "????.??.??"}, {"Round", "?"}, {"White", "?"}, {"Black", "?"}, {"Result", "*"}};
+    static const std::pair<std::string, std::string> roster[] = {{"Event", "?"}, {"Site", "?"},  {"Date", "????.??.??"},
+                                                                 {"Round", "?"}, {"White", "?"}, {"Black", "?"},
+                                                                 {"Result", "*"}};
     std::vector<std::pair<std::string, std::string>> tags;
     for (const auto& [name, fallback] : roster) {
-        const auto found = std::find_if(game.tags.begin(), game.tags.end(), [&](const auto& tag) { return tag.first == name; });
-        tags.emplace_back(name, found != game.tags.end() ? found->second
-                                    : name == "Result" && !game.result.empty() ? game.result : fallback);
+        const auto found =
+            std::find_if(game.tags.begin(), game.tags.end(), [&](const auto& tag) { return tag.first == name; });
+        tags.emplace_back(name, found != game.tags.end()                   ? found->second
+                                : name == "Result" && !game.result.empty() ? game.result
+                                                                           : fallback);
     }
     for (const auto& tag : game.tags)
-        if (std::none_of(std::begin(roster), std::end(roster), [&](const auto& entry) { return entry.first == tag.first; }))
+        if (std::none_of(std::begin(roster), std::end(roster),
+                         [&](const auto& entry) { return entry.first == tag.first; }))
             tags.push_back(tag);
     return tags;
 }
@@ -81,7 +88,7 @@ std::string withoutDisambiguation(const std::string& san)
     return san.substr(0, 1) + san.substr(san.size() - 2);
 }
 
-} // namespace
+}  // namespace
 
 TEST(SharedSources, RulesAgreeWithPgnExtract)
 {
@@ -109,11 +116,13 @@ TEST(SharedSources, RulesAgreeWithPgnExtract)
         std::map<std::size_t, std::string> ourRejects;
         for (std::size_t i = 0; i < ours.size(); ++i)
             if (ours[i].game.error)
-                ourRejects[i] = ours[i].game.error->message + " (line " + std::to_string(ours[i].game.error->line) + ")";
+                ourRejects[i] =
+                    ours[i].game.error->message + " (line " + std::to_string(ours[i].game.error->line) + ")";
         for (const auto& [game, why] : theirRejects)
             std::cout << baseName(file) << " game " << game + 1 << ": pgn-extract rejects it: " << why << "\n";
         for (const auto& [game, why] : nullMoveGames)
-            std::cout << baseName(file) << " game " << game + 1 << ": pgn-extract refuses its main-line null move, we read it\n";
+            std::cout << baseName(file) << " game " << game + 1
+                      << ": pgn-extract refuses its main-line null move, we read it\n";
         for (const auto& [game, why] : ourRejects)
             std::cout << baseName(file) << " game " << game + 1 << ": we reject it: " << why << "\n";
         std::vector<std::size_t> theirSet, ourSet;
@@ -172,7 +181,8 @@ TEST(SharedSources, CanonicalSanMatchesTheSource)
                     continue;
                 }
                 if (++differences <= 20)
-                    ADD_FAILURE() << baseName(file) << " line " << read.line << ": " << tokens[i] << " written as " << san;
+                    ADD_FAILURE() << baseName(file) << " line " << read.line << ": " << tokens[i] << " written as "
+                                  << san;
             }
         }
     }
@@ -194,8 +204,9 @@ TEST(SharedSources, WrittenGamesReadBackTheSame)
             const Game again = readGame(written);
             Game expected = game;
             expected.tags = exportOrder(game);
-            ASSERT_EQ(gameDifference(expected, again), "") << baseName(file) << " offset " << reader.gameOffset() << "\n"
-                                                       << written;
+            ASSERT_EQ(gameDifference(expected, again), "")
+                << baseName(file) << " offset " << reader.gameOffset() << "\n"
+                << written;
             // Export form: no line longer than 79 characters but a single long word.
             std::size_t start = 0;
             while (start < written.size()) {
@@ -212,4 +223,4 @@ TEST(SharedSources, WrittenGamesReadBackTheSame)
     EXPECT_GT(games, 15000);
 }
 
-} // namespace chess::testing
+}  // namespace chess::testing

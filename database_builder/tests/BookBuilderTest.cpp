@@ -37,8 +37,9 @@ Build build(std::vector<std::string> inputs, const std::string& output, BuildOpt
 TEST(BookBuilder, LaysOutAGameTheWayTheSearchReadsIt)
 {
     TempFolder folder;
-    const std::string longEvent = std::string(46, 'e') + "\xC3\xA4" + "tail";   // the cut falls inside the a umlaut
-    const std::string input = "[Event \"" + longEvent + "\"]\n[Site \"Praha\"]\n[Date \"2012.06.20\"]\n"
+    const std::string longEvent = std::string(46, 'e') + "\xC3\xA4" + "tail";  // the cut falls inside the a umlaut
+    const std::string input = "[Event \"" + longEvent +
+                              "\"]\n[Site \"Praha\"]\n[Date \"2012.06.20\"]\n"
                               "[Round \"1\"]\n[White \"Navara, D\"]\n[Black \"Svidler, P\"]\n"
                               "[WhiteElo \"2706\"]\n[SetUp \"1\"]\n[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\n\n"
                               "1. Kb1 {see [Event \"x\"] above}   \n1-0\n";
@@ -46,10 +47,11 @@ TEST(BookBuilder, LaysOutAGameTheWayTheSearchReadsIt)
     const Build result = build({folder.write("in.pgn", input)}, tree.databasePath());
     ASSERT_TRUE(result.written) << result.messages;
     EXPECT_EQ(readWholeFile(tree.databasePath()),
-              "[Event \"" + std::string(46, 'e') + "\"]\r\n[Site \"Praha\"]\r\n[Date \"2012.06.20\"]\r\n"
-              "[Round \"1\"]\r\n[White \"Navara, D\"]\r\n[Black \"Svidler, P\"]\r\n[Result \"1-0\"]\r\n"
-              "[ECO \"?\"]\r\n[SetUp \"1\"]\r\n[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\r\n\r\n"
-              "1. Kb1 {see [Event 'x\"] above}\r\n1-0\r\n\r\n");
+              "[Event \"" + std::string(46, 'e') +
+                  "\"]\r\n[Site \"Praha\"]\r\n[Date \"2012.06.20\"]\r\n"
+                  "[Round \"1\"]\r\n[White \"Navara, D\"]\r\n[Black \"Svidler, P\"]\r\n[Result \"1-0\"]\r\n"
+                  "[ECO \"?\"]\r\n[SetUp \"1\"]\r\n[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\r\n\r\n"
+                  "1. Kb1 {see [Event 'x\"] above}\r\n1-0\r\n\r\n");
     EXPECT_EQ(result.stats.filled[book::kResultIndex], 1u);
     EXPECT_EQ(result.stats.filled[7], 1u);
     EXPECT_EQ(result.stats.shortened[0], 1u);
@@ -65,9 +67,8 @@ TEST(BookBuilder, ValuesAtTheWindowLimitStillLeaveEveryTagFindable)
     std::string input;
     for (std::size_t length = 40; length <= 70; ++length) {
         const std::string v(length, 'v');
-        input += "[Event \"" + v + "\"]\n[Site \"" + v + "\"]\n[Date \"" + v + "\"]\n[Round \"" + v +
-                 "\"]\n[White \"" + v + "\"]\n[Black \"" + v + "\"]\n[Result \"" + v + "\"]\n[ECO \"" + v +
-                 "\"]\n\n1. e4 *\n\n";
+        input += "[Event \"" + v + "\"]\n[Site \"" + v + "\"]\n[Date \"" + v + "\"]\n[Round \"" + v + "\"]\n[White \"" +
+                 v + "\"]\n[Black \"" + v + "\"]\n[Result \"" + v + "\"]\n[ECO \"" + v + "\"]\n\n1. e4 *\n\n";
     }
     for (const char* eol : {"\r\n", "\n"}) {
         SearchTree tree;
@@ -84,28 +85,39 @@ TEST(BookBuilder, ValuesAtTheWindowLimitStillLeaveEveryTagFindable)
 
 struct BadInput {
     const char* what;
-    std::string content;                  // written to "bad.pgn"
+    std::string content;  // written to "bad.pgn"
     std::optional<GameSkip> gameSkip;
     std::optional<FileSkip> fileSkip;
-    std::size_t games;                    // written in all, the good file's included
+    std::size_t games;  // written in all, the good file's included
 };
 
 TEST(BookBuilder, BadInputIsReportedAndTheBuildGoesOn)
 {
     const BadInput cases[] = {
         {"a truncated last game", kGood + "[Event \"Cut\"]\n\n1. e4 e5 2. Nf", GameSkip::NoEnd, {}, 2},
-        {"a comment left open at the end", kGood + "[Event \"Cut\"]\n\n1. e4 {the game was 1-0", GameSkip::NoEnd, {}, 2},
+        {"a comment left open at the end",
+         kGood + "[Event \"Cut\"]\n\n1. e4 {the game was 1-0",
+         GameSkip::NoEnd,
+         {},
+         2},
         {"text without any tag", "Downloaded from somewhere.\nEnjoy!\n\n" + kGood, GameSkip::NoTag, {}, 2},
-        {"a line of megabytes", kGood + "[Event \"Huge\"]\n\n1. e4 " + std::string(3 << 20, 'x') + " 1-0\n\n" + kGood,
-         GameSkip::LineTooLong, {}, 3},
-        {"a game too long for the search", kGood + "[Event \"Long\"]\n\n" +
-                                               [] {
-                                                   std::string moves;
-                                                   while (moves.size() < 1100000)
-                                                       moves += "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 {a comment of some length}\n";
-                                                   return moves;
-                                               }() + "1-0\n\n" + kGood,
-         GameSkip::TooLong, {}, 3},
+        {"a line of megabytes",
+         kGood + "[Event \"Huge\"]\n\n1. e4 " + std::string(3 << 20, 'x') + " 1-0\n\n" + kGood,
+         GameSkip::LineTooLong,
+         {},
+         3},
+        {"a game too long for the search",
+         kGood + "[Event \"Long\"]\n\n" +
+             [] {
+                 std::string moves;
+                 while (moves.size() < 1100000)
+                     moves += "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 {a comment of some length}\n";
+                 return moves;
+             }() +
+             "1-0\n\n" + kGood,
+         GameSkip::TooLong,
+         {},
+         3},
         {"a binary file", std::string("PK\3\4\24\0\0\0\10\0", 10) + "[Event \"x\"]", {}, FileSkip::Binary, 1},
         {"UTF-16 text", std::string("\xFF\xFE[\0E\0", 6), {}, FileSkip::Utf16, 1},
     };

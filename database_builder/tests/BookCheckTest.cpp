@@ -14,14 +14,15 @@ std::string game(std::string_view event = "E", std::string_view site = "S", std:
 {
     return "[Event \"" + std::string(event) + "\"]\r\n[Site \"" + std::string(site) +
            "\"]\r\n[Date \"1990.??.??\"]\r\n[Round \"1\"]\r\n[White \"W\"]\r\n[Black \"B\"]\r\n"
-           "[Result \"1-0\"]\r\n" + std::string(eco) + "\r\n1. e4 1-0\r\n\r\n";
+           "[Result \"1-0\"]\r\n" +
+           std::string(eco) + "\r\n1. e4 1-0\r\n\r\n";
 }
 
 struct Case {
     const char* what;
     std::string database;
     int startCode;
-    int tagCode;                  // of the second game, 0 for none
+    int tagCode;  // of the second game, 0 for none
 };
 
 TEST(BookCheck, ReportsWhatTheSearchStopsAtWithItsCode)
@@ -46,8 +47,7 @@ TEST(BookCheck, ReportsWhatTheSearchStopsAtWithItsCode)
         if (c.tagCode) {
             ASSERT_EQ(result.missingTags.size(), 1u) << c.what;
             EXPECT_EQ(result.missingTags.begin()->first, c.tagCode) << c.what;
-            EXPECT_EQ(result.missingTags.begin()->second.firstOffsets,
-                      std::vector<std::uint64_t>{g.size()}) << c.what;
+            EXPECT_EQ(result.missingTags.begin()->second.firstOffsets, std::vector<std::uint64_t>{g.size()}) << c.what;
         }
         // The library stops with the same code at the same place.
         const SearchRun run = tree.collectAll();
@@ -60,7 +60,7 @@ TEST(BookCheck, NotesGamesTooLongForTheChunkAndNulBytesWhichOurSearchReads)
     TempFolder folder;
     const std::string g = game();
     std::string longGame = game();
-    longGame.insert(longGame.size() - 4, 1000000, ' ');      // blanks in the move text
+    longGame.insert(longGame.size() - 4, 1000000, ' ');  // blanks in the move text
     const std::string path = folder.write("book.pgn", g + longGame + g + std::string("{\0}", 3) + "\r\n" + g);
     const book::CheckResult result = book::checkBook(path);
     EXPECT_TRUE(result.ok());

@@ -10,9 +10,9 @@ using book::CommandLine;
 
 TEST(CommandLine, ReadsEveryOptionInBothSpellings)
 {
-    const CommandLine line = book::parseCommandLine({"-o", "book.pgn", "--eol=lf", "--encoding", "cp1252",
-                                                     "--input-encoding=latin1", "--all-tags", "--limit-bytes",
-                                                     "1000", "-q", "a.pgn", "folder"});
+    const CommandLine line =
+        book::parseCommandLine({"-o", "book.pgn", "--eol=lf", "--encoding", "cp1252", "--input-encoding=latin1",
+                                "--all-tags", "--limit-bytes", "1000", "-q", "a.pgn", "folder"});
     EXPECT_TRUE(line.error.empty()) << line.error;
     EXPECT_EQ(line.mode, CommandLine::Mode::Build);
     EXPECT_EQ(line.build.output, "book.pgn");
@@ -39,8 +39,8 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings)
 TEST(CommandLine, RefusesWhatMakesNoSense)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"in.pgn"},                                        // no output
-        {"-o", "b.pgn"},                                   // no input
+        {"in.pgn"},       // no output
+        {"-o", "b.pgn"},  // no input
         {"-o", "b.pgn", "--eol", "cr", "in.pgn"},
         {"-o", "b.pgn", "--encoding", "utf16", "in.pgn"},
         {"-o", "b.pgn", "--limit-bytes", "2147483648", "in.pgn"},

@@ -37,9 +37,16 @@ std::string join(std::initializer_list<std::string_view> lines, std::string_view
     return text;
 }
 
-const std::initializer_list<std::string_view> kTwoGames = {
-    "[Event \"A\"]", "[White \"Spielmann\"][Black \"Reti\"]", "", "1. e4 e5", "2. Nf3 1-0", "",
-    "[Event \"B\"]", "[Site \"Wien\"]",                      "", "1. d4 *"};
+const std::initializer_list<std::string_view> kTwoGames = {"[Event \"A\"]",
+                                                           "[White \"Spielmann\"][Black \"Reti\"]",
+                                                           "",
+                                                           "1. e4 e5",
+                                                           "2. Nf3 1-0",
+                                                           "",
+                                                           "[Event \"B\"]",
+                                                           "[Site \"Wien\"]",
+                                                           "",
+                                                           "1. d4 *"};
 
 TEST(GameSplit, EveryLineEndStyleGivesTheSameGames)
 {
@@ -60,9 +67,8 @@ TEST(GameSplit, EveryLineEndStyleGivesTheSameGames)
 
 TEST(GameSplit, AGameWithoutMoveTextIsNotMergedWithTheNext)
 {
-    const auto games = readGames(join({"[Event \"Forfeit\"]", "[White \"X\"]", "", "[Event \"Next\"]",
-                                       "[White \"Y\"]", "", "1. e4 1-0"},
-                                      "\n"));
+    const auto games = readGames(
+        join({"[Event \"Forfeit\"]", "[White \"X\"]", "", "[Event \"Next\"]", "[White \"Y\"]", "", "1. e4 1-0"}, "\n"));
     ASSERT_EQ(games.size(), 2u);
     EXPECT_EQ(games[0].roster[4], "X");
     EXPECT_TRUE(games[0].moves.empty());
@@ -71,10 +77,10 @@ TEST(GameSplit, AGameWithoutMoveTextIsNotMergedWithTheNext)
 
 TEST(GameSplit, CommentsKeepTheirBracketLinesButCannotSwallowTheNextGame)
 {
-    const auto games = readGames(join({"[Event \"A\"]", "", "1. e4 {a quote:", "[Site \"Hastings\"]",
-                                       "[%clk 0:03:00]} e5 1-0", "", "[Event \"B\"]", "", "1. d4 {never closed",
-                                       "", "[Event \"C\"]", "", "1. c4 *"},
-                                      "\n"));
+    const auto games =
+        readGames(join({"[Event \"A\"]", "", "1. e4 {a quote:", "[Site \"Hastings\"]", "[%clk 0:03:00]} e5 1-0", "",
+                        "[Event \"B\"]", "", "1. d4 {never closed", "", "[Event \"C\"]", "", "1. c4 *"},
+                       "\n"));
     ASSERT_EQ(games.size(), 3u);
     EXPECT_EQ(games[0].tagCount, 1u);
     EXPECT_EQ(games[0].moves, "1. e4 {a quote:\n[Site \"Hastings\"]\n[%clk 0:03:00]} e5 1-0");
@@ -84,26 +90,26 @@ TEST(GameSplit, CommentsKeepTheirBracketLinesButCannotSwallowTheNextGame)
 
 TEST(GameSplit, TagValuesAreReadAsWritten)
 {
-    const auto games = readGames(join({"  [Event \"Say \\\"hi\\\"\"]  ", "[Site \"The \"Old\" Club\"]",
-                                       "[Round\t\"1\"] [White \"\"]",
-                                       "[Annotator \"X\"][FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]", "", "*"},
-                                      "\n"));
+    const auto games =
+        readGames(join({"  [Event \"Say \\\"hi\\\"\"]  ", "[Site \"The \"Old\" Club\"]", "[Round\t\"1\"] [White \"\"]",
+                        "[Annotator \"X\"][FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]", "", "*"},
+                       "\n"));
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].tagCount, 6u);
     EXPECT_EQ(games[0].roster[0], "Say \\\"hi\\\"");
-    EXPECT_EQ(games[0].roster[1], "The \\\"Old\\\" Club");   // stray quotes escaped
+    EXPECT_EQ(games[0].roster[1], "The \\\"Old\\\" Club");  // stray quotes escaped
     EXPECT_EQ(games[0].roster[3], "1");
     EXPECT_TRUE(games[0].hasRoster[4]);
     EXPECT_EQ(games[0].roster[4], "");
-    ASSERT_EQ(games[0].otherTags.size(), 1u);                     // FEN kept, Annotator not
+    ASSERT_EQ(games[0].otherTags.size(), 1u);  // FEN kept, Annotator not
     EXPECT_EQ(games[0].otherTags[0].value, "8/8/8/8/8/8/8/K1k5 w - - 0 1");
 }
 
 TEST(GameSplit, ALineOfMegabytesMarksItsGameAndSparesTheNext)
 {
     const std::string huge(3 << 20, 'x');
-    const auto games = readGames(join({"[Event \"A\"]", "", "1. e4", huge, "1-0", "", "[Event \"B\"]", "", "1. d4 *"},
-                                      "\n"));
+    const auto games =
+        readGames(join({"[Event \"A\"]", "", "1. e4", huge, "1-0", "", "[Event \"B\"]", "", "1. d4 *"}, "\n"));
     ASSERT_EQ(games.size(), 2u);
     EXPECT_TRUE(games[0].lineTooLong);
     EXPECT_FALSE(games[1].lineTooLong);

@@ -30,14 +30,14 @@ const Source kSourceFiles[] = {
     {"bilbao2010_shirov_carlsen.pgn", 1},
     {"capablanca.pgn", 597},
     {"london1851.pgn", 251},
-    {"tata_steel_masters2022.pgn", 91},       // LF; a forfeit without moves or ECO
+    {"tata_steel_masters2022.pgn", 91},  // LF; a forfeit without moves or ECO
     {"world_championship1886.pgn", 20},
     {"tarrasch7games.pgn", 7},
     {"kasparov_deep_blue1997.pgn", 6},
-    {"nepomniachtchi_ding2023_game1.pgn", 1}, // no ECO tag
+    {"nepomniachtchi_ding2023_game1.pgn", 1},  // no ECO tag
     {"anastasian_lewis2016.pgn", 1},
     {"molinari_bordais1979.pgn", 1},
-    {"pychess_mate_in_2.pgn", 166},           // Latin-1, LF, FEN, no ECO
+    {"pychess_mate_in_2.pgn", 166},  // Latin-1, LF, FEN, no ECO
 };
 
 std::size_t build(book::BuildOptions options, const std::vector<std::string>& inputs, const std::string& output)

@@ -10,8 +10,8 @@
 #include <vector>
 
 struct SearchRun {
-    std::vector<std::int32_t> offsets;   // of every game returned
-    std::int32_t error = 0;              // the first negative result other than -30
+    std::vector<std::int32_t> offsets;  // of every game returned
+    std::int32_t error = 0;             // the first negative result other than -30
 };
 
 class SearchTree {

@@ -1,7 +1,7 @@
 // Text conversion into the database's encoding, and value cutting.
 
-#include "database_builder/GameRenderer.h"
 #include "database_builder/Transcoder.h"
+#include "database_builder/GameRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +23,18 @@ TEST(Transcoder, ConvertsAndCountsWhatTheOutputLacks)
     const Conversion cases[] = {
         {Encoding::Utf8, Encoding::Utf8, "N\xC3\xBCss 1. e4", "N\xC3\xBCss 1. e4", 0},
         {Encoding::Utf8, Encoding::Latin1, "N\xC3\xBCss", "N\xFCss", 0},
-        {Encoding::Utf8, Encoding::Cp1252, "\xE2\x82\xAC \xC5\xA0", "\x80 \x8A", 0},          // euro, S caron
-        {Encoding::Utf8, Encoding::Latin1, "\xE2\x82\xAC \xE4\xB8\x81", "? ?", 2},            // euro, a CJK letter
+        {Encoding::Utf8, Encoding::Cp1252, "\xE2\x82\xAC \xC5\xA0", "\x80 \x8A", 0},  // euro, S caron
+        {Encoding::Utf8, Encoding::Latin1, "\xE2\x82\xAC \xE4\xB8\x81", "? ?", 2},    // euro, a CJK letter
         {Encoding::Latin1, Encoding::Utf8, "Sp\xE4th", "Sp\xC3\xA4th", 0},
-        {Encoding::Cp1252, Encoding::Utf8, "\x80\x82\x81", "\xE2\x82\xAC\xE2\x80\x9A\xC2\x81", 0},  // 0x81: undefined, kept as C1
+        {Encoding::Cp1252, Encoding::Utf8, "\x80\x82\x81", "\xE2\x82\xAC\xE2\x80\x9A\xC2\x81",
+         0},  // 0x81: undefined, kept as C1
         {Encoding::Cp1252, Encoding::Cp1252, "R\xE9ti \x81", "R\xE9ti \x81", 0},
-        {Encoding::Utf8, Encoding::Utf8, "a\xC3(b\xED\xA0\x80" "c\xC0\xAF", "a?(b???c??", 6},  // broken, surrogate, overlong
-        {Encoding::Utf8, Encoding::Utf8, "\xC3", "?", 1},                                       // cut off at the end
-        {Encoding::Latin1, Encoding::Latin1, "a\0b"sv, "a?b", 1},                               // NUL would end the search's scan
+        {Encoding::Utf8, Encoding::Utf8,
+         "a\xC3(b\xED\xA0\x80"
+         "c\xC0\xAF",
+         "a?(b???c??", 6},                                         // broken, surrogate, overlong
+        {Encoding::Utf8, Encoding::Utf8, "\xC3", "?", 1},          // cut off at the end
+        {Encoding::Latin1, Encoding::Latin1, "a\0b"sv, "a?b", 1},  // NUL would end the search's scan
     };
     for (const Conversion& c : cases) {
         book::Transcoder transcoder(c.to);
@@ -69,12 +73,20 @@ TEST(ValueCut, NeverSplitsACharacterOrAnEscape)
     const Cut cases[] = {
         {"short", 55, true, 5},
         {"abcdef", 4, true, 4},
-        {"ab\xC3\xBC" "cd", 3, true, 2},             // would split the u umlaut
-        {"ab\xC3\xBC" "cd", 4, true, 4},
-        {"a\xE4\xB8\x81" "b", 3, true, 1},           // three-byte letter
-        {"ab\xC3\xBC" "cd", 3, false, 3},            // 8-bit output: every byte is a letter
-        {"ab\\\"cd", 3, true, 2},                    // would leave \ escaping the closing quote
-        {"a\\\\bc", 3, true, 3},                     // a whole escaped backslash stays
+        {"ab\xC3\xBC"
+         "cd",
+         3, true, 2},  // would split the u umlaut
+        {"ab\xC3\xBC"
+         "cd",
+         4, true, 4},
+        {"a\xE4\xB8\x81"
+         "b",
+         3, true, 1},  // three-byte letter
+        {"ab\xC3\xBC"
+         "cd",
+         3, false, 3},             // 8-bit output: every byte is a letter
+        {"ab\\\"cd", 3, true, 2},  // would leave \ escaping the closing quote
+        {"a\\\\bc", 3, true, 3},   // a whole escaped backslash stays
     };
     for (const Cut& c : cases)
         EXPECT_EQ(book::fittedLength(c.value, c.limit, c.utf8), c.length) << c.value << " to " << c.limit;

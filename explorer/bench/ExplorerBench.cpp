@@ -5,13 +5,13 @@
 //   explorer_bench [--db FILE] [--copies N] [--player NAME]
 // Without --db, N copies (default 50, about 530 MB) of the test games
 // are written by the project's own builder to a temporary folder.
+#include "chess/GameWriter.h"
 #include "explorer/ExplorerWindow.h"
-#include "explorer/GamePane.h"
 #include "explorer/GameLoader.h"
+#include "explorer/GamePane.h"
 #include "explorer/GamesModel.h"
 #include "explorer/Prompts.h"
 #include "explorer/SearchBar.h"
-#include "chess/GameWriter.h"
 #include "testing/BenchDatabase.h"
 
 #include <QApplication>
@@ -30,8 +30,7 @@
 
 namespace {
 
-class SilentPrompts : public Prompts
-{
+class SilentPrompts : public Prompts {
 public:
     void error(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
     void inform(const QString&, const QString&) override {}
@@ -62,8 +61,9 @@ QByteArray longGame(int plies)
 {
     std::mt19937 random(2026);
     chess::Game game;
-    game.tags = {{"Event", "Bench"}, {"Site", "?"}, {"Date", "2026.12.12"}, {"Round", "1"},
-                 {"White", "Long, Game"}, {"Black", "With, Variations"}, {"Result", "*"}};
+    game.tags = {{"Event", "Bench"}, {"Site", "?"},           {"Date", "2026.12.12"},
+                 {"Round", "1"},     {"White", "Long, Game"}, {"Black", "With, Variations"},
+                 {"Result", "*"}};
     game.result = "*";
     const auto randomMove = [&](const chess::Position& position) -> std::optional<chess::Move> {
         const auto moves = position.legalMoves();
@@ -91,8 +91,7 @@ QByteArray longGame(int plies)
     return QByteArray::fromStdString(chess::writeGame(game));
 }
 
-struct SearchFigures
-{
+struct SearchFigures {
     double firstRowMs = -1, endMs = 0, longestStallMs = 0;
     int rows = 0;
 };
@@ -103,7 +102,7 @@ SearchFigures timeSearch(ExplorerWindow& window, const QString& file)
     SearchFigures figures;
     QElapsedTimer clock;
     QElapsedTimer sinceTick;
-    QTimer probe; // a 5 ms timer: a late tick is a stall of the event loop
+    QTimer probe;  // a 5 ms timer: a late tick is a stall of the event loop
     probe.setInterval(5);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         figures.longestStallMs = std::max(figures.longestStallMs, sinceTick.nsecsElapsed() / 1e6);
@@ -129,7 +128,7 @@ SearchFigures timeSearch(ExplorerWindow& window, const QString& file)
     return figures;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -179,10 +178,10 @@ int main(int argc, char** argv)
                 "longest event-loop stall %.1f ms (goal < 50)\n",
                 qPrintable(player), search.rows, all.rows, 100.0 * search.rows / std::max(1, all.rows),
                 search.firstRowMs, search.endMs, megabytes / search.endMs, search.longestStallMs);
-    std::printf("memory: %.0f MB resident with those %d rows listed (%.0f MB before the search) (goal < 150)\n",
-                listed, search.rows, before);
-    std::printf("every game: %d rows after %.0f ms, longest stall %.1f ms; %.0f MB resident, peak %.0f MB\n",
-                all.rows, all.endMs, all.longestStallMs, residentMb(), peakMb());
+    std::printf("memory: %.0f MB resident with those %d rows listed (%.0f MB before the search) (goal < 150)\n", listed,
+                search.rows, before);
+    std::printf("every game: %d rows after %.0f ms, longest stall %.1f ms; %.0f MB resident, peak %.0f MB\n", all.rows,
+                all.endMs, all.longestStallMs, residentMb(), peakMb());
 
     // A long game with variations, chosen from the list as a click does.
     const QString longFile = folder.filePath(QStringLiteral("long.pgn"));

@@ -6,11 +6,11 @@
 #include "testing/X11Desktop.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,7 +34,7 @@ QString run(const QString& program, const QStringList& arguments)
 QString pgnExtract()
 {
     return QFile::exists("/usr/games/pgn-extract") ? QStringLiteral("/usr/games/pgn-extract")
-                                                    : QStringLiteral("pgn-extract");
+                                                   : QStringLiteral("pgn-extract");
 }
 
 // The moves of each game pgn-extract writes, in long algebraic notation.
@@ -50,7 +50,7 @@ std::vector<QStringList> longAlgebraic(const QString& pgnFile, const QStringList
             if (word == "1-0" || word == "0-1" || word == "1/2-1/2" || word == "*") {
                 games.push_back(moves);
                 moves.clear();
-            } else if (!word.endsWith(u'.') && !word.startsWith(u'$')) { // not a move number, not a glyph
+            } else if (!word.endsWith(u'.') && !word.startsWith(u'$')) {  // not a move number, not a glyph
                 moves.append(word);
             }
         }
@@ -65,15 +65,15 @@ std::string fenAfter(const QStringList& moves, const QDir& folder)
     QFile line(path);
     line.open(QIODevice::WriteOnly | QIODevice::Truncate);
     line.write("[Event \"?\"]\n[Site \"?\"]\n[Date \"?\"]\n[Round \"?\"]\n[White \"?\"]\n[Black \"?\"]\n"
-               "[Result \"*\"]\n\n" + moves.join(u' ').toUtf8() + " *\n\n");
+               "[Result \"*\"]\n\n" +
+               moves.join(u' ').toUtf8() + " *\n\n");
     line.close();
     const QString output = run(pgnExtract(), {"-F", "--quiet", path});
-    const auto open = output.indexOf(QStringLiteral("{ \"")) + 2; // the FEN comment after the last move
+    const auto open = output.indexOf(QStringLiteral("{ \"")) + 2;  // the FEN comment after the last move
     return output.mid(open + 1, output.indexOf(u'"', open + 1) - open - 1).toStdString();
 }
 
-
-} // namespace
+}  // namespace
 
 TEST(ExplorerEndToEnd, FindsAPlayerReplaysAGameAndItsVariationAndExportsTheGamesFound)
 {
@@ -102,7 +102,7 @@ TEST(ExplorerEndToEnd, FindsAPlayerReplaysAGameAndItsVariationAndExportsTheGames
     const auto lines = longAlgebraic(first.fileName(), {"--splitvariants", "1"});
     ASSERT_GE(lines.size(), 2u);
     const QStringList& mainLine = lines[0];
-    const auto branchOf = [&](const QStringList& line) { // moves it shares with the main line
+    const auto branchOf = [&](const QStringList& line) {  // moves it shares with the main line
         qsizetype shared = 0;
         while (shared < line.size() && shared < mainLine.size() && line[shared] == mainLine[shared])
             ++shared;
@@ -116,7 +116,7 @@ TEST(ExplorerEndToEnd, FindsAPlayerReplaysAGameAndItsVariationAndExportsTheGames
     const qsizetype branch = branchOf(variation);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", here.filePath("config")); // no settings from earlier runs
+    environment.insert("XDG_CONFIG_HOME", here.filePath("config"));  // no settings from earlier runs
     environment.insert("XDG_RUNTIME_DIR", here.path());
     QProcess explorer;
     explorer.setProcessEnvironment(environment);
@@ -124,14 +124,19 @@ TEST(ExplorerEndToEnd, FindsAPlayerReplaysAGameAndItsVariationAndExportsTheGames
     ASSERT_TRUE(explorer.waitForStarted());
     const EndAtExit end{explorer};
     QStringList windows;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(windows = desktop.visibleWindows("^vanreek_world_matches.pgn ")).isEmpty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !(windows = desktop.visibleWindows("^vanreek_world_matches.pgn ")).isEmpty(); }, 15000));
     const auto window = windows.first().toULongLong();
 
     const auto copiedFen = [&] {
         run("xclip", {"-selection", "clipboard", "-i", "/dev/null"});
         desktop.key(window, "ctrl+shift+f");
         QString fen;
-        (void)QTest::qWaitFor([&] { return !(fen = run("xclip", {"-selection", "clipboard", "-o"}).trimmed()).isEmpty(); }, 5000);
+        (void)QTest::qWaitFor(
+            [&] {
+                return !(fen = run("xclip", {"-selection", "clipboard", "-o"}).trimmed()).isEmpty();
+            },
+            5000);
         return fen.toStdString();
     };
     const auto keys = [&](const QString& key, qsizetype times) {
@@ -142,13 +147,15 @@ TEST(ExplorerEndToEnd, FindsAPlayerReplaysAGameAndItsVariationAndExportsTheGames
     desktop.key(window, "alt+p");
     xdotool({"type", "Kasparov"});
     desktop.key(window, "Return");
-    QTest::qWait(1500); // a file of a few hundred kilobytes is searched in milliseconds
-    desktop.key(window, "Down"); // from the fields to the list: the first game is shown
-    ASSERT_TRUE(QTest::qWaitFor([&] { // its text, once it is there, copies
-        desktop.key(window, "ctrl+shift+c");
-        return run("xclip", {"-selection", "clipboard", "-o"}).contains(QString::fromStdString(found[0].black));
-    }, 10000));
-    desktop.key(window, "Return"); // on to its moves
+    QTest::qWait(1500);           // a file of a few hundred kilobytes is searched in milliseconds
+    desktop.key(window, "Down");  // from the fields to the list: the first game is shown
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {  // its text, once it is there, copies
+            desktop.key(window, "ctrl+shift+c");
+            return run("xclip", {"-selection", "clipboard", "-o"}).contains(QString::fromStdString(found[0].black));
+        },
+        10000));
+    desktop.key(window, "Return");  // on to its moves
 
     const qsizetype played = std::min<qsizetype>(12, mainLine.size());
     keys("Right", played);
@@ -166,7 +173,8 @@ TEST(ExplorerEndToEnd, FindsAPlayerReplaysAGameAndItsVariationAndExportsTheGames
     const QString exported = here.filePath("kasparov.pgn");
     desktop.key(window, "ctrl+e");
     QStringList dialog;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(dialog = desktop.visibleWindows("^Export found games$")).isEmpty(); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !(dialog = desktop.visibleWindows("^Export found games$")).isEmpty(); }, 10000));
     QTest::qWait(300);
     xdotool({"type", exported});
     desktop.key(dialog.first().toULongLong(), "Return");

@@ -14,8 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class RecordingPrompts : public Prompts
-{
+class RecordingPrompts : public Prompts {
 public:
     void error(const QString& text) override { errors.append(text); }
     void inform(const QString&, const QString&) override {}
@@ -33,8 +32,7 @@ public:
     QString openAnswer, saveAnswer;
 };
 
-class ExplorerTest : public ::testing::Test
-{
+class ExplorerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -1,11 +1,11 @@
 // The explorer's window as a user drives it, offscreen: opening files,
 // searching, moving through a game, bookmarks, export and bad files.
-#include "explorer/tests/ExplorerFixture.h"
+#include "chess/GameReader.h"
 #include "explorer/GamePane.h"
 #include "explorer/MoveListView.h"
-#include "pgn_scan/PgnScan.h"
 #include "explorer/SearchBar.h"
-#include "chess/GameReader.h"
+#include "explorer/tests/ExplorerFixture.h"
+#include "pgn_scan/PgnScan.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,7 +35,7 @@ void writeAll(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ExplorerTest, ListsEveryGameOfTheFileThenThoseTheFieldsAskFor)
 {
@@ -44,7 +44,8 @@ TEST_F(ExplorerTest, ListsEveryGameOfTheFileThenThoseTheFieldsAskFor)
     EXPECT_TRUE(window->windowTitle().startsWith("vanreek_world_matches.pgn"));
     const auto all = scanned(path);
     ASSERT_EQ(window->games()->rowCount(), int(all.size()));
-    EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("%1 games in").arg(all.size()))) << window->statusText().toStdString();
+    EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("%1 games in").arg(all.size())))
+        << window->statusText().toStdString();
     EXPECT_EQ(window->games()->games().record(17).offset, all[17].offset);
 
     SearchFields fields;
@@ -183,15 +184,16 @@ TEST_F(ExplorerTest, ABookmarkFindsItsGameAfterTheFileChangedOrSaysItIsGone)
     writeAll(path, without);
     window->openBookmark(bookmark);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.errors.isEmpty(); }, 10000));
-    EXPECT_TRUE(prompts.errors[0].contains("Round eight") && prompts.errors[0].contains("no longer")) << prompts.errors[0].toStdString();
+    EXPECT_TRUE(prompts.errors[0].contains("Round eight") && prompts.errors[0].contains("no longer"))
+        << prompts.errors[0].toStdString();
 }
 
 TEST_F(ExplorerTest, ExportWritesTheListedGamesByteForByte)
 {
-    const QString path = sourceFile("vanreek_dortmund.pgn"); // Latin-1, CR LF
+    const QString path = sourceFile("vanreek_dortmund.pgn");  // Latin-1, CR LF
     openAndWait(path);
     SearchFields fields;
-    fields.player = "reti"; // finds "Réti"
+    fields.player = "reti";  // finds "Réti"
     fields.ignoreCase = true;
     window->searchBar()->setFields(fields);
     searchAndWait();
@@ -247,7 +249,7 @@ TEST_F(ExplorerTest, ExportStartsEveryGameOnALineAndNothingIsReadFromAFileThatCh
     const QString path = folder.filePath("games.pgn");
     QByteArray original = readAll(sourceFile("tarrasch7games.pgn"));
     while (original.endsWith('\n'))
-        original.chop(1); // the last game without its line end, as many files end
+        original.chop(1);  // the last game without its line end, as many files end
     writeAll(path, original);
     openAndWait(path);
     ASSERT_EQ(window->games()->rowCount(), 7);

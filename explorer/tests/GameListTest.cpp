@@ -29,7 +29,8 @@ std::vector<std::string> column(const GameList& list, GameList::Column which)
 }
 
 // The order of texts by a comparison of two.
-template <typename Less> GameList::TextOrder orderBy(Less less)
+template <typename Less>
+GameList::TextOrder orderBy(Less less)
 {
     return [less](const std::vector<std::string_view>& texts) {
         std::vector<std::size_t> order(texts.size());
@@ -42,7 +43,7 @@ template <typename Less> GameList::TextOrder orderBy(Less less)
 
 const GameList::TextOrder byBytes = orderBy([](std::string_view a, std::string_view b) { return a < b; });
 
-} // namespace
+}  // namespace
 
 TEST(GameList, KeepsEveryValueAndGivesTheRecordBack)
 {
@@ -95,7 +96,9 @@ TEST(GameList, SortsByAColumnAndKeepsTheFoundOrderAmongEquals)
     EXPECT_EQ(column(list, GameList::WhiteElo), (std::vector<std::string>{"2850", "2790", "2700", ""}));
 
     // The window's collation decides the order of texts.
-    const auto numeric = [](std::string_view a, std::string_view b) { return std::stoi(std::string(a)) < std::stoi(std::string(b)); };
+    const auto numeric = [](std::string_view a, std::string_view b) {
+        return std::stoi(std::string(a)) < std::stoi(std::string(b));
+    };
     list.sort(GameList::Round, true, orderBy(numeric));
     EXPECT_EQ(column(list, GameList::Round), (std::vector<std::string>{"1", "2", "9", "10"}));
     EXPECT_EQ(list.rowOfFound(0), 3);

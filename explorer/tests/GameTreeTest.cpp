@@ -1,8 +1,8 @@
 // How a game's tree of moves is laid out for reading, and how the user moves
 // through it.
+#include "chess/GameReader.h"
 #include "explorer/GameNavigator.h"
 #include "explorer/MoveListLayout.h"
-#include "chess/GameReader.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -27,20 +27,29 @@ std::string flatten(const std::vector<MoveListItem>& items)
         if (!line.empty())
             line += ' ';
         switch (item.kind) {
-        case MoveListItem::Kind::Comment: line += '{' + item.text + '}'; break;
+        case MoveListItem::Kind::Comment:
+            line += '{' + item.text + '}';
+            break;
         case MoveListItem::Kind::Move:
             line += item.text + (item.depth ? "/" + std::to_string(item.depth) : "");
             break;
-        case MoveListItem::Kind::Fault: line += "<" + item.text + ">"; break;
-        default: line += item.text; break;
+        case MoveListItem::Kind::Fault:
+            line += "<" + item.text + ">";
+            break;
+        default:
+            line += item.text;
+            break;
         }
     }
     return line;
 }
 
-std::string sanAt(const chess::Game& game, int node) { return game.nodes[std::size_t(node)].san; }
+std::string sanAt(const chess::Game& game, int node)
+{
+    return game.nodes[std::size_t(node)].san;
+}
 
-} // namespace
+}  // namespace
 
 TEST(MoveListLayout, NumbersMovesAndNestsVariationsWithTheirComments)
 {
@@ -60,8 +69,7 @@ TEST(MoveListLayout, NumbersMovesAndNestsVariationsWithTheirComments)
 
 TEST(MoveListLayout, ShowsTheFaultWhereReadingStopped)
 {
-    const struct
-    {
+    const struct {
         const char* text;
         const char* shownBeforeTheReason;
     } cases[] = {
@@ -93,11 +101,11 @@ TEST(GameNavigator, FollowsTheLineTheUserIsOn)
     EXPECT_EQ(san(), "e5");
     EXPECT_TRUE(at.nextAlternative());
     EXPECT_EQ(san(), "c5");
-    EXPECT_FALSE(at.nextAlternative()); // one variation only
+    EXPECT_FALSE(at.nextAlternative());  // one variation only
     at.forward();
     EXPECT_EQ(san(), "Nf3");
     at.nextAlternative();
-    at.toEnd(); // the end of the variation entered, not of the game
+    at.toEnd();  // the end of the variation entered, not of the game
     EXPECT_EQ(san(), "d5");
     at.back();
     at.back();

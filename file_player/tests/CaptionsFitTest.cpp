@@ -1,7 +1,7 @@
-#include "testing/CaptionFit.h"
-#include "file_player/tests/LisvorFixture.h"
 #include "file_player/LisvorInfo.h"
+#include "file_player/tests/LisvorFixture.h"
 #include "shared_ui/frmAbout.h"
+#include "testing/CaptionFit.h"
 
 TEST_F(LisvorFixture, EveryCaptionFitsItsControlAtTheDesignSize)
 {

@@ -9,20 +9,20 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 
 constexpr int WaitMs = 15000;
 
-/// The visible windows whose whole title is this one (a regular expression).
+// The visible windows whose whole title is this one (a regular expression).
 QStringList visibleWindows(const QString& titlePattern)
 {
     return xdotool({"search", "--onlyvisible", "--name", titlePattern}).split(u'\n', Qt::SkipEmptyParts);
 }
 
-/// Waits for a visible window of this title; its id, or empty after WaitMs.
+// Waits for a visible window of this title; its id, or empty after WaitMs.
 QString waitForWindow(const QString& titlePattern)
 {
     return xdotool({"search", "--sync", "--onlyvisible", "--name", titlePattern}).section(u'\n', 0, 0);
@@ -37,7 +37,8 @@ QStringList readLines(const QString& path)
 }
 
 // Polls until the condition holds; false after WaitMs.
-template <typename Condition> bool waitFor(Condition condition)
+template <typename Condition>
+bool waitFor(Condition condition)
 {
     for (int waited = 0; waited < WaitMs; waited += 20) {
         if (condition())
@@ -47,8 +48,7 @@ template <typename Condition> bool waitFor(Condition condition)
     return condition();
 }
 
-
-} // namespace
+}  // namespace
 
 TEST(LisvorEndToEnd, PlaysTheConfirmedFileToItsResultOnTheBoardProgram)
 {
@@ -102,10 +102,10 @@ TEST(LisvorEndToEnd, PlaysTheConfirmedFileToItsResultOnTheBoardProgram)
     const QStringList lines = readLines(record);
     ASSERT_EQ(lines.size(), HalfMoves + 1);
     EXPECT_EQ(lines[0], "1085 1026 0");
-    EXPECT_EQ(lines[1], "1094 2602 0");     // 1. Nf3
-    EXPECT_EQ(lines[2], "1094 10797 0");    // 1... Nf6
-    EXPECT_EQ(lines[29], "1094 6416 0");    // 15. O-O-O
-    EXPECT_EQ(lines[HalfMoves], "1094 13856 0"); // 41... Qe1+
+    EXPECT_EQ(lines[1], "1094 2602 0");           // 1. Nf3
+    EXPECT_EQ(lines[2], "1094 10797 0");          // 1... Nf6
+    EXPECT_EQ(lines[29], "1094 6416 0");          // 15. O-O-O
+    EXPECT_EQ(lines[HalfMoves], "1094 13856 0");  // 41... Qe1+
     for (const QString& line : lines.mid(1))
         EXPECT_TRUE(line.startsWith("1094 ") && line.endsWith(" 0")) << line.toStdString();
 }

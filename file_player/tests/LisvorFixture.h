@@ -1,9 +1,9 @@
 #pragma once
 
 #include "file_player/Form1.h"
-#include "testing/ProgramSandbox.h"
 #include "shared_ui/RecordingDialogs.h"
 #include "shared_ui/Texts.h"
+#include "testing/ProgramSandbox.h"
 
 #include <QDir>
 #include <memory>
@@ -11,8 +11,7 @@
 // A Lisvor program in a temporary tree (Lisvor/, data/), with recorded
 // message boxes and file dialogs, and a fake window system holding a board
 // window. The single-copy lock lives in the tree too.
-class LisvorFixture : public ProgramSandbox
-{
+class LisvorFixture : public ProgramSandbox {
 protected:
     void SetUp() override
     {
@@ -29,10 +28,10 @@ protected:
 
     QString appDir() const { return root.filePath(QStringLiteral("Lisvor")) + QDir::separator(); }
     QString settingsPath() const { return appDir() + QStringLiteral("pamet.pam"); }
-    /// Where the dialog opens when no file was chosen before.
+    // Where the dialog opens when no file was chosen before.
     QString dataPattern() const { return appDir() + QDir::toNativeSeparators(QStringLiteral("../data/*.pgn")); }
 
-    /// A game file in data/; returns its full path.
+    // A game file in data/; returns its full path.
     QString writeGame(const QString& name, const QByteArray& content = "[Event \"Test\"]\r\n\r\n1.e4 e5 2.Nf3 1-0\r\n")
     {
         const QString path = root.filePath(QStringLiteral("data/") + name);
@@ -42,8 +41,8 @@ protected:
     void writeSettings(const QByteArray& content) { write(settingsPath(), content); }
     QByteArray readSettings() const { return read(settingsPath()); }
 
-    /// Starts the program with these answers for the file dialog ("" cancels);
-    /// false when it refused to run.
+    // Starts the program with these answers for the file dialog ("" cancels);
+    // false when it refused to run.
     bool start(std::initializer_list<QString> answers = {})
     {
         dialogs.openFileAnswers.assign(answers.begin(), answers.end());
@@ -51,7 +50,7 @@ protected:
         return window->start();
     }
 
-    /// The initial paths the file dialog was opened with, in order.
+    // The initial paths the file dialog was opened with, in order.
     QStringList dialogInitialPaths() const
     {
         QStringList paths;

@@ -13,15 +13,14 @@
 
 namespace {
 
-struct Case
-{
+struct Case {
     const char* first;       // started first
     bool firstHasSettings;   // without a settings file it shows the "Warning" box
     const char* firstShows;  // title of what it shows while the second one starts
     const char* second;
 };
 
-} // namespace
+}  // namespace
 
 TEST(MutualRefusal, TheSecondProgramRefusesWhileTheFirstIsStillStarting)
 {
@@ -38,10 +37,10 @@ TEST(MutualRefusal, TheSecondProgramRefusesWhileTheFirstIsStillStarting)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " showing " + c.firstShows);
         QTemporaryDir root;
-        ASSERT_EQ(makePrivateTree(root.path(),
-                      {"Tarnel/Tarnel", "Lisvor/Lisvor", "Release/libTarnel.so", "dataTarnel/book_x_xx.pgn"}),
-            "");
-        QDir(root.path()).mkpath(QStringLiteral("data")); // Lisvor's folder of games, empty
+        ASSERT_EQ(makePrivateTree(root.path(), {"Tarnel/Tarnel", "Lisvor/Lisvor", "Release/libTarnel.so",
+                                                "dataTarnel/book_x_xx.pgn"}),
+                  "");
+        QDir(root.path()).mkpath(QStringLiteral("data"));  // Lisvor's folder of games, empty
         // Settings files under which a program that did not refuse would go on
         // without a box: Tarnel to its main window, Lisvor to its file dialog.
         const QByteArray settings[] = {

@@ -11,13 +11,17 @@ namespace {
 
 const QByteArray Header = "[Event \"Test\"]\r\n[Site \"Here\"]\r\n\r\n";
 
-} // namespace
+}  // namespace
 
 TEST_F(LisvorFixture, FilesBelow65535BytesArePlayedLargerOnesRefused)
 {
     QByteArray game = Header + "1.e4 e5 1-0";
     game += QByteArray(65534 - game.size(), ' ');
-    const struct { QByteArray content; std::vector<std::int64_t> codes; QStringList messages; } cases[] = {
+    const struct {
+        QByteArray content;
+        std::vector<std::int64_t> codes;
+        QStringList messages;
+    } cases[] = {
         {game, {1571}, {}},
         {game + ' ', {}, {LoadText(193), LoadText(191)}},
     };
@@ -32,7 +36,7 @@ TEST_F(LisvorFixture, FilesBelow65535BytesArePlayedLargerOnesRefused)
         EXPECT_EQ(moveCodes(), c.codes);
         EXPECT_EQ(dialogs.messages(), c.messages);
     }
-    EXPECT_EQ(window->playback().stepper.TextPos, 1); // the refused file stays unopened
+    EXPECT_EQ(window->playback().stepper.TextPos, 1);  // the refused file stays unopened
 }
 
 TEST_F(LisvorFixture, NewWithCancelReplaysTheSameFileFromItsStart)
@@ -92,7 +96,7 @@ TEST_F(LisvorFixture, TheWindowKeepsItsSizeAndReturnsToTheRecordedPlace)
     EXPECT_EQ(window->frameGeometry().topLeft(), recorded);
 
     window->resize(size * 2);
-    window->move(recorded + QPoint(100, 100)); // moving records nothing
+    window->move(recorded + QPoint(100, 100));  // moving records nothing
     window->showMinimized();
     window->showNormal();
     EXPECT_EQ(window->size(), size);

@@ -16,13 +16,12 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& content)
     return path;
 }
 
-} // namespace
+}  // namespace
 
 TEST(LisvorSettingsFile, ReadsFiveItemsAndKeepsWhatWasReadBeforeAFault)
 {
     using R = LisvorSettingsReading;
-    const struct
-    {
+    const struct {
         QByteArray content;
         R::Outcome outcome;
         int top, left, boardTop, boardLeft;
@@ -65,7 +64,8 @@ TEST(LisvorSettingsFile, WritesFiveLinesThatReadBackUnchanged)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("1845\r\n-100\r\n-100\r\n-99\r\n\"/home/u/Tal, Riga \"\"1960\"\".pgn\"\r\n"));
 
-    for (const QString& lastFile : {QStringLiteral("\""), QStringLiteral("a\"\",b"), QStringLiteral("/Réti/Nürnberg.pgn")}) {
+    for (const QString& lastFile :
+         {QStringLiteral("\""), QStringLiteral("a\"\",b"), QStringLiteral("/Réti/Nürnberg.pgn")}) {
         settings.LastFile = lastFile;
         ASSERT_TRUE(writeLisvorSettings(path, settings));
         const LisvorSettingsReading reading = readLisvorSettings(path);
@@ -80,6 +80,6 @@ TEST(LisvorSettingsFile, AFileThatCannotBeWrittenIsReported)
 {
     QTemporaryDir dir;
     EXPECT_FALSE(writeLisvorSettings(dir.filePath(QStringLiteral("no/such/folder/pamet.pam")), LisvorSettings()));
-    QDir(dir.path()).mkdir(QStringLiteral("pamet.pam")); // a folder in its place
+    QDir(dir.path()).mkdir(QStringLiteral("pamet.pam"));  // a folder in its place
     EXPECT_FALSE(writeLisvorSettings(dir.filePath(QStringLiteral("pamet.pam")), LisvorSettings()));
 }

@@ -8,7 +8,7 @@ namespace {
 
 const QString GameFilter = QStringLiteral("games written modern internationally(*.pgn);;all files(*)");
 
-} // namespace
+}  // namespace
 
 TEST_F(LisvorFixture, FirstStartWarnsOpensTheDataFolderAndWritesFiveLinesAtTheEnd)
 {
@@ -39,7 +39,7 @@ TEST_F(LisvorFixture, CancelAtTheFirstStartLeavesNoFileAndTheBoardAlone)
     ASSERT_TRUE(start({QString()}));
     EXPECT_TRUE(window->lblSoubor->text().isEmpty());
     EXPECT_FALSE(window->Command1->isEnabled());
-    EXPECT_EQ(windows.lookups(), 1); // the look for the Tarnel program only
+    EXPECT_EQ(windows.lookups(), 1);  // the look for the Tarnel program only
     EXPECT_TRUE(windows.posts().empty());
     EXPECT_EQ(dialogs.messages(), QStringList{LoadText(164) + "pamet.pam" + LoadText(206)});
 }
@@ -68,14 +68,13 @@ TEST_F(LisvorFixture, CancelAtALaterStartKeepsLastFileForTheNextNewAndTheEnd)
 TEST_F(LisvorFixture, SettingsFilePlacesAreAppliedAndAFaultKeepsWhatWasRead)
 {
     const QString game = writeGame(QStringLiteral("game.pgn"));
-    const struct
-    {
+    const struct {
         QByteArray content;
         bool incorrect;
-        int top, left;            // twips; the window's place follows
-        QPoint boardPlace;        // where the board window ends up (pixels)
+        int top, left;      // twips; the window's place follows
+        QPoint boardPlace;  // where the board window ends up (pixels)
     } cases[] = {
-        {"300\r\n450\r\n120\r\n-99\r\n", true, 300, 450, QPoint(-99, 120)}, // four lines: still restored
+        {"300\r\n450\r\n120\r\n-99\r\n", true, 300, 450, QPoint(-99, 120)},  // four lines: still restored
         {"300\r\nleft\r\n120\r\n-99\r\n\"x\"\r\n", true, 300, -100, QPoint(5, 6)},
         {"-100\r\n-250\r\n-100\r\n7\r\n\"\"\r\n", false, -100, -100, QPoint(5, 6)},
     };
@@ -88,12 +87,13 @@ TEST_F(LisvorFixture, SettingsFilePlacesAreAppliedAndAFaultKeepsWhatWasRead)
         writeSettings(c.content);
         ASSERT_TRUE(start({game}));
 
-        const QStringList expected = c.incorrect ? QStringList{LoadText(167) + "pamet.pam" + LoadText(207)} : QStringList();
+        const QStringList expected =
+            c.incorrect ? QStringList{LoadText(167) + "pamet.pam" + LoadText(207)} : QStringList();
         EXPECT_EQ(dialogs.messages(), expected);
         if (c.incorrect) {
             EXPECT_EQ(dialogs.shown[0].title, LoadText(166));
         }
-        EXPECT_EQ(dialogInitialPaths(), QStringList{dataPattern()}); // no LastFile was read
+        EXPECT_EQ(dialogInitialPaths(), QStringList{dataPattern()});  // no LastFile was read
         EXPECT_EQ(window->MainTop, c.top);
         EXPECT_EQ(window->MainLeft, c.left);
         const QPoint place(Twips::toPixels(c.left > -100 ? c.left : 7605, window.get()),
@@ -119,7 +119,7 @@ TEST_F(LisvorFixture, APathWithACommaAndAQuoteSurvivesSaveAndLoad)
 
 TEST_F(LisvorFixture, ASettingsFileThatCannotBeWrittenIsReportedWithItsFullPath)
 {
-    QDir().mkpath(settingsPath()); // a folder where the file should be
+    QDir().mkpath(settingsPath());  // a folder where the file should be
     ASSERT_TRUE(start({QString()}));
     dialogs.clear();
     window->close();
@@ -141,7 +141,7 @@ TEST_F(LisvorFixture, RefusesASecondCopyAndWritesNothing)
 
 TEST_F(LisvorFixture, RefusesToRunBesideTheTarnelProgram)
 {
-    windows.addWindow("AnyClass", "TARNEL"); // letter case is not compared
+    windows.addWindow("AnyClass", "TARNEL");  // letter case is not compared
     EXPECT_FALSE(start());
     EXPECT_EQ(dialogs.messages(), QStringList{LoadText(202) + LoadText(101) + LoadText(203)});
     EXPECT_TRUE(dialogInitialPaths().isEmpty());

@@ -2,9 +2,9 @@
 // window opens at its recorded outer place, or at its design place, although
 // the file dialog runs before it is shown; runs in which nothing is moved
 // leave the settings file as it was.
+#include "platform/X11WindowSystem.h"
 #include "testing/ProgramTree.h"
 #include "testing/X11Desktop.h"
-#include "platform/X11WindowSystem.h"
 
 #include <QFile>
 #include <QProcess>
@@ -20,7 +20,7 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-} // namespace
+}  // namespace
 
 TEST(LisvorWindowPlace, OpensWhereRecordedOrDesignedRunAfterRun)
 {
@@ -39,9 +39,12 @@ TEST(LisvorWindowPlace, OpensWhereRecordedOrDesignedRunAfterRun)
     const EndAtExit endBoard{board};
     ASSERT_TRUE(startBoardProgram(board, environment));
 
-    const struct { QByteArray top, left; QPoint outer; } cases[] = {
-        {"3000", "1500", QPoint(100, 200)}, // recorded, in twips: 15 to a pixel
-        {"-100", "-100", QPoint(507, 123)}, // the design place, 7605 and 1845 twips
+    const struct {
+        QByteArray top, left;
+        QPoint outer;
+    } cases[] = {
+        {"3000", "1500", QPoint(100, 200)},  // recorded, in twips: 15 to a pixel
+        {"-100", "-100", QPoint(507, 123)},  // the design place, 7605 and 1845 twips
     };
     const QString settingsPath = root.filePath("Lisvor/pamet.pam");
     for (const auto& c : cases) {
@@ -57,10 +60,12 @@ TEST(LisvorWindowPlace, OpensWhereRecordedOrDesignedRunAfterRun)
             lisvor.start(root.filePath("Lisvor/Lisvor"), {});
             const EndAtExit endLisvor{lisvor};
             QStringList dialog;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = desktop.visibleWindows("^The file $")).size() == 1; }, 10000));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return (dialog = desktop.visibleWindows("^The file $")).size() == 1; }, 10000));
             desktop.key(dialog.first().toULongLong(), QStringLiteral("Return"));
             QStringList main;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return (main = desktop.visibleWindows("^Lisvor$")).size() == 1; }, 10000));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return (main = desktop.visibleWindows("^Lisvor$")).size() == 1; }, 10000));
             const auto window = main.first().toULongLong();
             QRect outer;
             EXPECT_TRUE(QTest::qWaitFor([&] { return (outer = windows.outerRect(window)).topLeft() == c.outer; }, 3000))

@@ -43,8 +43,10 @@ std::vector<double> bestInTurns(const std::vector<std::function<void()>>& works,
     return best;
 }
 
-
-std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
+std::string shellQuoted(const std::string& s)
+{
+    return "'" + s + "'";
+}
 
 bool run(const std::string& command)
 {
@@ -59,10 +61,9 @@ struct Scan {
 Scan scan(const std::string& path, const pgnscan::Query& query)
 {
     Scan s;
-    std::uint64_t touched = 0;   // every record is looked at, as a caller would
-    const pgnscan::ScanResult result = pgnscan::scanFile(path, query, [&](const pgnscan::GameRecord& r) {
-        touched += r.white.size() + r.black.size() + r.length;
-    });
+    std::uint64_t touched = 0;  // every record is looked at, as a caller would
+    const pgnscan::ScanResult result = pgnscan::scanFile(
+        path, query, [&](const pgnscan::GameRecord& r) { touched += r.white.size() + r.black.size() + r.length; });
     if (!result.error.empty()) {
         std::fprintf(stderr, "%s\n", result.error.c_str());
         std::exit(1);
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const std::uint64_t size = testkit::plainRead(database);   // also warms the page cache
+    const std::uint64_t size = testkit::plainRead(database);  // also warms the page cache
     testkit::plainRead(database);
     const double mb = static_cast<double>(size) / 1e6;
     std::printf("database: %.1f MB, warm; best of %d runs\n\n", mb, kRuns);
@@ -110,10 +111,9 @@ int main(int argc, char** argv)
     ignoring.texts.push_back(pgnscan::playerCondition("carlsen", pgnscan::Match::Prefix, true));
 
     Scan noMatchScan, playerScan, ignoringScan;
-    const std::vector<double> times = bestInTurns({[&] { testkit::plainRead(database); },
-                                                   [&] { noMatchScan = scan(database, none); },
-                                                   [&] { playerScan = scan(database, player); },
-                                                   [&] { ignoringScan = scan(database, ignoring); }});
+    const std::vector<double> times =
+        bestInTurns({[&] { testkit::plainRead(database); }, [&] { noMatchScan = scan(database, none); },
+                     [&] { playerScan = scan(database, player); }, [&] { ignoringScan = scan(database, ignoring); }});
     const double read = times[0], noMatch = times[1], playerTime = times[2], ignoreTime = times[3];
     const std::uint64_t games = noMatchScan.games;
     const std::uint64_t playerMatches = playerScan.matches;
@@ -121,16 +121,15 @@ int main(int argc, char** argv)
 
     const auto rate = [mb](double seconds) { return mb / seconds; };
     std::printf("(a) plain read() of 1,000,000 bytes a call:   %8.1f ms %8.0f MB/s\n", read * 1e3, rate(read));
-    std::printf("(b) no match, White prefix Zqxj:              %8.1f ms %8.0f MB/s  (%llu games)\n",
-                noMatch * 1e3, rate(noMatch), static_cast<unsigned long long>(games));
+    std::printf("(b) no match, White prefix Zqxj:              %8.1f ms %8.0f MB/s  (%llu games)\n", noMatch * 1e3,
+                rate(noMatch), static_cast<unsigned long long>(games));
     std::printf("    ratio to the read loop (a time / b time): %.2f\n", read / noMatch);
 
     const std::string rg = testkit::findProgram("rg", "/usr/bin/rg");
     if (!rg.empty()) {
         const std::string command = shellQuoted(rg) + " -c '^\\[White \"Zqxj' " + shellQuoted(database) + " >/dev/null";
         const double rgTime = bestInTurns({[&] { run(command); }}, 3)[0];
-        std::printf("(c) rg -c '^\\[White \"Zqxj' (whole process):  %8.1f ms %8.0f MB/s\n", rgTime * 1e3,
-                    rate(rgTime));
+        std::printf("(c) rg -c '^\\[White \"Zqxj' (whole process):  %8.1f ms %8.0f MB/s\n", rgTime * 1e3, rate(rgTime));
         std::printf("    ratio (c time / b time): %.2f\n", rgTime / noMatch);
     } else {
         std::printf("(c) rg is not installed (Debian package ripgrep)\n");
@@ -139,8 +138,8 @@ int main(int argc, char** argv)
     std::printf("(d) player Carlsen, every match reported:     %8.1f ms %8.0f MB/s  (%llu games, %.1f%%)\n",
                 playerTime * 1e3, rate(playerTime), static_cast<unsigned long long>(playerMatches),
                 100.0 * static_cast<double>(playerMatches) / static_cast<double>(games ? games : 1));
-    std::printf("(e) player carlsen, case and accents ignored: %8.1f ms %8.0f MB/s  (%llu games)\n",
-                ignoreTime * 1e3, rate(ignoreTime), static_cast<unsigned long long>(ignoreMatches));
+    std::printf("(e) player carlsen, case and accents ignored: %8.1f ms %8.0f MB/s  (%llu games)\n", ignoreTime * 1e3,
+                rate(ignoreTime), static_cast<unsigned long long>(ignoreMatches));
 
     const std::string extract = testkit::findProgram("pgn-extract", "/usr/games/pgn-extract");
     if (!extract.empty()) {

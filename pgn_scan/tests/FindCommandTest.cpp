@@ -73,7 +73,7 @@ TEST_F(FindCommand, EachErrorIsOneLineNamingTheFile)
         {utf16, "tarnel-find: " + utf16 + ": UTF-16 text; save it as UTF-8 first\n"},
         {binary, "tarnel-find: " + binary + ": not a text file (NUL bytes)\n"},
     };
-    if (::geteuid() != 0) {   // root reads any file
+    if (::geteuid() != 0) {  // root reads any file
         const std::string locked = folder.write("locked.pgn", "[Event \"x\"]\n");
         ::chmod(locked.c_str(), 0);
         cases.push_back({locked, "tarnel-find: " + locked + ": cannot be read: Permission denied\n"});
@@ -141,8 +141,7 @@ TEST_F(FindCommand, LinesCountsAndLimits)
 
     const FindRun limited = find({"--limit", "3", sample(), sample()});
     EXPECT_EQ(std::count(limited.out.begin(), limited.out.end(), '\n'), 3);
-    EXPECT_EQ(find({"--count", "--limit", "100", sample(), sample()}).out,
-              sample() + ":91\n" + sample() + ":9\n");
+    EXPECT_EQ(find({"--count", "--limit", "100", sample(), sample()}).out, sample() + ":91\n" + sample() + ":9\n");
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // crashes, hangs or reads outside the file (the sanitizer build watches), and
 // still agrees with the plain model.
 
+#include "pgn_scan/ScanLimits.h"
 #include "pgn_scan/tests/Mutations.h"
 #include "pgn_scan/tests/PlainModel.h"
-#include "pgn_scan/ScanLimits.h"
 #include "pgn_scan/tests/ScanCollect.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ std::string randomBytes(std::mt19937& random, std::size_t size)
         else
             bytes += static_cast<char>(any(random));
         if (bytes.back() == '\0')
-            bytes.back() = ' ';   // NUL bytes come in on purpose below
+            bytes.back() = ' ';  // NUL bytes come in on purpose below
     }
     return bytes;
 }
@@ -37,10 +37,18 @@ std::string damaged(std::string text, std::mt19937& random)
     for (int i = 0; i < changes && !text.empty(); ++i) {
         const std::size_t at = static_cast<std::size_t>(any(random)) * 7919 % text.size();
         switch (any(random) % 4) {
-        case 0: text[at] = static_cast<char>(any(random)); break;
-        case 1: text.insert(at, randomBytes(random, 1 + static_cast<std::size_t>(any(random)) % 40)); break;
-        case 2: text.erase(at, static_cast<std::size_t>(any(random)) % 200); break;
-        case 3: text.insert(at, 1, '\0'); break;   // past the first 64 KiB a NUL is text
+        case 0:
+            text[at] = static_cast<char>(any(random));
+            break;
+        case 1:
+            text.insert(at, randomBytes(random, 1 + static_cast<std::size_t>(any(random)) % 40));
+            break;
+        case 2:
+            text.erase(at, static_cast<std::size_t>(any(random)) % 200);
+            break;
+        case 3:
+            text.insert(at, 1, '\0');
+            break;  // past the first 64 KiB a NUL is text
         }
     }
     return text;
@@ -59,7 +67,7 @@ TEST(Fuzz, RandomAndDamagedFilesAgreeWithTheModel)
     for (int i = 0; i < 300; ++i) {
         std::string bytes = i % 2 == 0 ? randomBytes(random, static_cast<std::size_t>(random() % 3000))
                                        : damaged(mutate::mutatedFile(games, random), random);
-        if (i % 5 == 1) {   // NUL bytes after a long enough start of text
+        if (i % 5 == 1) {  // NUL bytes after a long enough start of text
             std::string start;
             while (start.size() < (64 << 10))
                 start += games[start.size() % games.size()] + "\n";

@@ -9,8 +9,14 @@ namespace mutate {
 
 namespace {
 
-int pick(std::mt19937& random, int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
-bool chance(std::mt19937& random, int percent) { return pick(random, 100) < percent; }
+int pick(std::mt19937& random, int n)
+{
+    return std::uniform_int_distribution<int>(0, n - 1)(random);
+}
+bool chance(std::mt19937& random, int percent)
+{
+    return pick(random, 100) < percent;
+}
 
 template <typename T>
 const T& oneOf(std::mt19937& random, const std::vector<T>& items)
@@ -35,17 +41,35 @@ std::vector<std::string> lines(const std::string& text)
     return out;
 }
 
-const std::vector<std::string> kExtraTags = {
-    "[WhiteElo \"2705\"]", "[BlackElo \"2650\"]", "[WhiteElo \"-\"]", "[Opening \"Sicilian, Najdorf\"]",
-    "[TimeControl \"40/7200:3600\"]", "[Annotator \"L\xC3\xA9k\xC3\xB3, P\xC3\xA9ter\"]",
-    "[Event \"Second Event\"]", "[PlyCount \"77\"]", "[EventDate \"1999.??.??\"]", "[White \"Repeated\"]",
-    "[WhiteElo \"2400\"]", "[BlackElo \"2810\"]"};
+const std::vector<std::string> kExtraTags = {"[WhiteElo \"2705\"]",
+                                             "[BlackElo \"2650\"]",
+                                             "[WhiteElo \"-\"]",
+                                             "[Opening \"Sicilian, Najdorf\"]",
+                                             "[TimeControl \"40/7200:3600\"]",
+                                             "[Annotator \"L\xC3\xA9k\xC3\xB3, P\xC3\xA9ter\"]",
+                                             "[Event \"Second Event\"]",
+                                             "[PlyCount \"77\"]",
+                                             "[EventDate \"1999.??.??\"]",
+                                             "[White \"Repeated\"]",
+                                             "[WhiteElo \"2400\"]",
+                                             "[BlackElo \"2810\"]"};
 
-const std::vector<std::string> kMoveNoise = {
-    "{ a comment }", "{ [%clk 0:01:00] }", "{ an open comment", "}", "; rest of line { not a comment",
-    "%escape line { ignored", "{\n[Site \"inside a comment\"]\n}", "{\n[Event \"breaks out\"]\n",
-    "{ nested { braces } }", "[%evp 10,20]", "(1. e4 e5 (1... c5))", "$1 $14", "[ Event \"spaced\" ]",
-    "{ multi\nline\ncomment }", "   [Round \"indented after moves\"]", "[Bad tag line"};
+const std::vector<std::string> kMoveNoise = {"{ a comment }",
+                                             "{ [%clk 0:01:00] }",
+                                             "{ an open comment",
+                                             "}",
+                                             "; rest of line { not a comment",
+                                             "%escape line { ignored",
+                                             "{\n[Site \"inside a comment\"]\n}",
+                                             "{\n[Event \"breaks out\"]\n",
+                                             "{ nested { braces } }",
+                                             "[%evp 10,20]",
+                                             "(1. e4 e5 (1... c5))",
+                                             "$1 $14",
+                                             "[ Event \"spaced\" ]",
+                                             "{ multi\nline\ncomment }",
+                                             "   [Round \"indented after moves\"]",
+                                             "[Bad tag line"};
 
 std::string changeHeader(const std::vector<std::string>& header, std::mt19937& random)
 {
@@ -68,7 +92,7 @@ std::string changeHeader(const std::vector<std::string>& header, std::mt19937& r
             out += chance(random, 50) ? "  " : "\t";
         out += tags[i];
         if (chance(random, 8))
-            out += chance(random, 50) ? " " : "";   // several tags on one line
+            out += chance(random, 50) ? " " : "";  // several tags on one line
         else
             out += '\n';
         if (chance(random, 4))
@@ -144,7 +168,7 @@ std::string mutatedFile(const std::vector<std::string>& games, std::mt19937& ran
         file += changeGame(oneOf(random, games), random) + (chance(random, 80) ? "\n" : "");
     if (chance(random, 20))
         file = toLatin1(file);
-    if (chance(random, 30)) {   // CR LF line ends
+    if (chance(random, 30)) {  // CR LF line ends
         std::string crlf;
         for (const char c : file) {
             if (c == '\n')
@@ -160,9 +184,9 @@ std::string mutatedFile(const std::vector<std::string>& games, std::mt19937& ran
 
 pgnscan::Query randomQuery(const std::vector<pgnscan::GameRecord>& games, std::mt19937& random)
 {
-    static const std::vector<std::string> kTags = {"White", "Black", "Event", "Site", "Date", "Round",
-                                                   "Result", "ECO", "WhiteElo", "Opening", "TimeControl",
-                                                   "Annotator", "NoSuchTag"};
+    static const std::vector<std::string> kTags = {"White",       "Black",     "Event",    "Site",     "Date",
+                                                   "Round",       "Result",    "ECO",      "WhiteElo", "Opening",
+                                                   "TimeControl", "Annotator", "NoSuchTag"};
     pgnscan::Query query;
     const int conditions = 1 + pick(random, 3);
     for (int i = 0; i < conditions; ++i) {

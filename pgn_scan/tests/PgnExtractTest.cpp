@@ -13,7 +13,10 @@
 namespace {
 
 // Debian puts it in its games folder, off root's PATH.
-std::string pgnExtract() { return testkit::findProgram("pgn-extract", "/usr/games/pgn-extract"); }
+std::string pgnExtract()
+{
+    return testkit::findProgram("pgn-extract", "/usr/games/pgn-extract");
+}
 
 std::string run(const std::string& command)
 {
@@ -29,7 +32,10 @@ std::string run(const std::string& command)
     return out;
 }
 
-std::string orUnknown(const std::string& value) { return value.empty() ? "?" : value; }
+std::string orUnknown(const std::string& value)
+{
+    return value.empty() ? "?" : value;
+}
 
 // White, Black, Result and Date of each game pgn-extract writes, decoded as
 // the scan decodes the file.
@@ -39,8 +45,8 @@ std::vector<std::string> extractedKeys(const std::string& output, pgnscan::Encod
     std::map<std::string, std::string> tags;
     const auto flush = [&] {
         if (!tags.empty())
-            keys.push_back(orUnknown(tags["White"]) + "|" + orUnknown(tags["Black"]) + "|" +
-                           orUnknown(tags["Result"]) + "|" + orUnknown(tags["Date"]));
+            keys.push_back(orUnknown(tags["White"]) + "|" + orUnknown(tags["Black"]) + "|" + orUnknown(tags["Result"]) +
+                           "|" + orUnknown(tags["Date"]));
         tags.clear();
     };
     std::size_t start = 0;
@@ -73,7 +79,7 @@ std::string keyOf(const pgnscan::GameRecord& r)
 }
 
 struct Criterion {
-    const char* flag;       // pgn-extract's -T letter
+    const char* flag;  // pgn-extract's -T letter
     pgnscan::TextCondition condition;
 };
 

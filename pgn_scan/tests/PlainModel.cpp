@@ -13,7 +13,7 @@ namespace {
 
 struct Line {
     std::size_t start;
-    std::string text;   // without its line end
+    std::string text;  // without its line end
 };
 
 std::vector<Line> splitLines(const std::string& bytes, std::size_t from)
@@ -79,7 +79,7 @@ std::string decode(const std::string& raw, bool utf8)
 
 struct Game {
     std::size_t start = 0;
-    std::map<std::string, std::string> last;   // raw values, the last of each name
+    std::map<std::string, std::string> last;  // raw values, the last of each name
 };
 
 // The games by the common splitting rule; text before the first tag line
@@ -87,7 +87,7 @@ struct Game {
 std::vector<std::pair<Game, std::size_t>> splitGames(const std::string& bytes, std::size_t maxLine)
 {
     const std::size_t from = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    std::vector<std::pair<Game, std::size_t>> games;   // game, end
+    std::vector<std::pair<Game, std::size_t>> games;  // game, end
     Game game;
     bool haveGame = false;
     pgntext::GameSplitter splitter;
@@ -103,7 +103,8 @@ std::vector<std::pair<Game, std::size_t>> splitGames(const std::string& bytes, s
             for (const pgntext::TagView& tag : splitter.tags())
                 game.last[std::string(tag.name)] = tag.value;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (haveGame)
@@ -152,9 +153,15 @@ bool holds(const pgnscan::TextCondition& c, const std::map<std::string, std::str
         const std::string value = c.ignoreCase ? folded(found->second) : found->second;
         bool ok = false;
         switch (c.match) {
-        case pgnscan::Match::Prefix: ok = value.rfind(want, 0) == 0; break;
-        case pgnscan::Match::Exact: ok = value == want; break;
-        case pgnscan::Match::Contains: ok = value.find(want) != std::string::npos; break;
+        case pgnscan::Match::Prefix:
+            ok = value.rfind(want, 0) == 0;
+            break;
+        case pgnscan::Match::Exact:
+            ok = value == want;
+            break;
+        case pgnscan::Match::Contains:
+            ok = value.find(want) != std::string::npos;
+            break;
         }
         if (ok)
             return true;
@@ -173,12 +180,18 @@ bool holds(const pgnscan::RangeCondition& r, const std::map<std::string, std::st
     const auto in = [&](std::optional<long> v) { return v && r.range.contains(*v); };
     const auto white = number("WhiteElo", false), black = number("BlackElo", false);
     switch (r.of) {
-    case pgnscan::RangeOf::Year: return in(number("Date", true));
-    case pgnscan::RangeOf::WhiteElo: return in(white);
-    case pgnscan::RangeOf::BlackElo: return in(black);
-    case pgnscan::RangeOf::BothElo: return in(white) && in(black);
-    case pgnscan::RangeOf::EitherElo: return in(white) || in(black);
-    case pgnscan::RangeOf::AverageElo: return white && black && r.range.contains((*white + *black) / 2);
+    case pgnscan::RangeOf::Year:
+        return in(number("Date", true));
+    case pgnscan::RangeOf::WhiteElo:
+        return in(white);
+    case pgnscan::RangeOf::BlackElo:
+        return in(black);
+    case pgnscan::RangeOf::BothElo:
+        return in(white) && in(black);
+    case pgnscan::RangeOf::EitherElo:
+        return in(white) || in(black);
+    case pgnscan::RangeOf::AverageElo:
+        return white && black && r.range.contains((*white + *black) / 2);
     }
     return false;
 }

@@ -15,7 +15,7 @@ namespace model {
 // A file's games with their values, read once for many queries.
 struct File {
     std::vector<pgnscan::GameRecord> games;
-    std::vector<std::map<std::string, std::string>> values;   // per game, every tag's last value
+    std::vector<std::map<std::string, std::string>> values;  // per game, every tag's last value
 };
 // Lines longer than `maxLine` are move text.
 File readFile(const std::string& bytes, std::size_t maxLine = 1 << 20);

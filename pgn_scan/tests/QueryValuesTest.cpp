@@ -14,10 +14,17 @@ TEST(QueryValues, RangesAsTyped)
             return "none";
         return (r->low ? std::to_string(*r->low) : "") + ".." + (r->high ? std::to_string(*r->high) : "");
     };
-    const std::pair<const char*, const char*> cases[] = {
-        {"1990-1999", "1990..1999"}, {"2010-", "2010.."}, {"-1950", "..1950"}, {"2001", "2001..2001"},
-        {" 1990 - 1999 ", "1990..1999"}, {"1999-1990", "none"}, {"-", "none"}, {"", "none"},
-        {"19x0", "none"}, {"1990-1999-2000", "none"}, {"+1990", "none"}};
+    const std::pair<const char*, const char*> cases[] = {{"1990-1999", "1990..1999"},
+                                                         {"2010-", "2010.."},
+                                                         {"-1950", "..1950"},
+                                                         {"2001", "2001..2001"},
+                                                         {" 1990 - 1999 ", "1990..1999"},
+                                                         {"1999-1990", "none"},
+                                                         {"-", "none"},
+                                                         {"", "none"},
+                                                         {"19x0", "none"},
+                                                         {"1990-1999-2000", "none"},
+                                                         {"+1990", "none"}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(show(pgnscan::parseRange(text)), expected) << text;
 }

@@ -47,12 +47,12 @@ TEST(ScanBehaviour, EachFileIsReadInItsOwnEncoding)
     EXPECT_EQ(fromLatin.result.encoding, Encoding::Cp1252);
     ASSERT_EQ(fromLatin.games.size(), 1u);
     EXPECT_EQ(fromLatin.games[0].white, "L\xC3\xA9k\xC3\xB3, P\xC3\xA9ter");
-    EXPECT_EQ(fromLatin.games[0].event, "\xE2\x82\xAC Cup");   // cp1252's euro sign
+    EXPECT_EQ(fromLatin.games[0].event, "\xE2\x82\xAC Cup");  // cp1252's euro sign
 
     const Collected fromUtf8 = collect(utf8, playerQuery("leko", true));
     EXPECT_EQ(fromUtf8.result.encoding, Encoding::Utf8);
     ASSERT_EQ(fromUtf8.games.size(), 1u);
-    EXPECT_EQ(fromUtf8.games[0].offset, 3u);   // after the byte-order mark
+    EXPECT_EQ(fromUtf8.games[0].offset, 3u);  // after the byte-order mark
     EXPECT_EQ(collect(latin, playerQuery("LEKO", true)).games.size(), 1u);
     EXPECT_EQ(collect(utf8, playerQuery("leko", false)).games.size(), 0u);
 }
@@ -60,10 +60,10 @@ TEST(ScanBehaviour, EachFileIsReadInItsOwnEncoding)
 TEST(ScanBehaviour, RangesOfYearAndElo)
 {
     TempFolder folder;
-    const std::string path = folder.write(
-        "elo.pgn", game("[Date \"1995.05.01\"]\n[WhiteElo \"2700\"]\n[BlackElo \"2500\"]") +
-                       game("[Date \"2005.??.??\"]\n[WhiteElo \"2650\"]\n[BlackElo \"2640\"]") +
-                       game("[Date \"????.??.??\"]\n[WhiteElo \"2800\"]") + game("[Date \"1950\"]"));
+    const std::string path =
+        folder.write("elo.pgn", game("[Date \"1995.05.01\"]\n[WhiteElo \"2700\"]\n[BlackElo \"2500\"]") +
+                                    game("[Date \"2005.??.??\"]\n[WhiteElo \"2650\"]\n[BlackElo \"2640\"]") +
+                                    game("[Date \"????.??.??\"]\n[WhiteElo \"2800\"]") + game("[Date \"1950\"]"));
     const auto count = [&](pgnscan::RangeOf of, const char* text) {
         Query q;
         q.ranges.push_back({of, *pgnscan::parseRange(text)});
@@ -84,7 +84,7 @@ TEST(ScanBehaviour, ProgressCancelAndCount)
 {
     TempFolder folder;
     std::string bytes;
-    for (int i = 0; bytes.size() < (9u << 20); ++i)   // several blocks
+    for (int i = 0; bytes.size() < (9u << 20); ++i)  // several blocks
         bytes += game("[Event \"E" + std::to_string(i) + "\"]\n[White \"W\"]");
     const std::string path = folder.write("big.pgn", bytes);
 
@@ -95,17 +95,20 @@ TEST(ScanBehaviour, ProgressCancelAndCount)
         done.push_back(d);
     };
     std::uint64_t reported = 0;
-    const auto counted = pgnscan::scanFile(path, {}, [&](const pgnscan::GameRecord&) { ++reported; }, options);
+    const auto counted = pgnscan::scanFile(
+        path, {}, [&](const pgnscan::GameRecord&) { ++reported; }, options);
     EXPECT_EQ(reported, counted.matches);
     EXPECT_EQ(counted.gamesSeen, counted.matches);
     ASSERT_GE(done.size(), 2u);
-    EXPECT_LE(done.size(), bytes.size() / pgnscan::BlockReader::kReadBytes + 2);   // per block, not per game
+    EXPECT_LE(done.size(), bytes.size() / pgnscan::BlockReader::kReadBytes + 2);  // per block, not per game
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
     EXPECT_EQ(done.back(), bytes.size());
 
     options.countOnly = true;
     reported = 0;
-    EXPECT_EQ(pgnscan::scanFile(path, {}, [&](const pgnscan::GameRecord&) { ++reported; }, options).matches,
+    EXPECT_EQ(pgnscan::scanFile(
+                  path, {}, [&](const pgnscan::GameRecord&) { ++reported; }, options)
+                  .matches,
               counted.matches);
     EXPECT_EQ(reported, 0u);
 
@@ -114,10 +117,13 @@ TEST(ScanBehaviour, ProgressCancelAndCount)
     pgnscan::ScanOptions stop;
     stop.cancel = &cancel;
     reported = 0;
-    const auto stopped = pgnscan::scanFile(path, {}, [&](const pgnscan::GameRecord&) {
-        if (++reported == 10)
-            cancel = true;
-    }, stop);
+    const auto stopped = pgnscan::scanFile(
+        path, {},
+        [&](const pgnscan::GameRecord&) {
+            if (++reported == 10)
+                cancel = true;
+        },
+        stop);
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_EQ(reported, 10u);
 
@@ -134,7 +140,7 @@ TEST(ScanBehaviour, FilesThatAreHardlyPgn)
     TempFolder folder;
     struct Case {
         std::string bytes;
-        std::vector<std::pair<std::uint64_t, std::uint64_t>> games;   // offset, length
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> games;  // offset, length
     };
     const std::string one = game("[Event \"A\"]");
     const std::vector<Case> cases = {
@@ -142,8 +148,8 @@ TEST(ScanBehaviour, FilesThatAreHardlyPgn)
         {"no tags at all\n1. e4 e5\n", {}},
         {"junk before\n" + one, {{12, one.size()}}},
         {one + "[Event \"B\"]\n1. e4 {cut off", {{0, one.size()}, {one.size(), 26}}},
-        {one + "[Event \"B\"", {{0, one.size() + 10}}},                 // a cut tag line is move text
-        {"[Event \"A\"]\n[Event \"B\"]\n", {{0, 12}, {12, 12}}},        // a repeated tag, no moves
+        {one + "[Event \"B\"", {{0, one.size() + 10}}},           // a cut tag line is move text
+        {"[Event \"A\"]\n[Event \"B\"]\n", {{0, 12}, {12, 12}}},  // a repeated tag, no moves
         {"[Event \"A\"]\n1. e4 { open\n[Site \"in comment\"]\n[Event \"B\"]\n", {{0, 45}, {45, 12}}},
         {"[Event \"A\"]\r\n\r\n1. e4\r\n[Event \"B\"]", {{0, 22}, {22, 11}}},
     };

@@ -1,6 +1,5 @@
 #include "pgn_scan/tests/ScanCollect.h"
 
-
 Collected collect(const std::string& path, const pgnscan::Query& query)
 {
     Collected c;

@@ -3,9 +3,9 @@
 // randomly changed copies, with random queries of every kind.
 
 #include "database_builder/SourceGameReader.h"
+#include "pgn_scan/ScanLimits.h"
 #include "pgn_scan/tests/Mutations.h"
 #include "pgn_scan/tests/PlainModel.h"
-#include "pgn_scan/ScanLimits.h"
 #include "pgn_scan/tests/ScanCollect.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +19,9 @@ using pgnscan::GameRecord;
 
 std::string describe(const GameRecord& r)
 {
-    return std::to_string(r.offset) + "+" + std::to_string(r.length) + " [" + r.event + "|" + r.site + "|" +
-           r.date + "|" + r.round + "|" + r.white + "|" + r.black + "|" + r.result + "|" + r.eco + "|" +
-           r.whiteElo + "|" + r.blackElo + "]";
+    return std::to_string(r.offset) + "+" + std::to_string(r.length) + " [" + r.event + "|" + r.site + "|" + r.date +
+           "|" + r.round + "|" + r.white + "|" + r.black + "|" + r.result + "|" + r.eco + "|" + r.whiteElo + "|" +
+           r.blackElo + "]";
 }
 
 std::vector<std::string> described(const std::vector<GameRecord>& games)
@@ -131,7 +131,7 @@ TEST(ScanModel, ChangedCopiesWithRandomQueries)
         const std::string path = folder.write("changed.pgn", bytes);
         expectSameAsModel(path, bytes, 4, random, "copy " + std::to_string(i));
         if (HasFailure())
-            break;   // one broken copy tells enough
+            break;  // one broken copy tells enough
     }
 }
 

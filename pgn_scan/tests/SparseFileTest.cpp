@@ -35,7 +35,7 @@ TEST(SparseFile, GamesBeforeAndAfterTheFourGiBMark)
     }
     const std::uint64_t headGames = starts.size();
     const std::vector<std::pair<std::uint64_t, std::string>> pieces = {
-        {kFourGiB - 150, "\n" + game("Across", 1)},   // starts before the mark and ends after it
+        {kFourGiB - 150, "\n" + game("Across", 1)},  // starts before the mark and ends after it
         {kFourGiB + 4096, "\n" + game("After", 2)},
         {kFourGiB + 1000000, "\n" + game("Last", 3)},
     };
@@ -65,8 +65,8 @@ std::vector<std::string> described(const Collected& c)
 {
     std::vector<std::string> out;
     for (const pgnscan::GameRecord& g : c.games)
-        out.push_back(std::to_string(g.offset) + "+" + std::to_string(g.length) + " " + g.event + "|" + g.white +
-                      "|" + g.round);
+        out.push_back(std::to_string(g.offset) + "+" + std::to_string(g.length) + " " + g.event + "|" + g.white + "|" +
+                      g.round);
     return out;
 }
 
@@ -80,7 +80,7 @@ TEST(SparseFile, HolesReadAsTheZerosTheyHold)
         games.insert(games.end(), some.begin(), some.begin() + std::min<std::size_t>(some.size(), 10));
     }
     std::string start;
-    while (start.size() < 70000)   // text enough not to look binary
+    while (start.size() < 70000)  // text enough not to look binary
         start += games[start.size() % games.size()];
     for (int round = 0; round < 9; ++round) {
         // Text, a hole of 3 MiB cutting in anywhere (a line start, a tag line,
@@ -110,7 +110,7 @@ TEST(SparseFile, HolesReadAsTheZerosTheyHold)
             dense.resize(offset, '\0');
             dense += piece;
         }
-        if (pieces.back().second.empty()) {   // the file ends in a hole
+        if (pieces.back().second.empty()) {  // the file ends in a hole
             dense.resize(pieces.back().first, '\0');
             ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(dense.size())), 0);
         }

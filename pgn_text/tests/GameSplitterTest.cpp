@@ -18,8 +18,7 @@ std::vector<std::string> split(const std::string& text)
         end = end == std::string::npos ? text.size() : end;
         if (end > start && text[end - 1] == '\r')
             --end;
-        if (splitter.next(std::string_view(text).substr(start, end - start)) ==
-            pgntext::GameSplitter::Line::GameStart)
+        if (splitter.next(std::string_view(text).substr(start, end - start)) == pgntext::GameSplitter::Line::GameStart)
             starts.push_back(start);
         start = next;
     }

@@ -11,9 +11,12 @@
 
 namespace {
 
-using Tags = std::vector<std::pair<std::string, std::string>>;   // name, raw value
+using Tags = std::vector<std::pair<std::string, std::string>>;  // name, raw value
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
+bool blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string trim(const std::string& s)
 {
@@ -132,13 +135,31 @@ std::string shown(const std::optional<Tags>& tags)
 
 TEST(TagLine, TheRuleReadPlainly)
 {
-    const std::vector<std::string> lines = {
-        "[Event \"Open\"]", "  [Event \"Open\"]  ", "[ Event  \"Open\" ]", "[Event \"\"]", "[Event \"]",
-        "[Event \"The \\\"Big\\\" Open\"]", "[Event \"The \"Big\" Open\"]", "[Event \"a\\\\\"]",
-        "[Event \"a\\\\\" ]", "[Event \"trailing backslash\\\"]", "[White \"a\"][Black \"b\"]",
-        "[White \"a\"] [Black \"b\"] ", "[White \"a\"] junk", "[White \"a\"", "[White a]", "[%clk 0:01:00]",
-        "[White\"a\"]", "[Wh!te \"a\"]", "[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]",
-        "[White \"a\"]\r", "[Event \" spaced \"Big\" \"]", "[", "", "[Event \"x\"]]", "[Event \"\\n\"]"};
+    const std::vector<std::string> lines = {"[Event \"Open\"]",
+                                            "  [Event \"Open\"]  ",
+                                            "[ Event  \"Open\" ]",
+                                            "[Event \"\"]",
+                                            "[Event \"]",
+                                            "[Event \"The \\\"Big\\\" Open\"]",
+                                            "[Event \"The \"Big\" Open\"]",
+                                            "[Event \"a\\\\\"]",
+                                            "[Event \"a\\\\\" ]",
+                                            "[Event \"trailing backslash\\\"]",
+                                            "[White \"a\"][Black \"b\"]",
+                                            "[White \"a\"] [Black \"b\"] ",
+                                            "[White \"a\"] junk",
+                                            "[White \"a\"",
+                                            "[White a]",
+                                            "[%clk 0:01:00]",
+                                            "[White\"a\"]",
+                                            "[Wh!te \"a\"]",
+                                            "[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]",
+                                            "[White \"a\"]\r",
+                                            "[Event \" spaced \"Big\" \"]",
+                                            "[",
+                                            "",
+                                            "[Event \"x\"]]",
+                                            "[Event \"\\n\"]"};
     for (const std::string& line : lines)
         EXPECT_EQ(shown(ours(line)), shown(plainTagLine(line))) << line;
 
@@ -159,16 +180,19 @@ TEST(TagLine, ValuesReadAndWrittenBack)
 {
     const struct {
         const char* raw;
-        const char* read;      // unescaped, UTF-8
-        const char* written;   // as PGN writes it
+        const char* read;     // unescaped, UTF-8
+        const char* written;  // as PGN writes it
     } cases[] = {
         {"Open", "Open", "Open"},
         {"The \\\"Big\\\" Open", "The \"Big\" Open", "The \\\"Big\\\" Open"},
-        {"The \"Big\" Open", "The \"Big\" Open", "The \\\"Big\\\" Open"},   // a loose value's stray quotes
+        {"The \"Big\" Open", "The \"Big\" Open", "The \\\"Big\\\" Open"},  // a loose value's stray quotes
         {"a\\\\", "a\\", "a\\\\"},
         {"back\\slash", "back\\slash", "back\\slash"},
-        {"R\xE9ti", "R\xC3\xA9ti", "R\xE9ti"},   // not UTF-8: read as cp1252
-        {"\x80uro", "\xE2\x82\xAC" "uro", "\x80uro"},
+        {"R\xE9ti", "R\xC3\xA9ti", "R\xE9ti"},  // not UTF-8: read as cp1252
+        {"\x80uro",
+         "\xE2\x82\xAC"
+         "uro",
+         "\x80uro"},
     };
     for (const auto& c : cases) {
         std::string read, written;
@@ -182,14 +206,16 @@ TEST(TagLine, ValuesReadAndWrittenBack)
 TEST(TagLine, FoldedForQueriesThatIgnoreCase)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"L\xC3\xA9k\xC3\xB3", "leko"},                 // Lékó
+        {"L\xC3\xA9k\xC3\xB3", "leko"},  // Lékó
         {"LEKO", "leko"},
-        {"\xC5\x81UKASZ", "lukasz"},                   // Łukasz
-        {"Stra\xC3\x9F" "e", "strasse"},               // Straße
+        {"\xC5\x81UKASZ", "lukasz"},  // Łukasz
+        {"Stra\xC3\x9F"
+         "e",
+         "strasse"},                                   // Straße
         {"\xC3\x86sop \xC5\x92uvre", "aesop oeuvre"},  // Æsop Œuvre
-        {"Le\xCC\x81ko\xCC\x81", "leko"},               // combining accents
+        {"Le\xCC\x81ko\xCC\x81", "leko"},              // combining accents
         {"\xD0\x9A\xD0\x90\xD0\xA0\xD0\x9F\xD0\x9E\xD0\x92", "\xD0\xBA\xD0\xB0\xD1\x80\xD0\xBF\xD0\xBE\xD0\xB2"},
-        {"\xD0\x81", "\xD0\xB5"},                       // Ё as е
+        {"\xD0\x81", "\xD0\xB5"},  // Ё as е
         {"bad \xFF byte", "bad \xFF byte"},
     };
     for (const auto& [text, folded] : cases) {

@@ -6,10 +6,9 @@
 
 // A program run for the length of a test: started at construction, ended
 // (SIGTERM, then reaped) at destruction.
-class ChildProcess
-{
+class ChildProcess {
 public:
-    /// quiet sends the program's output to /dev/null.
+    // quiet sends the program's output to /dev/null.
     explicit ChildProcess(const std::vector<std::string>& arguments, bool quiet = false);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

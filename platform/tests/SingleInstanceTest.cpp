@@ -8,7 +8,7 @@ TEST(SingleInstance, OneCopyPerTitleWhileItRuns)
     auto first = std::make_unique<SingleInstance>(QStringLiteral("Tarnel test/copy *"));
     EXPECT_TRUE(first->isFirst());
     EXPECT_FALSE(SingleInstance(QStringLiteral("Tarnel test/copy *")).isFirst());
-    EXPECT_TRUE(SingleInstance(QStringLiteral("Tarnel test/copy")).isFirst()); // another language's title
+    EXPECT_TRUE(SingleInstance(QStringLiteral("Tarnel test/copy")).isFirst());  // another language's title
 
     first.reset();
     EXPECT_TRUE(SingleInstance(QStringLiteral("Tarnel test/copy *")).isFirst());

@@ -15,12 +15,12 @@ int main(int argc, char** argv)
     QWidget window;
     window.setWindowTitle(QString::fromLocal8Bit(argv[2]));
     window.setGeometry(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
-    window.winId(); // creates the X window, so that its class can be set before it is mapped
+    window.winId();  // creates the X window, so that its class can be set before it is mapped
 
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
         const QByteArray windowClass = QByteArray(argv[1]).toLower() + '\0' + argv[1] + '\0';
-        xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
-                            XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, windowClass.size(), windowClass.constData());
+        xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), XCB_ATOM_WM_CLASS,
+                            XCB_ATOM_STRING, 8, windowClass.size(), windowClass.constData());
     }
     window.show();
     return app.exec();

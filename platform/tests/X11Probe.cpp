@@ -7,7 +7,10 @@
 
 X11Probe::X11Probe() : display_(XOpenDisplay(nullptr)) {}
 
-unsigned long X11Probe::atom(const char* name) { return XInternAtom(display_, name, False); }
+unsigned long X11Probe::atom(const char* name)
+{
+    return XInternAtom(display_, name, False);
+}
 
 X11Probe::~X11Probe()
 {
@@ -31,9 +34,12 @@ unsigned long checkWindowOf(Display* display, unsigned long window, Atom check)
     return found;
 }
 
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
-} // namespace
+}  // namespace
 
 // A window manager that ended leaves the root's property behind; its check
 // window, which names itself, is gone with it.
@@ -56,8 +62,8 @@ bool X11Probe::managed(Window window)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(display_, window, atom("WM_STATE"), 0, 2, False, AnyPropertyType, &type, &format, &count,
-                       &after, &data);
+    XGetWindowProperty(display_, window, atom("WM_STATE"), 0, 2, False, AnyPropertyType, &type, &format, &count, &after,
+                       &data);
     const bool found = data && count >= 1;
     if (data)
         XFree(data);
@@ -97,16 +103,18 @@ void X11Probe::requestMaximized(Window window)
     event.xclient.window = window;
     event.xclient.message_type = atom("_NET_WM_STATE");
     event.xclient.format = 32;
-    event.xclient.data.l[0] = 1; // add
+    event.xclient.data.l[0] = 1;  // add
     event.xclient.data.l[1] = long(atom("_NET_WM_STATE_MAXIMIZED_VERT"));
     event.xclient.data.l[2] = long(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
     event.xclient.data.l[3] = 2;
-    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(display_, False);
 }
 
-int X11Probe::screenWidth() { return DisplayWidth(display_, DefaultScreen(display_)); }
+int X11Probe::screenWidth()
+{
+    return DisplayWidth(display_, DefaultScreen(display_));
+}
 
 X11Probe::Window X11Probe::createWindow(const std::string& windowClass, const std::string& title, bool withClass)
 {

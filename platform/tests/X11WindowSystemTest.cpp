@@ -1,10 +1,10 @@
 // The X11 window system against real windows of real processes: the board
 // program and a plain test window, with no window manager and under openbox.
+#include "platform/X11WindowSystem.h"
 #include "platform/Ansi.h"
 #include "platform/tests/ChildProcess.h"
-#include "shared_ui/Texts.h"
 #include "platform/tests/X11Probe.h"
-#include "platform/X11WindowSystem.h"
+#include "shared_ui/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ namespace {
 
 // Polls until the condition holds or 10 s have passed; X11 does everything
 // asynchronously.
-template <typename Condition> bool waitFor(Condition condition)
+template <typename Condition>
+bool waitFor(Condition condition)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < end) {
@@ -39,8 +40,7 @@ std::vector<std::string> readLines(const std::filesystem::path& path)
     return lines;
 }
 
-class X11Test : public ::testing::Test
-{
+class X11Test : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -64,8 +64,7 @@ const QByteArray kBoardClass = "Chess";
 // An X server without -noreset resets when its last client leaves, and drops
 // the connections that arrive meanwhile; one connection held for the whole
 // run keeps it from resetting between tests.
-class ServerKeeper : public ::testing::Environment
-{
+class ServerKeeper : public ::testing::Environment {
 public:
     void SetUp() override
     {
@@ -79,7 +78,7 @@ private:
 };
 [[maybe_unused]] auto* const serverKeeper = ::testing::AddGlobalTestEnvironment(new ServerKeeper);
 
-} // namespace
+}  // namespace
 
 TEST_F(X11Test, BoardWindowIsFoundByWholeClassAndTitleWithoutRegardToCase)
 {
@@ -89,16 +88,15 @@ TEST_F(X11Test, BoardWindowIsFoundByWholeClassAndTitleWithoutRegardToCase)
     const auto handle = waitForWindow(kBoardClass, title);
     ASSERT_NE(handle, 0u);
 
-    struct Case
-    {
+    struct Case {
         QByteArray windowClass;
         QByteArray title;
         bool found;
     };
     const Case cases[] = {
-        {"chess", "SARVOLENT  ", true},  {"CHESS", "sarvolent  ", true},   {"Chess", "Sarvolent ", false},
-        {"Chess", "Sarvolent   ", false}, {"Chess", " Sarvolent  ", false}, {"Chess", "Sarvolent\t ", false},
-        {"Chess", "Sarvolenx  ", false}, {"Chess", "Sarvolent   *", false}, {"Ches", "Sarvolent  ", false},
+        {"chess", "SARVOLENT  ", true},   {"CHESS", "sarvolent  ", true},    {"Chess", "Sarvolent ", false},
+        {"Chess", "Sarvolent   ", false}, {"Chess", " Sarvolent  ", false},  {"Chess", "Sarvolent\t ", false},
+        {"Chess", "Sarvolenx  ", false},  {"Chess", "Sarvolent   *", false}, {"Ches", "Sarvolent  ", false},
         {"Chess ", "Sarvolent  ", false},
     };
     for (const Case& c : cases)
@@ -118,8 +116,8 @@ TEST_F(X11Test, SecondTitleIsFoundWhenOnlyItExists)
 TEST_F(X11Test, TitleOnlyLookupFindsAnyClassButNotTheCallersOwnWindows)
 {
     X11Probe probe;
-    probe.createWindow("Own", "Probe Title", true);      // this process's own: skipped
-    probe.createWindow("", "Classless Title", false);    // a helper window without a class: skipped
+    probe.createWindow("Own", "Probe Title", true);    // this process's own: skipped
+    probe.createWindow("", "Classless Title", false);  // a helper window without a class: skipped
     EXPECT_EQ(windows.findWindowByTitle("Probe Title"), 0u);
     EXPECT_EQ(windows.findWindowByTitle("Classless Title"), 0u);
     EXPECT_NE(windows.findWindow("Own", "probe title"), 0u);
@@ -133,8 +131,8 @@ TEST_F(X11Test, TitleOnlyLookupFindsAnyClassButNotTheCallersOwnWindows)
 
 TEST_F(X11Test, ThousandPostedMessagesArriveCompleteAndInOrder)
 {
-    const auto record = std::filesystem::temp_directory_path()
-        / ("tarnel-board-record-" + std::to_string(::getpid()) + ".txt");
+    const auto record =
+        std::filesystem::temp_directory_path() / ("tarnel-board-record-" + std::to_string(::getpid()) + ".txt");
     std::filesystem::remove(record);
     ChildProcess board({BOARD_PROGRAM, "--record", record.string()});
     const auto handle = waitForWindow(kBoardClass, "Sarvolent  ");
@@ -192,8 +190,7 @@ TEST_F(X11Test, NothingIsFoundOrDoneWithoutADisplay)
 }
 
 // Place and state of a window, with no window manager and under a reparenting one.
-class X11GeometryTest : public X11Test, public ::testing::WithParamInterface<bool>
-{
+class X11GeometryTest : public X11Test, public ::testing::WithParamInterface<bool> {
 protected:
     void TearDown() override
     {
@@ -205,8 +202,8 @@ protected:
     // start: a window mapped while openbox starts up can be missed by it.
     WindowSystem::Handle startWindow()
     {
-        window = std::make_unique<ChildProcess>(std::vector<std::string>{
-            TEST_WINDOW_PROGRAM, "Probe", "Geometry Probe", "100", "120", "300", "200"});
+        window = std::make_unique<ChildProcess>(
+            std::vector<std::string>{TEST_WINDOW_PROGRAM, "Probe", "Geometry Probe", "100", "120", "300", "200"});
         WindowSystem::Handle handle = 0;
         waitFor([&] {
             handle = windows.findWindow("Probe", "Geometry Probe");
@@ -242,15 +239,16 @@ TEST_P(X11GeometryTest, OuterRectangleAndMoveKeepTheSize)
     ASSERT_TRUE(waitFor([&] {
         outer = windows.outerRect(handle);
         return managed ? outer.width() > 300 && outer.height() > 200 : outer == QRect(100, 120, 300, 200);
-    })) << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+    })) << outer.x()
+        << "," << outer.y() << " " << outer.width() << "x" << outer.height();
 
     // Twice, as at two starts of a program: the place must not drift by the frame.
     for (const QPoint target : {QPoint(250, 180), QPoint(40, 60), QPoint(40, 60)}) {
         windows.move(handle, target.x(), target.y());
         QRect now;
         EXPECT_TRUE(waitFor([&] { return (now = windows.outerRect(handle)) == QRect(target, outer.size()); }))
-            << "to " << target.x() << "," << target.y() << ": " << now.x() << "," << now.y() << " "
-            << now.width() << "x" << now.height();
+            << "to " << target.x() << "," << target.y() << ": " << now.x() << "," << now.y() << " " << now.width()
+            << "x" << now.height();
     }
 }
 
@@ -287,7 +285,7 @@ TEST_P(X11GeometryTest, MinimizedStateAndShowNormal)
 TEST_P(X11GeometryTest, FrameExtentsAreKnownBeforeAWindowIsMapped)
 {
     const bool managed = GetParam();
-    const auto handle = startWindow(); // openbox, when managed, runs from here on
+    const auto handle = startWindow();  // openbox, when managed, runs from here on
     ASSERT_NE(handle, 0u);
     const auto unmapped = probe.createWindow("Probe", "Not mapped yet", true);
     const std::optional<QMargins> frame = windows.frameExtents(unmapped);

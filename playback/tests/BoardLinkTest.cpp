@@ -3,21 +3,25 @@
 using Post = FakeWindowSystem::Post;
 
 namespace {
-Post reset(WindowSystem::Handle window) { return {window, 1085, 1026, 0}; }
+Post reset(WindowSystem::Handle window)
+{
+    return {window, 1085, 1026, 0};
 }
+}  // namespace
 
 TEST(BoardLink, FindsTheBoardWindowOnlyByItsExactClassAndTitle)
 {
-    const struct { const char* windowClass; const char* title; bool found; } cases[] = {
-        {"Chess", "Sarvolent  ", true},
-        {"Chess", "Sarvolent   *", true},  // only the second title present
-        {"chess", "SARVOLENT  ", true},    // letter case does not count
-        {"Chess", "Sarvolent ", false},    // one blank
-        {"Chess", "Sarvolent   ", false},  // three blanks without the asterisk
-        {"Chess", "Sarvolent", false},
-        {"Chess", " Sarvolent  ", false},
-        {"Chess", "Sarvolent    *", false},
-        {"Board", "Sarvolent  ", false},
+    const struct {
+        const char* windowClass;
+        const char* title;
+        bool found;
+    } cases[] = {
+        {"Chess", "Sarvolent  ", true},     {"Chess", "Sarvolent   *", true},  // only the second title present
+        {"chess", "SARVOLENT  ", true},                                        // letter case does not count
+        {"Chess", "Sarvolent ", false},                                        // one blank
+        {"Chess", "Sarvolent   ", false},                                      // three blanks without the asterisk
+        {"Chess", "Sarvolent", false},      {"Chess", " Sarvolent  ", false},
+        {"Chess", "Sarvolent    *", false}, {"Board", "Sarvolent  ", false},
     };
     for (const auto& c : cases) {
         FakeWindowSystem windows;
@@ -39,9 +43,12 @@ TEST(BoardLink, PrefersTheFirstTitleWhenBothExist)
 
 TEST(BoardLink, RestoresOnlyARecordedPlaceAboveMinus100)
 {
-    const struct { int top, left; bool restored; } cases[] = {
+    const struct {
+        int top, left;
+        bool restored;
+    } cases[] = {
         {-100, -100, false}, {-100, 10, false}, {10, -100, false}, {-5000, 10, false},
-        {-99, -99, true}, {0, 0, true}, {-50, 700, true},
+        {-99, -99, true},    {0, 0, true},      {-50, 700, true},
     };
     for (const auto& c : cases) {
         FakeWindowSystem windows;
@@ -50,7 +57,7 @@ TEST(BoardLink, RestoresOnlyARecordedPlaceAboveMinus100)
         BoardLink link(windows);
         link.BoardTop = c.top;
         link.BoardLeft = c.left;
-        link.RestoreBoardWindow(); // before any lookup: nothing to restore
+        link.RestoreBoardWindow();  // before any lookup: nothing to restore
         EXPECT_EQ(windows.moveCalls(), 0);
 
         link.FindBoardWindow();
@@ -58,7 +65,7 @@ TEST(BoardLink, RestoresOnlyARecordedPlaceAboveMinus100)
         SCOPED_TRACE(testing::Message() << c.top << ", " << c.left);
         EXPECT_EQ(windows.window(window).minimized, !c.restored);
         const QRect expected = c.restored ? QRect(c.left, c.top, 400, 380) : QRect(300, 200, 400, 380);
-        EXPECT_EQ(windows.window(window).rect, expected); // size kept
+        EXPECT_EQ(windows.window(window).rect, expected);  // size kept
     }
 }
 
@@ -77,7 +84,7 @@ TEST_F(PlaybackFixture, NewClearsTheBoxesResetsTheStepperAndPostsTheReset)
         EXPECT_EQ(display.vych[colour], "");
         EXPECT_EQ(display.figura[colour], "");
     }
-    EXPECT_EQ(display.chkSach, true); // New leaves the check box alone
+    EXPECT_EQ(display.chkSach, true);  // New leaves the check box alone
     EXPECT_EQ(playback.stepper.TextPos, 1);
     EXPECT_EQ(playback.stepper.MoveCount, 0);
     EXPECT_TRUE(playback.stepper.WhiteNext);
@@ -126,7 +133,7 @@ TEST_F(PlaybackFixture, AMoveRecordsTheBoardPlaceUnlessMinimizedAndAlwaysTheMain
     windows.window(boardWindow).rect = QRect(-8, -3, 400, 400);
     windows.window(boardWindow).minimized = true;
     playback.Vyloz(1, "e5");
-    EXPECT_EQ(playback.board.BoardTop, 20); // the last place seen
+    EXPECT_EQ(playback.board.BoardTop, 20);  // the last place seen
     EXPECT_EQ(playback.board.BoardLeft, 30);
     EXPECT_EQ(mainPlaceRecorded, 2);
 
@@ -135,7 +142,7 @@ TEST_F(PlaybackFixture, AMoveRecordsTheBoardPlaceUnlessMinimizedAndAlwaysTheMain
     EXPECT_EQ(playback.board.BoardTop, -3);
     EXPECT_EQ(playback.board.BoardLeft, -8);
 
-    playback.Vyloz(1, "Nf9"); // rejected: nothing posted, nothing recorded
+    playback.Vyloz(1, "Nf9");  // rejected: nothing posted, nothing recorded
     EXPECT_EQ(mainPlaceRecorded, 3);
 }
 
@@ -144,7 +151,7 @@ TEST_F(PlaybackFixture, ABoardWindowClosedSinceTheLookupKeepsItsLastPlace)
     playback.Vyloz(0, "e4");
     ASSERT_EQ(playback.board.BoardTop, 20);
     windows.removeWindow(boardWindow);
-    playback.board.ZjistiPolohy(); // the handle of the last lookup is stale now
+    playback.board.ZjistiPolohy();  // the handle of the last lookup is stale now
     EXPECT_EQ(playback.board.BoardTop, 20);
     EXPECT_EQ(playback.board.BoardLeft, 30);
 }

@@ -32,14 +32,13 @@ bool isResult(const QString& token)
 // What the stepper must do with a game's window, read from the PGN's meaning:
 // the moves up to the first token that is neither a move number, a move nor a
 // result (a comment, a variation, a NAG, a null move, a cut token).
-struct Expected
-{
+struct Expected {
     bool firstMoveFound = false;
     std::vector<int> codes;
-    std::vector<int> notices;     ///< promotion notices, in order
-    int clicks = 0;               ///< clicks that play the moves above (and the result)
-    std::optional<QString> result; ///< reached in order: the result message's token
-    bool stoppedAtNonMove = false; ///< a whole token that is no move follows the moves
+    std::vector<int> notices;       // promotion notices, in order
+    int clicks = 0;                 // clicks that play the moves above (and the result)
+    std::optional<QString> result;  // reached in order: the result message's token
+    bool stoppedAtNonMove = false;  // a whole token that is no move follows the moves
 };
 
 bool endsWithDelimiter(const QByteArray& window)
@@ -98,7 +97,7 @@ Expected expectedPlay(const QByteArray& window)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(PlaybackFixture, EveryGameOfTheDatabasePlaysItsMovesUpToItsResult)
 {
@@ -140,14 +139,15 @@ TEST_F(PlaybackFixture, EveryGameOfTheDatabasePlaysItsMovesUpToItsResult)
         const bool ok = postedCodes() == expected.codes && dialogs.messages() == messages;
         if (!ok && ++failures <= 5)
             ADD_FAILURE() << "game at offset " << offset << ": " << expected.codes.size() << " moves expected, "
-                          << postedCodes().size() << " posted; messages: "
-                          << dialogs.messages().join(" | ").toStdString();
+                          << postedCodes().size()
+                          << " posted; messages: " << dialogs.messages().join(" | ").toStdString();
 
         // The token after the moves is not a move: it is rejected or taken as the result.
         if (expected.stoppedAtNonMove) {
             windows.clearPosts();
             playback.moveFromDatabase(appDir, offset);
-            EXPECT_TRUE(postedCodes().empty()) << "offset " << offset << ": " << dialogs.messages().join(" | ").toStdString();
+            EXPECT_TRUE(postedCodes().empty())
+                << "offset " << offset << ": " << dialogs.messages().join(" | ").toStdString();
             ++stoppedAtNonMove;
         }
         ++played;
@@ -157,5 +157,5 @@ TEST_F(PlaybackFixture, EveryGameOfTheDatabasePlaysItsMovesUpToItsResult)
                 played, withResult, stoppedAtNonMove, withoutFirstMove);
     EXPECT_EQ(played, static_cast<int>(offsets.size()));
     EXPECT_GT(withResult, 14000);
-    EXPECT_EQ(withoutFirstMove, 79); // games from a FEN position and the forfeit
+    EXPECT_EQ(withoutFirstMove, 79);  // games from a FEN position and the forfeit
 }

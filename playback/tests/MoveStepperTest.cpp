@@ -19,8 +19,7 @@ std::vector<int> codesOf(const std::vector<std::pair<int, const char*>>& moves)
 }
 
 // The Lisvor program's stepper playing one file.
-struct StepperTest : PlaybackFixture
-{
+struct StepperTest : PlaybackFixture {
     QTemporaryDir dir;
     QString path = dir.filePath("game.pgn");
 
@@ -40,19 +39,21 @@ struct StepperTest : PlaybackFixture
     QString lastMessage() const { return dialogs.messages().value(dialogs.messages().size() - 1); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(KusLf, ReadsTokensBetweenBlanksTabsAndLineEnds)
 {
-    const QString text = "  1.e4\te5\r\n\x0b""2.Nf3  ";
+    const QString text = "  1.e4\te5\r\n\x0b"
+                         "2.Nf3  ";
     int pos = 1;
     EXPECT_EQ(KusLf(pos, text), "1.e4");
-    EXPECT_EQ(pos, 7); // at the delimiter after the token
+    EXPECT_EQ(pos, 7);  // at the delimiter after the token
     EXPECT_EQ(KusLf(pos, text), "e5");
-    EXPECT_EQ(KusLf(pos, text), "\x0b""2.Nf3"); // other control characters belong to a token
+    EXPECT_EQ(KusLf(pos, text), "\x0b"
+                                "2.Nf3");  // other control characters belong to a token
     const int end = pos;
     EXPECT_EQ(KusLf(pos, text), "");
-    EXPECT_EQ(pos, end); // only delimiters left: position unchanged
+    EXPECT_EQ(pos, end);  // only delimiters left: position unchanged
     int past = 100;
     EXPECT_EQ(KusLf(past, text), "");
     EXPECT_EQ(past, 100);
@@ -62,8 +63,8 @@ TEST_F(StepperTest, PlaysMovesWithJoinedOrSeparateNumbersUpToTheResult)
 {
     const std::vector<int> expected = codesOf({{0, "e4"}, {1, "e5"}, {0, "Nf3"}, {1, "Nc6"}, {0, "Bb5"}, {1, "a6"}});
     ASSERT_EQ(expected[0], 1571);
-    for (const QByteArray& moves : {QByteArray("1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 1-0"),
-                                   QByteArray("1. e4 e5 2. Nf3\r\nNc6 3.\r\nBb5 a6 1-0\r\n")}) {
+    for (const QByteArray& moves :
+         {QByteArray("1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 1-0"), QByteArray("1. e4 e5 2. Nf3\r\nNc6 3.\r\nBb5 a6 1-0\r\n")}) {
         SCOPED_TRACE(moves.constData());
         writeGame(header + moves);
         playback.New();
@@ -81,7 +82,7 @@ TEST_F(StepperTest, PlaysMovesWithJoinedOrSeparateNumbersUpToTheResult)
 
         click();
         EXPECT_EQ(dialogs.messages(), QStringList({"The result is 1-0", LoadText(191)}));
-        click(); // the result changes no state: the next token is read
+        click();  // the result changes no state: the next token is read
         EXPECT_EQ(dialogs.messages().size(), 4);
     }
 }
@@ -100,7 +101,12 @@ TEST_F(StepperTest, WhiteMoveClearsBlacksBoxes)
 
 TEST_F(StepperTest, ResultsInEitherTurn)
 {
-    const struct { const char* moves; int clicks; QStringList lastMessages; int posts; } cases[] = {
+    const struct {
+        const char* moves;
+        int clicks;
+        QStringList lastMessages;
+        int posts;
+    } cases[] = {
         // after White's move the result begins with 1 or 0 and ends Black's turn
         {"1.e4 e5 2.Kf1 1/2-1/2", 4, {"The result is 1/2-1/2", LoadText(191)}, 3},
         {"1.e4 0-1", 2, {"The result is 0-1", LoadText(191)}, 1},
@@ -141,7 +147,7 @@ TEST_F(StepperTest, FindsTheFirstMoveAmongTheFirst51Tokens)
     dialogs.clear();
     click();
     EXPECT_EQ(dialogs.messages(), QStringList({LoadText(159), LoadText(191)}));
-    EXPECT_GT(playback.stepper.TextPos, 1); // opened: the next click reads on
+    EXPECT_GT(playback.stepper.TextPos, 1);  // opened: the next click reads on
 }
 
 TEST_F(StepperTest, ATextOfDelimitersOnlyStaysUnopened)
@@ -165,7 +171,7 @@ TEST_F(StepperTest, AfterThe300thClickEveryClickPlaysItsMoveThenTellsTheLimit)
 
     click();
     EXPECT_EQ(postedCodes().size(), 301u);
-    EXPECT_EQ(postedCodes().back(), testkit::encodeSan("Nf3", 0)->code); // move 151
+    EXPECT_EQ(postedCodes().back(), testkit::encodeSan("Nf3", 0)->code);  // move 151
     EXPECT_EQ(dialogs.messages(), QStringList({LoadText(161), LoadText(191)}));
     click();
     EXPECT_EQ(postedCodes().size(), 302u);
@@ -174,14 +180,23 @@ TEST_F(StepperTest, AfterThe300thClickEveryClickPlaysItsMoveThenTellsTheLimit)
     playback.New();
     dialogs.clear();
     click();
-    EXPECT_TRUE(dialogs.shown.empty()); // New starts the count again
+    EXPECT_TRUE(dialogs.shown.empty());  // New starts the count again
 }
 
 TEST_F(StepperTest, MoveNumbersAreShownAsReadWhateverTheirSize)
 {
-    const struct { const char* token; const char* shown; } cases[] = {
-        {"12.e4", "12"}, {"007.e4", "7"}, {"40000.e4", "40000"}, {"-40000.e4", "-40000"},
-        {"99999999999999999999.e4", "99999999999999999999"}, {"abc.e4", "0"}, {".e4", "0"}, {"3a.e4", "3"},
+    const struct {
+        const char* token;
+        const char* shown;
+    } cases[] = {
+        {"12.e4", "12"},
+        {"007.e4", "7"},
+        {"40000.e4", "40000"},
+        {"-40000.e4", "-40000"},
+        {"99999999999999999999.e4", "99999999999999999999"},
+        {"abc.e4", "0"},
+        {".e4", "0"},
+        {"3a.e4", "3"},
     };
     for (const auto& c : cases) {
         writeGame(QByteArray("1.d4 d5 ") + c.token);
@@ -212,9 +227,9 @@ TEST_F(StepperTest, FileSizeLimitAndUnopenableFile)
     playback.moveFromFile(missing);
     EXPECT_EQ(dialogs.messages(), QStringList("The file " + missing + " cannot be opened."));
     EXPECT_EQ(playback.stepper.TextPos, 1);
-    EXPECT_FALSE(QFile::exists(missing)); // never created
+    EXPECT_FALSE(QFile::exists(missing));  // never created
     dialogs.clear();
-    playback.moveFromFile(dir.path()); // a folder is no file
+    playback.moveFromFile(dir.path());  // a folder is no file
     EXPECT_EQ(dialogs.messages(), QStringList("The file " + dir.path() + " cannot be opened."));
 }
 
@@ -240,6 +255,6 @@ TEST_F(PlaybackFixture, DatabaseWindowStartsAtTheOffsetAndIsBlankPastTheEnd)
     playback.moveFromDatabase(appDir, first.size());
     EXPECT_EQ(playback.stepper.GameText.size(), 1800);
     EXPECT_EQ(postedCodes(), (std::vector<int>{1571, 9764}));
-    playback.moveFromDatabase(appDir, first.size()); // the rest is blanks: no token
+    playback.moveFromDatabase(appDir, first.size());  // the rest is blanks: no token
     EXPECT_EQ(dialogs.messages(), QStringList({"The result is ", LoadText(132)}));
 }

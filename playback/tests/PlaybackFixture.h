@@ -10,14 +10,13 @@
 #include <vector>
 
 // The move boxes of a main window, as plain values.
-struct FakeMoveDisplay : MoveDisplay
-{
+struct FakeMoveDisplay : MoveDisplay {
     static inline const QString Untouched = QStringLiteral("(untouched)");
     QString na[2] = {Untouched, Untouched};
     QString vych[2] = {Untouched, Untouched};
     QString figura[2] = {Untouched, Untouched};
     QString tah = Untouched;
-    std::optional<bool> chkSach; ///< none until written
+    std::optional<bool> chkSach;  // none until written
 
     void setTxtNa(int colour, const QString& text) override { na[colour] = text; }
     void setTxtVych(int colour, const QString& text) override { vych[colour] = text; }
@@ -27,8 +26,7 @@ struct FakeMoveDisplay : MoveDisplay
 };
 
 // A playback wired to recording fakes, with a board window of title text 150.
-struct PlaybackFixture : ::testing::Test
-{
+struct PlaybackFixture : ::testing::Test {
     RecordingDialogs dialogs;
     FakeMoveDisplay display;
     FakeWindowSystem windows;
@@ -37,10 +35,9 @@ struct PlaybackFixture : ::testing::Test
 
     explicit PlaybackFixture(int endNoticeText = Playback::TarnelEndNotice)
         : playback(dialogs, display, windows, endNoticeText)
-    {
-    }
+    {}
 
-    /// Codes of the moves posted to the board so far.
+    // Codes of the moves posted to the board so far.
     std::vector<int> postedCodes() const
     {
         std::vector<int> codes;
@@ -50,7 +47,7 @@ struct PlaybackFixture : ::testing::Test
         return codes;
     }
 
-    /// The messages shown so far as text numbers; 0 for a text not in the table.
+    // The messages shown so far as text numbers; 0 for a text not in the table.
     std::vector<int> messageNumbers() const
     {
         std::vector<int> numbers;

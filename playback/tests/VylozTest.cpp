@@ -1,18 +1,17 @@
-#include "playback/tests/PlaybackFixture.h"
 #include "playback/SanDecoder.h"
+#include "playback/tests/PlaybackFixture.h"
 
 namespace {
 
-const char* const U = "(untouched)"; // a box the call does not write
+const char* const U = "(untouched)";  // a box the call does not write
 constexpr int NoPost = -1;
 enum Check { Unset, Ticked, Unticked };
 
-struct Case
-{
+struct Case {
     int colour;
     const char* move;
-    int code;                  // NoPost when nothing is posted
-    std::vector<int> messages; // text numbers in the order shown
+    int code;                   // NoPost when nothing is posted
+    std::vector<int> messages;  // text numbers in the order shown
     const char* na;
     const char* vych;
     const char* figura;
@@ -37,10 +36,10 @@ const Case cases[] = {
     {0, "exd8=N", 1311, {138}, "d8", "e", "pawn", Unticked},
     {1, "a1=R#", 9728, {140}, "a1", "--", "pawn", Ticked},
     {0, "Qh5#+", 5692, {}, "h5", "--", "Q", Ticked},
-    {0, "Nid7", 2590, {}, "d7", "--", "N", Unticked},     // origin i travels as none
-    {0, "N9d7", 18974, {}, "d7", "--", "N", Unticked},    // ... with the rank flag for 9
-    {1, "K9h8", 31295, {}, "h8", "--", "K", Unticked},    // the largest code
-    {0, "O-O+", 6448, {}, "g1", "e", "K", Ticked},    // castling with check is a move
+    {0, "Nid7", 2590, {}, "d7", "--", "N", Unticked},   // origin i travels as none
+    {0, "N9d7", 18974, {}, "d7", "--", "N", Unticked},  // ... with the rank flag for 9
+    {1, "K9h8", 31295, {}, "h8", "--", "K", Unticked},  // the largest code
+    {0, "O-O+", 6448, {}, "g1", "e", "K", Ticked},      // castling with check is a move
     {1, "O-O-O#", 14615, {}, "c8", "e", "K", Ticked},
     {0, "O-O+#", NoPost, {133, 132}, U, U, U, Unset},
     {0, "O-O++", NoPost, {133, 132}, U, U, U, Unset},
@@ -58,7 +57,7 @@ const Case cases[] = {
     {0, "=#", NoPost, {137, 132}, U, U, U, Ticked},
     {0, "e8=K", NoPost, {142, 132}, U, U, U, Unticked},
     {0, "e8Q", NoPost, {144, 132}, U, U, U, Unticked},
-    {0, "i8=Q", NoPost, {141, 148, 132}, "i8", "--", "pawn", Unticked}, // notice, then a later fault
+    {0, "i8=Q", NoPost, {141, 148, 132}, "i8", "--", "pawn", Unticked},  // notice, then a later fault
     {0, "Pe4", NoPost, {143, 132}, U, U, U, Unticked},
     {0, "xd5", NoPost, {143, 132}, U, U, U, Unticked},
     {0, "e4x", NoPost, {143, 132}, U, U, U, Unticked},
@@ -77,7 +76,7 @@ const Case cases[] = {
     {1, "Ra0", NoPost, {149, 132}, "a0", "--", "R", Unticked},
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PlaybackFixture, VylozShowsPostsAndRejectsAsWritten)
 {
@@ -124,8 +123,8 @@ TEST_F(PlaybackFixture, WithoutABoardWindowAMoveIsReportedWithoutTheEndNotice)
     playback.Vyloz(0, "e4");
     EXPECT_EQ(messageNumbers(), std::vector<int>{152});
     EXPECT_TRUE(windows.posts().empty());
-    EXPECT_EQ(display.na[0], "e4"); // shown before the lookup
-    EXPECT_EQ(playback.board.BoardTop, BoardLink::NotRecorded); // ZjistiPolohy did not run
+    EXPECT_EQ(display.na[0], "e4");                              // shown before the lookup
+    EXPECT_EQ(playback.board.BoardTop, BoardLink::NotRecorded);  // ZjistiPolohy did not run
 }
 
 TEST_F(PlaybackFixture, CastlingLeavesTheCheckBoxAsThePreviousMoveSetIt)

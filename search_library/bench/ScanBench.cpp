@@ -54,8 +54,7 @@ double bestSeconds(const std::function<void()>& work)
 std::int32_t najdi(std::int32_t start, std::int32_t* next, const char* white, std::int32_t whiteOn)
 {
     const std::int32_t length = static_cast<std::int32_t>(std::strlen(white));
-    return Najdi_(start, next, "", 0, 0, "", 0, 0, "", 0, 0, white, length, whiteOn, "", 0, 0,
-                  "", 0, 0, "", 0, 0);
+    return Najdi_(start, next, "", 0, 0, "", 0, 0, "", 0, 0, white, length, whiteOn, "", 0, 0, "", 0, 0, "", 0, 0);
 }
 
 }  // namespace
@@ -71,7 +70,8 @@ int main(int argc, char** argv)
             copies = std::atoi(argv[i + 1]);
     }
     std::printf("preparing the database...\n");
-    const fs::path database = given.empty() ? fs::path() : fs::absolute(given); // before the sandbox moves the current directory
+    const fs::path database =
+        given.empty() ? fs::path() : fs::absolute(given);  // before the sandbox moves the current directory
     if (!given.empty() && !fs::is_regular_file(database)) {
         std::fprintf(stderr, "no database at %s\n", database.c_str());
         return 1;
@@ -93,10 +93,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const double read = bestSeconds([&] { testkit::plainRead(sandbox.databasePath().string()); });
-    std::printf("(a) Najdi_ full scan, White matching no game: %8.1f ms %8.0f MB/s\n",
-                scan * 1e3, megabytes / scan);
-    std::printf("(b) plain read() of 1,000,000 bytes a call:   %8.1f ms %8.0f MB/s\n",
-                read * 1e3, megabytes / read);
+    std::printf("(a) Najdi_ full scan, White matching no game: %8.1f ms %8.0f MB/s\n", scan * 1e3, megabytes / scan);
+    std::printf("(b) plain read() of 1,000,000 bytes a call:   %8.1f ms %8.0f MB/s\n", read * 1e3, megabytes / read);
     std::printf("    ratio (b time / a time): %.2f\n", read / scan);
 
     int collected = 0;
@@ -110,8 +108,8 @@ int main(int argc, char** argv)
                 break;
         }
     });
-    std::printf("(c) %d closely packed games by resumed calls: %.2f ms total, %.1f us a call\n",
-                collected, collect * 1e3, collect * 1e6 / collected);
+    std::printf("(c) %d closely packed games by resumed calls: %.2f ms total, %.1f us a call\n", collected,
+                collect * 1e3, collect * 1e6 / collected);
 
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);

@@ -54,7 +54,7 @@ protected:
 TEST_F(NajdiChunks, GamesNearAndAcrossTheFirstChunksEnd)
 {
     db.fillTo(Chunk - 700);
-    const std::int32_t inside = db.add("Inside", 400);                  // ends 300 bytes before the chunk's end
+    const std::int32_t inside = db.add("Inside", 400);                 // ends 300 bytes before the chunk's end
     const std::int32_t straddling = db.add("Straddling", 1000, true);  // NUL before the chunk's end
     const std::int32_t after = db.add("After", 500);
     db.fillTo(2300000);

@@ -42,8 +42,10 @@ const std::string noEco = "[Event \"E\"]\r\n[Site \"S\"]\r\n[Date \"2000\"]\r\n[
 // Round before Date; Date still within 60 bytes of the Site value.
 const std::string roundFirstNear = "[Event \"E\"]\r\n[Site \"S\"]\r\n[Round \"1\"]\r\n[Date \"2000\"]\r\n"
                                    "[White \"W\"]\r\n[Black \"B\"]\r\n[Result \"1-0\"]\r\n[ECO \"A00\"]\r\n";
-const std::string roundFirstFar = "[Event \"E\"]\r\n[Site \"S\"]\r\n[Round \"1\"]\r\n[Annotator \"" + std::string(40, 'a') + "\"]\r\n"
-                                  "[Date \"2000\"]\r\n[White \"W\"]\r\n[Black \"B\"]\r\n[Result \"1-0\"]\r\n[ECO \"A00\"]\r\n";
+const std::string roundFirstFar =
+    "[Event \"E\"]\r\n[Site \"S\"]\r\n[Round \"1\"]\r\n[Annotator \"" + std::string(40, 'a') +
+    "\"]\r\n"
+    "[Date \"2000\"]\r\n[White \"W\"]\r\n[Black \"B\"]\r\n[Result \"1-0\"]\r\n[ECO \"A00\"]\r\n";
 
 std::vector<Case> cases()
 {
@@ -60,15 +62,21 @@ std::vector<Case> cases()
         {"case as in the value", full, 3, "Kasp", Outcome::Match},
         {"closing quote: whole value", full, 4, "Anand\"", Outcome::Match},
         {"closing quote with ?", full, 4, "An?nd\"", Outcome::Match},
-        {"closing quote: longer value", header("Oslo", "1990.05.12", "Kasparov", "Anand, V"), 4, "Anand\"", Outcome::NoMatch},
+        {"closing quote: longer value", header("Oslo", "1990.05.12", "Kasparov", "Anand, V"), 4, "Anand\"",
+         Outcome::NoMatch},
         {"empty criterion that is on", full, 3, "", Outcome::Match},
         {"criterion running to the next tag's bracket", full, 3, "Kasparov\"]\r\n", Outcome::Match},
         {"criterion running past the next tag's bracket", full, 3, "Kasparov\"]\r\n[", Outcome::TagMissing, -216},
-        {"Site bracket 59 bytes after the game", header("Oslo", "1990", "W", "B", std::string(47, 'e')), -1, "", Outcome::Match},
-        {"Site bracket 60 bytes after the game", header("Oslo", "1990", "W", "B", std::string(48, 'e')), -1, "", Outcome::TagMissing, -212},
+        {"Site bracket 59 bytes after the game", header("Oslo", "1990", "W", "B", std::string(47, 'e')), -1, "",
+         Outcome::Match},
+        {"Site bracket 60 bytes after the game", header("Oslo", "1990", "W", "B", std::string(48, 'e')), -1, "",
+         Outcome::TagMissing, -212},
         {"Date 64 bytes after the Site value", header(std::string(60, 's')), -1, "", Outcome::TagMissing, -213},
-        {"a matching Site criterion moves the window", header(std::string(60, 's')), 0, std::string(19, 's'), Outcome::Match},
-        {"tags on one line", "[Event \"E\"] [Site \"S\"] [Date \"D\"] [Round \"R\"] [White \"W\"] [Black \"B\"] [Result \"*\"] [ECO \"A\"]", 3, "W\"", Outcome::Match},
+        {"a matching Site criterion moves the window", header(std::string(60, 's')), 0, std::string(19, 's'),
+         Outcome::Match},
+        {"tags on one line",
+         "[Event \"E\"] [Site \"S\"] [Date \"D\"] [Round \"R\"] [White \"W\"] [Black \"B\"] [Result \"*\"] [ECO \"A\"]",
+         3, "W\"", Outcome::Match},
         {"no ECO, White fails first", noEco, 3, "Karpov", Outcome::NoMatch},
         {"no ECO, every criterion on matches", noEco, 3, "Kasparov", Outcome::TagMissing, -218},
         {"Round before Date, Date inside its window", roundFirstNear, -1, "", Outcome::TagMissing, -214},

@@ -54,8 +54,9 @@ TEST(MarkerSearch, MarkerAtEveryPositionAndCutByTheEnd)
 TEST(MarkerSearch, RandomTextsRichInNearMisses)
 {
     std::mt19937 random(20120601);
-    const std::string_view pieces[] = {"[Event \"", "[Event '", "[Ev", "[Eve", "v", "[", "\r\n",
-                                       "[ECO \"", std::string_view("\0", 1), "1. e4 e5 ", "x"};
+    const std::string_view pieces[] = {
+        "[Event \"", "[Event '", "[Ev", "[Eve", "v", "[", "\r\n", "[ECO \"", std::string_view("\0", 1),
+        "1. e4 e5 ", "x"};
     for (int round = 0; round < 300; ++round) {
         std::string text;
         const int count = static_cast<int>(random() % 80);

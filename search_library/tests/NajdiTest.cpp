@@ -40,7 +40,10 @@ TEST_F(NajdiSmall, ResultCodesOfBrokenDatabases)
         {"blank line before the first game", "\r\n" + good, 0, {-211, Found::Unwritten}},
         {"byte-order mark", "\xEF\xBB\xBF" + good, 0, {-211, Found::Unwritten}},
         {"no game marker at all", "just text\r\n", 0, {-219, Found::Unwritten}},
-        {"start inside the last game's move text", good, static_cast<std::int32_t>(good.size() - 10), {-219, Found::Unwritten}},
+        {"start inside the last game's move text",
+         good,
+         static_cast<std::int32_t>(good.size() - 10),
+         {-219, Found::Unwritten}},
         {"start at the end of the file", good, static_cast<std::int32_t>(good.size()), {-30, -1}},
         {"start past the end of the file", good, static_cast<std::int32_t>(good.size() + 1000), {-30, -1}},
         {"negative start", good, -1, {-210, Found::Unwritten}},
@@ -73,8 +76,8 @@ TEST_F(NajdiSmall, DatabaseThatIsNotAFile)
 
 TEST_F(NajdiSmall, FindsGamesInOrderAndResumesAtNextOffset)
 {
-    const std::string a = gameText(player("Anand")), b = gameText(player("Carlsen")),
-                      c = gameText(player("Anand, V")), d = gameText(player("Carlsen"));
+    const std::string a = gameText(player("Anand")), b = gameText(player("Carlsen")), c = gameText(player("Anand, V")),
+                      d = gameText(player("Carlsen"));
     const std::int32_t offB = static_cast<std::int32_t>(a.size()), offC = offB + static_cast<std::int32_t>(b.size()),
                        offD = offC + static_cast<std::int32_t>(c.size());
     sandbox.writeDatabase(a + b + c + d);
@@ -103,8 +106,12 @@ TEST_F(NajdiSmall, CriteriaOfEveryTag)
     const std::int32_t off = static_cast<std::int32_t>(other.size());
 
     const Query matching[] = {
-        Query().site("Wijk"),   Query().year("2013"),       Query().round("3.4\""),
-        Query().black("Aro"),   Query().result("1/2"),      Query().eco("E2?"),
+        Query().site("Wijk"),
+        Query().year("2013"),
+        Query().round("3.4\""),
+        Query().black("Aro"),
+        Query().result("1/2"),
+        Query().eco("E2?"),
         Query().site("W?jk").year("20").round("3").white("Carlsen, Magnus\"").black("").result("1/2-").eco("E21"),
     };
     for (const Query& q : matching)

@@ -49,9 +49,10 @@ TEST_F(NajdiRealGames, ShippedDatabaseVisitsEveryGame)
 TEST_F(NajdiRealGames, CriteriaFindWhatThePlainModelFinds)
 {
     const Query queries[] = {
-        Query().white("Carlsen"),    Query().black("Kasparov"),   Query().year("18"),
-        Query().eco("B9?"),          Query().result("0-1\""),     Query().site("?").round("1\""),
-        Query().white("Van N\xFCss"),      Query().year("2012.06").black("?a"),
+        Query().white("Carlsen"),     Query().black("Kasparov"),
+        Query().year("18"),           Query().eco("B9?"),
+        Query().result("0-1\""),      Query().site("?").round("1\""),
+        Query().white("Van N\xFCss"), Query().year("2012.06").black("?a"),
     };
     for (const Query& q : queries) {
         const std::vector<Found> found = sweep(q);

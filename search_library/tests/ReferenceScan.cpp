@@ -11,9 +11,8 @@ struct Tag {
     std::string_view pattern;
     std::int32_t missingCode;
 };
-constexpr Tag Tags[7] = {{"[Site \"", -212},  {"[Date \"", -213},   {"[Round \"", -214},
-                         {"[White \"", -215}, {"[Black \"", -216},  {"[Result \"", -217},
-                         {"[ECO \"", -218}};
+constexpr Tag Tags[7] = {{"[Site \"", -212},  {"[Date \"", -213},   {"[Round \"", -214}, {"[White \"", -215},
+                         {"[Black \"", -216}, {"[Result \"", -217}, {"[ECO \"", -218}};
 
 enum class Outcome { Match, NoMatch, Missing };
 

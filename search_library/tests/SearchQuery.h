@@ -48,10 +48,8 @@ inline Found callNajdi(std::int32_t start, const Query& q = Query())
     Found found;
     auto text = [&](int i) { return q.texts[i].data(); };
     auto length = [&](int i) { return static_cast<std::int32_t>(q.texts[i].size()); };
-    found.result = Najdi_(start, &found.next,
-                          text(0), length(0), q.flags[0], text(1), length(1), q.flags[1],
-                          text(2), length(2), q.flags[2], text(3), length(3), q.flags[3],
-                          text(4), length(4), q.flags[4], text(5), length(5), q.flags[5],
-                          text(6), length(6), q.flags[6]);
+    found.result = Najdi_(start, &found.next, text(0), length(0), q.flags[0], text(1), length(1), q.flags[1], text(2),
+                          length(2), q.flags[2], text(3), length(3), q.flags[3], text(4), length(4), q.flags[4],
+                          text(5), length(5), q.flags[5], text(6), length(6), q.flags[6]);
     return found;
 }

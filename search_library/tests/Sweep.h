@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search_library/tests/SearchQuery.h"
 #include "search_library/tests/ReferenceScan.h"
+#include "search_library/tests/SearchQuery.h"
 
 #include <string_view>
 #include <vector>

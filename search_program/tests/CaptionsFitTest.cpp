@@ -1,7 +1,7 @@
-#include "testing/CaptionFit.h"
-#include "search_program/tests/TarnelFixture.h"
 #include "search_program/TarnelInfo.h"
+#include "search_program/tests/TarnelFixture.h"
 #include "shared_ui/frmAbout.h"
+#include "testing/CaptionFit.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ std::string listed(const std::vector<std::string>& overflows)
     return all;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TarnelFixture, EveryCaptionFitsItsControlAtTheDesignSize)
 {

@@ -12,16 +12,15 @@ void leave(QWidget* box, Qt::FocusReason reason = Qt::TabFocusReason)
     QApplication::sendEvent(box, &out);
 }
 
-} // namespace
+}  // namespace
 
-class FoundGamesTest : public TarnelFixture
-{
+class FoundGamesTest : public TarnelFixture {
 protected:
     void SetUp() override
     {
         TarnelFixture::SetUp();
-        writeDatabase(game("Carlsen", "1.e4 e5 1-0", "\n") + game("Carlsen", "1.d4 d5 0-1", "\n")
-                      + game("Carlsen", "1.c4 c5 1/2-1/2", "\n"));
+        writeDatabase(game("Carlsen", "1.e4 e5 1-0", "\n") + game("Carlsen", "1.d4 d5 0-1", "\n") +
+                      game("Carlsen", "1.c4 c5 1/2-1/2", "\n"));
         ASSERT_TRUE(start());
         searchWhite(QStringLiteral("Carlsen"), true);
         ASSERT_EQ(window->found.FoundCount, 3);
@@ -31,9 +30,13 @@ protected:
 
 TEST_F(FoundGamesTest, LeavingTheCountBoxChecksIt)
 {
-    const struct { const char* typed; const char* after; bool message; } cases[] = {
+    const struct {
+        const char* typed;
+        const char* after;
+        bool message;
+    } cases[] = {
         {"2.9", " 2", false}, {"abc", " 0", false}, {"0", " 0", false},
-        {"7", " 3", true}, {"-1", " 3", true}, {"1e999", " 3", true},
+        {"7", " 3", true},    {"-1", " 3", true},   {"1e999", " 3", true},
     };
     for (const auto& c : cases) {
         dialogs.clear();
@@ -77,8 +80,8 @@ TEST_F(FoundGamesTest, DisplayTextShowsOneGameWithItsLinesOnLinesOfTheirOwn)
     ASSERT_TRUE(window->textWindow());
     const QStringList lines = window->textWindow()->Text1->toPlainText().split(u'\n');
     EXPECT_EQ(lines.first(), QStringLiteral("[Event \"Test\"]"));
-    EXPECT_EQ(lines.last(), QStringLiteral("1.e4 e5 1-0")); // cut before the next game, trailing line ends gone
-    EXPECT_EQ(lines.size(), 10); // eight tags, a blank line, the moves
+    EXPECT_EQ(lines.last(), QStringLiteral("1.e4 e5 1-0"));  // cut before the next game, trailing line ends gone
+    EXPECT_EQ(lines.size(), 10);                             // eight tags, a blank line, the moves
     EXPECT_TRUE(window->playback().stepper.GameText.startsWith(QStringLiteral("[Event \"Test\"]\n")));
 
     // No valid game: text 158, the window unchanged.
@@ -132,19 +135,28 @@ TEST_F(FoundGamesTest, AltDShowsTheTextAndRestoresAMinimizedTextWindow)
 
     QTest::keyPress(window.get(), Qt::Key_D, Qt::AltModifier);
     EXPECT_TRUE(window->comZobraz->hasFocus());
-    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier); // to the focused control
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);  // to the focused control
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->textWindow()->isMinimized(); }, 2000));
 }
 
 TEST_F(FoundGamesTest, LeavingTheCountBoxByAnAccessKeyChecksItBeforeTheClick)
 {
     window->show();
-    const struct { Qt::Key key; const char* button; } keys[] = {
-        {Qt::Key_M, "Command1"}, {Qt::Key_D, "comZobraz"}, {Qt::Key_E, "comPamet"}, {Qt::Key_N, "comNovy"},
-        {Qt::Key_R, "chkVsechno"},
+    const struct {
+        Qt::Key key;
+        const char* button;
+    } keys[] = {
+        {Qt::Key_M, "Command1"}, {Qt::Key_D, "comZobraz"},  {Qt::Key_E, "comPamet"},
+        {Qt::Key_N, "comNovy"},  {Qt::Key_R, "chkVsechno"},
     };
-    const struct { const char* typed; const char* after; bool message; } cases[] = {
-        {"7", " 3", true}, {"2.9", " 2", false}, {"-1", " 3", true},
+    const struct {
+        const char* typed;
+        const char* after;
+        bool message;
+    } cases[] = {
+        {"7", " 3", true},
+        {"2.9", " 2", false},
+        {"-1", " 3", true},
     };
     for (const auto& k : keys) {
         for (const auto& c : cases) {

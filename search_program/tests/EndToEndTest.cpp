@@ -1,7 +1,7 @@
 // The real Tarnel program and board program, from the ready-to-run tree, on a
 // real X server: a search typed with the keyboard, New, and moves played.
-#include "playback/SanDecoder.h"
 #include "platform/X11WindowSystem.h"
+#include "playback/SanDecoder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,7 +29,7 @@ QStringList recordLines(const QString& path)
     return QString::fromLatin1(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-/// Waits until the record holds at least n lines.
+// Waits until the record holds at least n lines.
 QStringList waitForRecord(const QString& path, int n)
 {
     QStringList lines;
@@ -38,7 +38,7 @@ QStringList waitForRecord(const QString& path, int n)
     return lines;
 }
 
-/// The first three half-moves of the first game whose White value begins with this prefix.
+// The first three half-moves of the first game whose White value begins with this prefix.
 QStringList firstMoves(const QString& database, const QByteArray& whitePrefix)
 {
     QFile file(database);
@@ -48,14 +48,14 @@ QStringList firstMoves(const QString& database, const QByteArray& whitePrefix)
     const qsizetype moves = data.indexOf("\n1.", at) + 1;
     QStringList halfMoves;
     for (QString token : QString::fromUtf8(data.mid(moves, 200)).split(QRegularExpression(QStringLiteral("\\s+")))) {
-        token.remove(QRegularExpression(QStringLiteral("^\\d+\\.+"))); // "12.e4" -> "e4"
+        token.remove(QRegularExpression(QStringLiteral("^\\d+\\.+")));  // "12.e4" -> "e4"
         if (!token.isEmpty())
             halfMoves << token;
     }
     return halfMoves.mid(0, 3);
 }
 
-} // namespace
+}  // namespace
 
 TEST(EndToEnd, SearchWithTheKeyboardThenPlayMovesOnTheBoard)
 {
@@ -75,7 +75,7 @@ TEST(EndToEnd, SearchWithTheKeyboardThenPlayMovesOnTheBoard)
     settings.close();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.path()); // a lock of its own
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.path());  // a lock of its own
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     const QString record = root.filePath(QStringLiteral("board.txt"));
 
@@ -91,7 +91,7 @@ TEST(EndToEnd, SearchWithTheKeyboardThenPlayMovesOnTheBoard)
     tarnel.start(root.filePath(QStringLiteral("Tarnel/Tarnel")), {});
     WindowSystem::Handle main = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (main = windows.findWindowByTitle("Tarnel")) != 0; }, 10000));
-    EXPECT_EQ(waitForRecord(record, 1), QStringList{QStringLiteral("1085 1026 0")}); // New at start-up
+    EXPECT_EQ(waitForRecord(record, 1), QStringList{QStringLiteral("1085 1026 0")});  // New at start-up
 
     // Type a White prefix into its box and search with Alt+S; then play with Alt+M.
     const QString window = QString::number(main);
@@ -101,7 +101,7 @@ TEST(EndToEnd, SearchWithTheKeyboardThenPlayMovesOnTheBoard)
              QStringLiteral("92"), QStringLiteral("click"), QStringLiteral("1")});
     xdotool({QStringLiteral("type"), QStringLiteral("Carlsen")});
     xdotool({QStringLiteral("key"), QStringLiteral("alt+s")});
-    ASSERT_EQ(waitForRecord(record, 2).size(), 2); // New after the search
+    ASSERT_EQ(waitForRecord(record, 2).size(), 2);  // New after the search
     for (int i = 0; i < 3; ++i) {
         xdotool({QStringLiteral("key"), QStringLiteral("alt+m")});
         waitForRecord(record, 3 + i);

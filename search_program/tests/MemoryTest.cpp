@@ -6,8 +6,7 @@
 #include <QTest>
 
 // A Tarnel program with three found games and an empty games memory.
-class MemoryTest : public TarnelFixture
-{
+class MemoryTest : public TarnelFixture {
 protected:
     void SetUp() override
     {
@@ -30,7 +29,7 @@ protected:
         return offset;
     }
 
-    /// Finds all games again, chooses game n and saves it under this name.
+    // Finds all games again, chooses game n and saves it under this name.
     void save(int n, const QString& name)
     {
         searchWhite(QString(), true);
@@ -56,7 +55,7 @@ TEST_F(MemoryTest, SaveAddsTheGameChosenAndSortedAsTheSingleFound)
     const int resetsBefore = resets();
     save(2, QStringLiteral("zeta"));
     save(3, QStringLiteral("Alpha"));
-    EXPECT_TRUE(dialogs.messages().isEmpty()); // the second search asked about "zeta" only
+    EXPECT_TRUE(dialogs.messages().isEmpty());  // the second search asked about "zeta" only
     EXPECT_EQ(listItems(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("zeta")}));
     EXPECT_EQ(window->Combo1->currentText(), QStringLiteral("Alpha"));
     EXPECT_EQ(window->txtPosledniNalez->text(), QStringLiteral("1"));
@@ -65,7 +64,7 @@ TEST_F(MemoryTest, SaveAddsTheGameChosenAndSortedAsTheSingleFound)
     EXPECT_EQ(memoryWindow->PamCislo, 1);
     EXPECT_FALSE(memoryWindow->TxtJmenoZmeneno);
     EXPECT_TRUE(memoryWindow->comVymaz->isEnabled());
-    EXPECT_EQ(resets(), resetsBefore + 4); // New after each search and each choice
+    EXPECT_EQ(resets(), resetsBefore + 4);  // New after each search and each choice
 }
 
 TEST_F(MemoryTest, SaveRefusesInOrder)
@@ -74,7 +73,11 @@ TEST_F(MemoryTest, SaveRefusesInOrder)
     searchWhite(QString(), true);
     dialogs.clear();
 
-    const struct { int n; const char* name; QStringList expected; } cases[] = {
+    const struct {
+        int n;
+        const char* name;
+        QStringList expected;
+    } cases[] = {
         {0, "New name", {LoadText(158)}},
         {1, "", {LoadText(174)}},
         {1, "First", {LoadText(176)}},
@@ -155,7 +158,7 @@ TEST_F(MemoryTest, TheMemoryLastsFromOneRunToTheNext)
     save(1, QStringLiteral("Anand, Wijk aan Zee \"88\""));
     save(2, QStringLiteral("Réti gambit"));
     save(3, QStringLiteral("gone"));
-    memoryWindow->comVymaz->click(); // deletes "gone", chooses the first item
+    memoryWindow->comVymaz->click();  // deletes "gone", chooses the first item
     window->Combo1->setCurrentIndex(window->Combo1->findText(QStringLiteral("Réti gambit")));
     emit window->Combo1->activated(window->Combo1->currentIndex());
     window->close();
@@ -191,7 +194,7 @@ TEST_F(MemoryTest, AChosenNameMissingFromTheListMakesTheFileIncorrect)
 TEST_F(MemoryTest, TheMemoryButtonShowsTheWindowAtItsRecordedPlace)
 {
     save(1, QStringLiteral("kept"));
-    memoryWindow->close(); // records its place; the next choice loads it hidden again
+    memoryWindow->close();  // records its place; the next choice loads it hidden again
     EXPECT_FALSE(window->MemoryFormLoaded);
     window->Combo1->setCurrentIndex(0);
     emit window->Combo1->activated(0);

@@ -22,7 +22,7 @@ int colours(const QImage& image)
     return int(seen.size());
 }
 
-} // namespace
+}  // namespace
 
 TEST(TarnelPaint, ANarrowMessageBoxAndTheMemoryListArePaintedAtOnce)
 {
@@ -35,7 +35,8 @@ TEST(TarnelPaint, ANarrowMessageBoxAndTheMemoryListArePaintedAtOnce)
     ASSERT_EQ(makePrivateTree(root.path(), {"Tarnel/Tarnel", "Release/libTarnel.so", "dataTarnel/book_x_xx.pgn"}), "");
     QFile settings(root.filePath(QStringLiteral("Tarnel/pamet.pam")));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write(QByteArray("-100\r\n").repeated(10) + "\"\"\r\n0,\"Alpha\"\r\n0,\"Beta\"\r\n0,\"Gamma\"\r\n-1,\"nic\"\r\n");
+    settings.write(QByteArray("-100\r\n").repeated(10) +
+                   "\"\"\r\n0,\"Alpha\"\r\n0,\"Beta\"\r\n0,\"Gamma\"\r\n-1,\"nic\"\r\n");
     settings.close();
 
     const QProcessEnvironment environment = privateTreeEnvironment(root.path());
@@ -65,12 +66,14 @@ TEST(TarnelPaint, ANarrowMessageBoxAndTheMemoryListArePaintedAtOnce)
     const QStringList before = desktop.visibleWindowsOf(tarnel.processId());
     desktop.click(main, 80, 16);
     QStringList popups;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        popups = desktop.visibleWindowsOf(tarnel.processId());
-        for (const QString& w : before)
-            popups.removeAll(w);
-        return !popups.isEmpty();
-    }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            popups = desktop.visibleWindowsOf(tarnel.processId());
+            for (const QString& w : before)
+                popups.removeAll(w);
+            return !popups.isEmpty();
+        },
+        10000));
     QTest::qWait(500);
     const QRect listRect = desktop.clientRect(popups.first().toULongLong());
     ASSERT_FALSE(listRect.isEmpty());

@@ -19,7 +19,7 @@ QByteArray noEco(const QByteArray& white)
     return g.replace("[ECO \"C20\"]", "[Opening \"?\"]");
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TarnelFixture, SearchFindsTheFirstOrAllMatchingGames)
 {
@@ -32,7 +32,7 @@ TEST_F(TarnelFixture, SearchFindsTheFirstOrAllMatchingGames)
     EXPECT_EQ(window->txtPosledniNalez->text(), QStringLiteral(" 1"));
     EXPECT_EQ(window->found.FoundCount, 1);
     EXPECT_EQ(window->found.FoundOffsets[1], 0);
-    EXPECT_EQ(resets(), 2); // New at the end of the search
+    EXPECT_EQ(resets(), 2);  // New at the end of the search
 
     searchWhite(QStringLiteral("Carl"), true);
     EXPECT_EQ(window->txtPosledniNalez->text(), QStringLiteral(" 2"));
@@ -61,7 +61,7 @@ TEST_F(TarnelFixture, ALibraryErrorBetweenMatchesEndsTheSearchDisabled)
     EXPECT_FALSE(window->Command1->isEnabled());
     EXPECT_FALSE(window->comZobraz->isEnabled());
     EXPECT_FALSE(window->txtPosledniNalez->isEnabled());
-    EXPECT_EQ(resets(), resetsBefore); // no New after an error
+    EXPECT_EQ(resets(), resetsBefore);  // no New after an error
 }
 
 TEST_F(TarnelFixture, AMissingDatabaseIsNamedWithThePath)
@@ -76,7 +76,7 @@ TEST_F(TarnelFixture, AMissingDatabaseIsNamedWithThePath)
 
 TEST_F(TarnelFixture, AMissingLibraryIsReportedAndTheSearchEnds)
 {
-    finder = {}; // the program then loads ../Release, which this tree lacks
+    finder = {};  // the program then loads ../Release, which this tree lacks
     writeDatabase(game("Carlsen"));
     ASSERT_TRUE(start());
     dialogs.clear();
@@ -110,7 +110,10 @@ TEST_F(TarnelFixture, TheLastGameEndsSearchAllWithoutTheLimitText)
     int calls = 0;
     window.reset();
     const GameFinder real = finderFor(&Najdi_);
-    finder = [&](std::int32_t start, std::int32_t* next, const Criteria& c) { ++calls; return real(start, next, c); };
+    finder = [&](std::int32_t start, std::int32_t* next, const Criteria& c) {
+        ++calls;
+        return real(start, next, c);
+    };
     dialogs.clear();
     ASSERT_TRUE(start());
     searchWhite(QStringLiteral("Carlsen"), true);
@@ -128,7 +131,7 @@ TEST_F(TarnelFixture, StopTakesEffectAfterTheNextGameFound)
     int calls = 0;
     finder = [&](std::int32_t start, std::int32_t* next, const Criteria& c) {
         if (++calls == 3)
-            window->comStop->click(); // as if clicked while the library worked
+            window->comStop->click();  // as if clicked while the library worked
         return real(start, next, c);
     };
     ASSERT_TRUE(start());
@@ -141,13 +144,13 @@ TEST_F(TarnelFixture, AFoundGameInTheMemoryIsOfferedAsTheSingleFound)
 {
     const QByteArray a = game("Carlsen"), b = game("Carlsen"), c = game("Carlsen");
     writeDatabase(a + b + c);
-    writeSettings("-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n\"\"\r\n"
-                  + QByteArray::number(a.size()) + ",\"Second\"\r\n-1,\"nic\"\r\n");
+    writeSettings("-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n\"\"\r\n" +
+                  QByteArray::number(a.size()) + ",\"Second\"\r\n-1,\"nic\"\r\n");
     ASSERT_TRUE(start());
 
     dialogs.yesNoAnswers = {false};
     searchWhite(QStringLiteral("Carlsen"), true);
-    EXPECT_EQ(window->found.FoundCount, 3); // No: the search went on
+    EXPECT_EQ(window->found.FoundCount, 3);  // No: the search went on
     EXPECT_EQ(dialogs.shown.back().kind, RecordingDialogs::Kind::Question);
     EXPECT_EQ(dialogs.shown.back().text, LoadText(156));
 
@@ -163,7 +166,7 @@ TEST_F(TarnelFixture, AFoundGameInTheMemoryIsOfferedAsTheSingleFound)
     window->chkMisto->setChecked(false);
     window->txtBily->setText(QStringLiteral("Carlsen"));
     window->chkVsechno->setChecked(false);
-    window->memory.MemoryOffsets[0] = 0; // now the first game is the memorised one
+    window->memory.MemoryOffsets[0] = 0;  // now the first game is the memorised one
     searchWhite(QStringLiteral("Carlsen"), false);
     EXPECT_EQ(window->found.FoundCount, 1);
     EXPECT_EQ(window->Combo1->currentText(), QStringLiteral("Second"));
@@ -173,12 +176,15 @@ TEST_F(TarnelFixture, AFoundGameInTheMemoryIsOfferedAsTheSingleFound)
 TEST_F(TarnelFixture, CriterionBoxesHoldEighteenBytesOfWholeCharacters)
 {
     ASSERT_TRUE(start());
-    const struct { const char* typed; const char* kept; } cases[] = {
-        {"Kasparov, Garry K. 1985", "Kasparov, Garry K."},     // 18 ASCII characters
-        {"Émile Ébène Éloïse", "Émile Ébène Él"},              // two bytes for each accented letter
-        {"АААААААААя", "ААААААААА"},                           // nine Cyrillic letters fill 18 bytes
-        {"ААААААААz", "ААААААААz"},                            // 17 bytes
-        {"ААААААААzя", "ААААААААz"},                           // the last letter would end at byte 19
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"Kasparov, Garry K. 1985", "Kasparov, Garry K."},  // 18 ASCII characters
+        {"Émile Ébène Éloïse", "Émile Ébène Él"},           // two bytes for each accented letter
+        {"АААААААААя", "ААААААААА"},                        // nine Cyrillic letters fill 18 bytes
+        {"ААААААААz", "ААААААААz"},                         // 17 bytes
+        {"ААААААААzя", "ААААААААz"},                        // the last letter would end at byte 19
     };
     for (const auto& c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
@@ -193,7 +199,7 @@ TEST_F(TarnelFixture, CriterionBoxesHoldEighteenBytesOfWholeCharacters)
     window->txtBily->setCursorPosition(3);
     type(window->txtBily, QString::fromUtf8("я"));
     EXPECT_EQ(window->txtBily->text(), QString::fromUtf8("ААААААААА"));
-    window->txtBily->setText(QString::fromUtf8("ААААААА")); // 14 bytes
+    window->txtBily->setText(QString::fromUtf8("ААААААА"));  // 14 bytes
     window->txtBily->setCursorPosition(0);
     window->txtBily->insert(QString::fromUtf8("яяя"));
     EXPECT_EQ(window->txtBily->text(), QString::fromUtf8("яяААААААА"));

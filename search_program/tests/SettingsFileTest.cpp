@@ -1,5 +1,5 @@
-#include "shared_ui/SettingsItems.h"
 #include "search_program/TarnelSettings.h"
+#include "shared_ui/SettingsItems.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -19,7 +19,7 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& content)
 
 const QByteArray TenPlaces = "100\r\n200\r\n-100\r\n-99\r\n0\r\n3000\r\n5\r\n6\r\n7\r\n8\r\n";
 
-} // namespace
+}  // namespace
 
 TEST(SettingsFile, WritesTheExactFormat)
 {
@@ -28,14 +28,16 @@ TEST(SettingsFile, WritesTheExactFormat)
     settings.places[TarnelSettings::MainTop] = 1845;
     settings.places[TarnelSettings::BoardLeft] = -99;
     settings.chosenName = QStringLiteral("Opera game");
-    settings.entries = {{120, QStringLiteral("Opera game")}, {-1, QStringLiteral("deleted")}, {0, QStringLiteral("first")}};
+    settings.entries = {
+        {120, QStringLiteral("Opera game")}, {-1, QStringLiteral("deleted")}, {0, QStringLiteral("first")}};
     const QString path = dir.filePath(QStringLiteral("pamet.pam"));
     ASSERT_TRUE(writeTarnelSettings(path, settings));
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("1845\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-99\r\n"
-                                         "\"Opera game\"\r\n120,\"Opera game\"\r\n0,\"first\"\r\n-1,\"nic\"\r\n"));
+    EXPECT_EQ(file.readAll(),
+              QByteArray("1845\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-99\r\n"
+                         "\"Opera game\"\r\n120,\"Opera game\"\r\n0,\"first\"\r\n-1,\"nic\"\r\n"));
 }
 
 TEST(SettingsFile, WhatIsWrittenReadsBackUnchanged)

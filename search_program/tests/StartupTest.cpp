@@ -12,13 +12,14 @@ TEST_F(TarnelFixture, FirstStartWarnsOfTheMissingSettingsFileAndWritesItAtTheEnd
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, LoadText(164) + appDir() + "pamet.pam" + LoadText(165));
     EXPECT_EQ(dialogs.shown[0].title, LoadText(166));
-    EXPECT_EQ(resets(), 1); // New ran before the settings were read
+    EXPECT_EQ(resets(), 1);  // New ran before the settings were read
     EXPECT_FALSE(window->comStop->isEnabled());
     EXPECT_EQ(window->txtPosledniNalez->text(), QStringLiteral("0"));
 
     window->close();
-    EXPECT_EQ(readSettings(), QByteArray("-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n"
-                                         "\"\"\r\n-1,\"nic\"\r\n"));
+    EXPECT_EQ(readSettings(),
+              QByteArray("-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n-100\r\n"
+                         "\"\"\r\n-1,\"nic\"\r\n"));
 }
 
 TEST_F(TarnelFixture, WithoutABoardWindowNewSaysSoAndTheStartGoesOn)
@@ -44,7 +45,7 @@ TEST_F(TarnelFixture, RefusesASecondCopyAndWritesNothing)
 
 TEST_F(TarnelFixture, RefusesToRunBesideTheFilePlayer)
 {
-    windows.addWindow("AnyClass", "LISVOR"); // letter case is not compared
+    windows.addWindow("AnyClass", "LISVOR");  // letter case is not compared
     EXPECT_FALSE(start());
     EXPECT_EQ(dialogs.messages(), QStringList{LoadText(202) + LoadText(196) + LoadText(203)});
     window->close();
@@ -59,7 +60,7 @@ TEST_F(TarnelFixture, SettingsFileRestoresPlacesAndTheBoardWindow)
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(window->MainTop, 300);
     EXPECT_EQ(window->MainLeft, -99);
-    EXPECT_EQ(window->TextHeight, -100); // 0 is not a size
+    EXPECT_EQ(window->TextHeight, -100);  // 0 is not a size
     EXPECT_EQ(window->MemWinTop, 600);
     // The minimized board window is shown normally at its recorded place.
     EXPECT_FALSE(windows.window(board).minimized);

@@ -2,10 +2,10 @@
 
 #include "search_program/CountBox.h"
 #include "search_program/NajdiLibrary.h"
-#include "testing/ProgramSandbox.h"
+#include "search_program/frmTarnel.h"
 #include "shared_ui/RecordingDialogs.h"
 #include "shared_ui/Texts.h"
-#include "search_program/frmTarnel.h"
+#include "testing/ProgramSandbox.h"
 
 #include <QDir>
 #include <memory>
@@ -13,8 +13,7 @@
 // A Tarnel program in a temporary tree (Tarnel/, dataTarnel/), with recorded
 // message boxes, a fake window system holding a board window, and the real
 // search library linked in.
-class TarnelFixture : public ProgramSandbox
-{
+class TarnelFixture : public ProgramSandbox {
 protected:
     void SetUp() override
     {
@@ -33,33 +32,36 @@ protected:
     QString appDir() const { return programDir() + QDir::separator(); }
     QString settingsPath() const { return appDir() + QStringLiteral("pamet.pam"); }
 
-    void writeDatabase(const QByteArray& content) { write(root.filePath(QStringLiteral("dataTarnel/book_x_xx.pgn")), content); }
+    void writeDatabase(const QByteArray& content)
+    {
+        write(root.filePath(QStringLiteral("dataTarnel/book_x_xx.pgn")), content);
+    }
     void writeSettings(const QByteArray& content) { write(settingsPath(), content); }
     QByteArray readSettings() const { return read(settingsPath()); }
 
 public:
-    /// One game in the layout the search needs.
+    // One game in the layout the search needs.
     static QByteArray game(const QByteArray& white, const QByteArray& moves = "1.e4 e5 2.Nf3 Nc6 1-0",
                            const QByteArray& eol = "\r\n")
     {
-        return "[Event \"Test\"]" + eol + "[Site \"Here\"]" + eol + "[Date \"1990.01.01\"]" + eol + "[Round \"1\"]" + eol
-            + "[White \"" + white + "\"]" + eol + "[Black \"Other\"]" + eol + "[Result \"1-0\"]" + eol + "[ECO \"C20\"]"
-            + eol + eol + moves + eol + eol;
+        return "[Event \"Test\"]" + eol + "[Site \"Here\"]" + eol + "[Date \"1990.01.01\"]" + eol + "[Round \"1\"]" +
+               eol + "[White \"" + white + "\"]" + eol + "[Black \"Other\"]" + eol + "[Result \"1-0\"]" + eol +
+               "[ECO \"C20\"]" + eol + eol + moves + eol + eol;
     }
 
 protected:
-    /// Starts the program; false when it refused to run.
+    // Starts the program; false when it refused to run.
     bool start()
     {
         window = std::make_unique<frmTarnel>(TarnelEnvironment{dialogs, windows, programDir(), finder, {}});
         return window->start();
     }
 
-    /// Ticks only the White criterion, with this prefix.
+    // Ticks only the White criterion, with this prefix.
     void searchWhite(const QString& prefix, bool all)
     {
-        for (QCheckBox* box : {window->chkMisto, window->chkRok, window->chkKolo, window->chkCerny, window->chkVysl,
-                               window->chkECO})
+        for (QCheckBox* box :
+             {window->chkMisto, window->chkRok, window->chkKolo, window->chkCerny, window->chkVysl, window->chkECO})
             box->setChecked(false);
         window->chkBily->setChecked(true);
         window->txtBily->setText(prefix);

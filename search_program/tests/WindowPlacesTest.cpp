@@ -1,9 +1,9 @@
 // The real Tarnel program under a reparenting window manager (openbox): the
 // game-text and memory windows come back at their recorded outer places, and
 // runs in which the user moves nothing leave the settings file as it was.
+#include "platform/X11WindowSystem.h"
 #include "testing/ProgramTree.h"
 #include "testing/X11Desktop.h"
-#include "platform/X11WindowSystem.h"
 
 #include <QFile>
 #include <QProcess>
@@ -19,15 +19,16 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-int lineCount(const QString& path) { return int(readFile(path).count('\n')); }
+int lineCount(const QString& path)
+{
+    return int(readFile(path).count('\n'));
+}
 
-} // namespace
+}  // namespace
 
 // With openbox, whose frames differ between the fixed and the sizable windows,
 // and with no window manager at all.
-class TarnelWindowPlaces : public ::testing::TestWithParam<bool>
-{
-};
+class TarnelWindowPlaces : public ::testing::TestWithParam<bool> {};
 
 TEST_P(TarnelWindowPlaces, TextAndMemoryWindowsComeBackWhereRecordedRunAfterRun)
 {
@@ -49,9 +50,10 @@ TEST_P(TarnelWindowPlaces, TextAndMemoryWindowsComeBackWhereRecordedRunAfterRun)
         // top 1500, left 7000 (466.67 pixels, so rounded once to 7005).
         QFile settings(settingsPath);
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("-100\r\n-100\r\n6000\r\n300\r\n4500\r\n9000\r\n1500\r\n7000\r\n-100\r\n-100\r\n\"\"\r\n-1,\"nic\"\r\n");
+        settings.write(
+            "-100\r\n-100\r\n6000\r\n300\r\n4500\r\n9000\r\n1500\r\n7000\r\n-100\r\n-100\r\n\"\"\r\n-1,\"nic\"\r\n");
     }
-    const QRect textOuter(20, 400, 600, 300); // pixels at 15 twips each
+    const QRect textOuter(20, 400, 600, 300);  // pixels at 15 twips each
     const QPoint memoryTopLeft(467, 100);
 
     const QProcessEnvironment environment = privateTreeEnvironment(root.path());
@@ -89,8 +91,8 @@ TEST_P(TarnelWindowPlaces, TextAndMemoryWindowsComeBackWhereRecordedRunAfterRun)
         const auto main = mains.first().toULongLong();
         // The main window at its design place, 7605 and 1845 twips.
         EXPECT_TRUE(QTest::qWaitFor([&] { return windows.outerRect(main).topLeft() == QPoint(507, 123); }, 3000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return lineCount(record) == resets + 1; }, 10000)); // New at start-up
-        desktop.key(main, QStringLiteral("alt+s")); // finds the first game
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lineCount(record) == resets + 1; }, 10000));  // New at start-up
+        desktop.key(main, QStringLiteral("alt+s"));                                            // finds the first game
         ASSERT_TRUE(QTest::qWaitFor([&] { return lineCount(record) == resets + 2; }, 10000));
 
         for (int twice = 0; twice < 2; ++twice) {

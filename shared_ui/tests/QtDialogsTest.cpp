@@ -22,7 +22,7 @@ void whenOpen(std::function<void(Box&)> check)
     });
 }
 
-} // namespace
+}  // namespace
 
 TEST(QtDialogs, MessageHasNoIconAnOkButtonAndTheProgramTitleByDefault)
 {

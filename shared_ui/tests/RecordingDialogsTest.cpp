@@ -10,10 +10,10 @@ TEST(RecordingDialogs, RecordsInOrderAndAnswersFromTheQueues)
 
     dialogs.message("one");
     EXPECT_TRUE(dialogs.askYesNo("two"));
-    EXPECT_FALSE(dialogs.askYesNo("three")); // queue used up: No
+    EXPECT_FALSE(dialogs.askYesNo("three"));  // queue used up: No
     dialogs.message("four", "Warning");
     EXPECT_EQ(dialogs.openFile("The file ", "dir", "*.pgn"), "game.pgn");
-    EXPECT_EQ(dialogs.openFile("The file ", "dir", "*.pgn"), ""); // cancel
+    EXPECT_EQ(dialogs.openFile("The file ", "dir", "*.pgn"), "");  // cancel
 
     ASSERT_EQ(dialogs.shown.size(), 6u);
     EXPECT_EQ(dialogs.shown[0].title, "Tarnel");

@@ -21,7 +21,10 @@ TEST(Texts, NumbersOutsideTheTableThrow)
 // at either end are part of the message.
 TEST(Texts, JoinedTextsKeepTheirBlanksAndPunctuation)
 {
-    const struct { int number; const char* text; } cases[] = {
+    const struct {
+        int number;
+        const char* text;
+    } cases[] = {
         {150, "Sarvolent  "},
         {151, "Sarvolent   *"},
         {160, "The result is "},
@@ -31,10 +34,13 @@ TEST(Texts, JoinedTextsKeepTheirBlanksAndPunctuation)
         {194, " cannot be opened."},
         {201, ". I set the highest number found; please repeat your last action."},
         {203, ". (Different language versions can run simultaneously.)"},
-        {207, " is not correct. The position of windows and the initial directory for opening files will restore partly at best."},
+        {207, " is not correct. The position of windows and the initial directory for opening files will restore "
+              "partly at best."},
         {211, "Searched segment does not start with '[Event \"'. The search ends. "},
         {212, "'[Site \"' is not positioned correctly. The search ends."},
-        {108, " "}, {125, " "}, {192, " "},
+        {108, " "},
+        {125, " "},
+        {192, " "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LoadText(c.number), QString::fromUtf8(c.text)) << c.number;

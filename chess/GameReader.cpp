@@ -18,7 +18,7 @@ GameReader::GameReader(std::string_view text, Encoding encoding) : text_(text), 
 {
     // A byte order mark some editors put first.
     if (text_.substr(0, 3) == "\xEF\xBB\xBF")
-        offset_ = lineStart_ = 3;
+        lineStart_ = 3;
 }
 
 namespace {
@@ -30,7 +30,7 @@ bool isBlank(char c)
 
 }  // namespace
 
-std::size_t GameReader::gameEnd()
+std::size_t GameReader::nextGameStart()
 {
     using Line = pgntext::GameSplitter::Line;
     while (lineStart_ < text_.size()) {
@@ -41,10 +41,8 @@ std::size_t GameReader::gameEnd()
         if (end > start && text_[end - 1] == '\r')
             --end;
         const Line line = splitter_.next(text_.substr(start, end - start));
-        if (line == Line::GameStart && start > offset_)
+        if (line == Line::GameStart || line == Line::TaglessStart)
             return start;
-        if (line == Line::Outside && offset_ < lineStart_)
-            offset_ = lineStart_;  // a blank or escape line before the first game
     }
     return text_.size();
 }
@@ -63,24 +61,26 @@ int GameReader::lineOf(std::size_t offset)
 
 bool GameReader::next(Game& game)
 {
+    if (!started_) {
+        started_ = true;
+        next_ = nextGameStart();
+    }
     for (;;) {
-        while (offset_ < text_.size() && isBlank(text_[offset_]))
-            ++offset_;
-        if (offset_ >= end_)
-            end_ = gameEnd();
-        if (offset_ >= text_.size())
+        if (next_ >= text_.size())
             return false;
+        std::size_t start = next_;
+        next_ = nextGameStart();
+        while (start < next_ && isBlank(text_[start]))
+            ++start;
 
         game.resetKeepingNodes();  // the nodes of the game before are filled again
-        gameOffset_ = offset_;
-        GameParser parser(text_.substr(0, end_), offset_, encoding_, game, spare_);
-        const std::size_t stopped = std::max(parser.run(), offset_ + 1);
+        gameOffset_ = start;
+        GameParser parser(text_.substr(0, next_), start, encoding_, game, spare_);
+        parser.run();  // text after the result, up to the next game, is ignored
         if (game.error)
             game.error->line = lineOf(game.error->offset);
-        // Text after a game's result is ignored, but for more games without tags.
-        offset_ = game.tags.empty() && !game.error ? std::min(stopped, end_) : end_;
         if (game.tags.empty() && game.nodes.size() == 1 && game.result.empty() && !game.error)
-            continue;  // blanks or comments between games
+            continue;  // nothing but comments
         return true;
     }
 }

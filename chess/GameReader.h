@@ -19,8 +19,7 @@ using pgntext::Encoding;
 Game readGame(std::string_view bytes, Encoding encoding = Encoding::Utf8);
 
 // Reads the games of a whole PGN text one at a time, in order, split where
-// every reader here splits them (pgn_text/GameSplitter.h). Move text before
-// the first tag line is read as games without tags, one after each result.
+// every reader here splits them (pgn_text/GameSplitter.h).
 class GameReader {
 public:
     explicit GameReader(std::string_view text, Encoding encoding = Encoding::Utf8);
@@ -31,15 +30,15 @@ public:
     std::size_t gameOffset() const { return gameOffset_; }
 
 private:
-    // The end of the game that starts at offset_: where the next one starts.
-    std::size_t gameEnd();
+    // Where the next game starts, from the lines not yet seen; the text's end when none does.
+    std::size_t nextGameStart();
     int lineOf(std::size_t offset);
 
     std::string_view text_;
     Encoding encoding_;
     pgntext::GameSplitter splitter_;
-    std::size_t offset_ = 0;     // where the next game starts
-    std::size_t end_ = 0;        // where the game at offset_ ends: the next game's start
+    bool started_ = false;
+    std::size_t next_ = 0;       // where the next game starts
     std::size_t lineStart_ = 0;  // the first line the splitter has not seen
     std::size_t gameOffset_ = 0;
     std::size_t linesCounted_ = 0;  // offset up to which lineCount_ counts line ends

@@ -6,6 +6,8 @@
 #include "database_builder/MoveText.h"
 #include "database_builder/SourceGameReader.h"
 #include "database_builder/Transcoder.h"
+#include "pgn_text/SafeOutputFile.h"
+#include "pgn_text/EncodingSniff.h"
 #include "pgn_text/LineReader.h"
 #include "pgn_text/Utf8FileCheck.h"
 
@@ -70,7 +72,7 @@ public:
 
     Outcome run(int fd, std::uint64_t bytesBefore)
     {
-        pgntext::LineReader lines(fd);
+        pgntext::LineReader lines(fd, 4 * pgntext::LineReader::kMaxLine, b_.options_.cancel);
         const std::string_view head = lines.head(kBinaryProbe);
         if (head.size() >= 2 && (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF"))
             return skipFile(FileSkip::Utf16, "UTF-16 text; save it as UTF-8 first");
@@ -80,8 +82,12 @@ public:
         if (b_.options_.inputEncoding) {
             transcoder_.setInput(*b_.options_.inputEncoding);
         } else {
-            transcoder_.setInputResolver([this, fd] {
-                if (pgntext::isUtf8File(fd))
+            transcoder_.setInputResolver([this, fd, head = std::string(head)] {
+                // A pipe cannot be read twice: its first 64 KiB decide.
+                struct stat info {};
+                const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+                if (regular ? pgntext::isUtf8File(fd)
+                            : pgntext::sniffEncoding(head).value_or(pgntext::Encoding::Utf8) == pgntext::Encoding::Utf8)
                     return pgntext::Encoding::Utf8;
                 ++b_.stats_.filesReadAsLatin;
                 b_.say() << path_ << ": not valid UTF-8, read as cp1252 (Latin-1)\n";
@@ -101,6 +107,8 @@ public:
         b_.stats_.bytesRead += lines.bytesConsumed();
         if (suppressed_ > 0)
             b_.say() << path_ << ": " << suppressed_ << " more games skipped (counted in the report)\n";
+        if (read == SourceGameReader::Outcome::Failed && b_.cancelled())
+            return Outcome::Cancelled;
         if (read == SourceGameReader::Outcome::Failed) {
             errno = lines.error();
             ++b_.stats_.skipped(FileSkip::ReadError);
@@ -130,7 +138,7 @@ private:
 
     bool addGame(PgnGame& game)
     {
-        if (b_.options_.cancel && *b_.options_.cancel) {
+        if (b_.cancelled()) {
             outcome_ = Outcome::Cancelled;
             return false;
         }
@@ -208,9 +216,18 @@ std::vector<std::string> BookBuilder::expandInputs()
             continue;
         }
         std::vector<std::string> found;
-        for (const fs::directory_entry& entry : fs::directory_iterator(input, error))
-            if (hasPgnEnding(entry.path()) && entry.is_regular_file(error))
-                found.push_back(entry.path().string());
+        for (const fs::directory_entry& entry : fs::directory_iterator(input, error)) {
+            if (!hasPgnEnding(entry.path()) || !entry.is_regular_file(error))
+                continue;
+            // A folder of sources may hold the database too: it is not one of them. Named
+            // on its own, it is, and is read as it is now (the new one is written apart).
+            if (pgntext::SafeOutputFile::sameFile(entry.path().string(), options_.output)) {
+                ++stats_.skipped(FileSkip::IsOutput);
+                say() << entry.path().string() << ": is the database being built, skipped\n";
+                continue;
+            }
+            found.push_back(entry.path().string());
+        }
         if (error)
             say() << input << ": cannot list the folder: " << error.message() << '\n';
         std::sort(found.begin(), found.end());  // the same database on every run
@@ -227,9 +244,6 @@ std::vector<std::string> BookBuilder::expandInputs()
 bool BookBuilder::run()
 {
     const std::vector<std::string> files = expandInputs();
-    struct stat target;
-    const bool targetExists = stat(options_.output.c_str(), &target) == 0;
-
     BookFile book(options_.output, std::min(options_.limitBytes, kMaxBookBytes));
     if (!book.open()) {
         say() << book.error() << '\n';
@@ -239,18 +253,18 @@ bool BookBuilder::run()
     FileRun::Outcome outcome = FileRun::Outcome::Done;
     for (const std::string& path : files) {
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (cancelled()) {  // a signal ended a wait for the file (a pipe without a writer)
+            outcome = FileRun::Outcome::Cancelled;
+            if (fd >= 0)
+                close(fd);
+            break;
+        }
         if (fd < 0) {
             ++stats_.skipped(FileSkip::Unreadable);
             say() << path << ": cannot read: " << std::strerror(errno) << ", skipped\n";
             continue;
         }
         FileCloser closer{fd};
-        struct stat info;
-        if (targetExists && fstat(fd, &info) == 0 && info.st_dev == target.st_dev && info.st_ino == target.st_ino) {
-            ++stats_.skipped(FileSkip::IsOutput);
-            say() << path << ": is the database being built, skipped\n";
-            continue;
-        }
         ++stats_.filesRead;
         const std::uint64_t before = stats_.bytesRead;
         outcome = FileRun(*this, path, book, renderer).run(fd, before);

@@ -43,6 +43,7 @@ private:
 
     std::vector<std::string> expandInputs();
     std::ostream& say();
+    bool cancelled() const { return options_.cancel && *options_.cancel; }
 
     BuildOptions options_;
     std::ostream& messages_;

@@ -16,6 +16,7 @@ namespace book {
 namespace {
 constexpr std::size_t kOffsetsKept = 5;
 constexpr std::size_t kBufferBytes = 4 << 20;
+constexpr std::size_t kTextProbe = 64 << 10;  // bytes looked at for NUL bytes, as the build does
 }  // namespace
 
 void CheckFault::add(std::uint64_t offset)
@@ -62,6 +63,12 @@ CheckResult checkBook(const std::string& path)
             }
             length += static_cast<std::size_t>(got);
         }
+        // As the build: NUL bytes at the start mean the file is not text (and /dev/zero never ends).
+        if (base == 0 && filledFrom == 0 && std::memchr(buffer.data(), '\0', std::min(length, kTextProbe))) {
+            result.readError = "not a text file (NUL bytes)";
+            close(fd);
+            return result;
+        }
         for (std::size_t i = filledFrom; i < length; ++i) {
             const auto* nul = static_cast<const char*>(std::memchr(buffer.data() + i, '\0', length - i));
             if (!nul)
@@ -99,6 +106,12 @@ CheckResult checkBook(const std::string& path)
         }
         if (eof)
             break;
+        if (base + length > kMaxBookBytes + kChunkBytes) {  // far past what the search reads: no database
+            result.tooBig = true;
+            base += length;
+            length = 0;
+            break;
+        }
         std::memmove(buffer.data(), buffer.data() + keepFrom, length - keepFrom);
         base += keepFrom;
         length -= keepFrom;
@@ -115,7 +128,7 @@ CheckResult checkBook(const std::string& path)
         if (lastBytes >= kChunkBytes)
             result.tooLongGames.add(previous);
     }
-    result.tooBig = result.size > kMaxBookBytes;
+    result.tooBig = result.tooBig || result.size > kMaxBookBytes;
     return result;
 }
 

@@ -75,27 +75,20 @@ SourceGameReader::Outcome SourceGameReader::readAll(pgntext::LineReader& lines,
         if (status == pgntext::LineReader::Status::Failed)
             return Outcome::Failed;
         const bool tooLong = status == pgntext::LineReader::Status::TooLong;
-        switch (splitter_.next(line, tooLong)) {
-        case Line::Outside:
-        case Line::Skipped:
-            break;
-        case Line::GameStart:
+        const Line role = splitter_.next(line, tooLong);
+        if (role == Line::Outside)
+            continue;
+        if (role == Line::GameStart || role == Line::TaglessStart) {
             if (!finishGame())
                 return Outcome::Stopped;
-            startGame(lines.lineNumber());
-            addTags(splitter_.tags());
-            break;
-        case Line::Tag:
-            addTags(splitter_.tags());
-            break;
-        case Line::Moves:
-            startGame(lines.lineNumber());
-            if (tooLong)
-                game_.lineTooLong = true;
-            else
-                addMoveLine(line);
-            break;
         }
+        startGame(lines.lineNumber());
+        if (tooLong)
+            game_.lineTooLong = true;  // a line too long to read: the game is reported, not written
+        else if (role == Line::GameStart || role == Line::Tag)
+            addTags(splitter_.tags());
+        else if (role == Line::Moves || role == Line::TaglessStart)
+            addMoveLine(line);
     }
 }
 

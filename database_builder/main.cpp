@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -45,8 +46,12 @@ int main(int argc, char** argv)
     }
 
     // Ctrl-C ends the build cleanly: no partial file is left beside the target.
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    // Without SA_RESTART, a read or open that waits on a pipe returns at once.
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
     BuildOptions options = line.build;
     options.cancel = &interrupted;
 

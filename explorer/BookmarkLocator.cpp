@@ -9,6 +9,7 @@ LocatedGame locateBookmark(const Bookmark& bookmark, const std::atomic<bool>& ca
     LocatedGame located;
     std::atomic<bool> stop{false};  // at the game's own offset (nothing better follows) or when cancelled
     pgnscan::ScanOptions options;
+    options.regularFilesOnly = true;
     options.cancel = &stop;
     const pgnscan::ScanResult result = pgnscan::scanFile(
         bookmark.file.toStdString(), {},

@@ -35,6 +35,7 @@ void GameSearch::start(const QString& path, const pgnscan::Query& query)
     clock_.start();
     worker_ = std::thread([this, path = path.toStdString(), query] {
         pgnscan::ScanOptions options;
+        options.regularFilesOnly = true;  // a pipe would hold the search, and cannot be read again for a game
         options.cancel = &cancel_;
         options.progress = [this](std::uint64_t done, std::uint64_t total) {
             bytesDone_ = done;

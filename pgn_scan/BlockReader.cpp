@@ -12,21 +12,31 @@
 
 namespace pgnscan {
 
-BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::size_t readBytes)
-    : path_(path), carryRoom_(carryRoom), readBytes_(readBytes)
+BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::size_t readBytes, bool regularOnly)
+    : path_(path == "-" ? std::string("standard input") : path), carryRoom_(carryRoom), readBytes_(readBytes)
 {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (path == "-") {
+        fd_ = STDIN_FILENO;
+        ownsFd_ = false;
+    } else {
+        // Without waiting: a pipe with no writer would hold the open forever.
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+    }
     if (fd_ < 0) {
-        error_ = errno == ENOENT ? path + ": no such file" : path + ": cannot be read: " + std::strerror(errno);
+        error_ = errno == ENOENT ? path_ + ": no such file" : path_ + ": cannot be read: " + std::strerror(errno);
         return;
     }
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
-        error_ = path + ": cannot be read: " + std::strerror(errno);
+        error_ = path_ + ": cannot be read: " + std::strerror(errno);
         return;
     }
     if (S_ISDIR(info.st_mode)) {
-        error_ = path + ": is a folder, not a PGN file";
+        error_ = path_ + ": is a folder, not a PGN file";
+        return;
+    }
+    if (regularOnly && !S_ISREG(info.st_mode)) {
+        error_ = path_ + ": is not a regular file (a pipe or a device); save it to a file first";
         return;
     }
     if (S_ISREG(info.st_mode)) {
@@ -34,36 +44,28 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
         regular_ = true;
         ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
-    std::string head(kProbeBytes, '\0');
-    std::size_t got = 0;
-    while (got < head.size()) {
-        const ssize_t n = ::pread(fd_, head.data() + got, head.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error_ = path + ": cannot be read: " + std::strerror(errno);
-            return;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    head.resize(got);
-    if (head.compare(0, 2, "\xFF\xFE") == 0 || head.compare(0, 2, "\xFE\xFF") == 0) {
-        error_ = path + ": UTF-16 text; save it as UTF-8 first";
-        return;
-    }
-    if (head.find('\0') != std::string::npos) {
-        error_ = path + ": not a text file (NUL bytes)";
-        return;
-    }
-    if (head.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        start_ = 3;
     // A small file gets a buffer its size (and a byte more, to see its end in
     // the first read): the explorer opens many.
     const std::size_t full = readBytes_ + carryRoom_ + 8;
     buffer_.resize(fileSize_ > 0 && fileSize_ + 9 < full ? static_cast<std::size_t>(fileSize_) + 9 : full);
-    if (!fill() || eof_ || !regular_)
+    // The first bytes tell whether the file is text at all. A pipe is read
+    // once: they are its first block's.
+    std::string head = regular_ ? readHead() : std::string();
+    if (!error_.empty() || (!regular_ && !fill()))
+        return;
+    if (!regular_)
+        head.assign(buffer_.data(), std::min(used_, kProbeBytes));
+    if (head.compare(0, 2, "\xFF\xFE") == 0 || head.compare(0, 2, "\xFE\xFF") == 0) {
+        error_ = path_ + ": UTF-16 text; save it as UTF-8 first";
+        return;
+    }
+    if (head.find('\0') != std::string::npos) {
+        error_ = path_ + ": not a text file (NUL bytes)";
+        return;
+    }
+    if (head.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        start_ = 3;
+    if (!regular_ || !fill() || eof_)
         return;
     // A file larger than a block, with no hole to stop at, is read a block
     // ahead on a second thread.
@@ -74,10 +76,30 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
     }
 }
 
+std::string BlockReader::readHead()
+{
+    std::string head(kProbeBytes, '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::pread(fd_, head.data() + got, head.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error_ = path_ + ": cannot be read: " + std::strerror(errno);
+            return {};
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    head.resize(got);
+    return head;
+}
+
 BlockReader::~BlockReader()
 {
     ahead_.reset();  // the thread may still be reading from fd_
-    if (fd_ >= 0)
+    if (fd_ >= 0 && ownsFd_)
         ::close(fd_);
 }
 

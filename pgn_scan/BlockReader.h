@@ -26,9 +26,12 @@ public:
     static constexpr std::size_t kReadBytes = 512 << 10;  // the usual block
     static constexpr std::size_t kProbeBytes = 64 << 10;  // looked at for NUL bytes
 
-    // Opens `path`; on failure error() holds the one-line message. An
-    // unfinished line of up to `carryRoom` bytes goes on in the next block.
-    BlockReader(const std::string& path, std::size_t carryRoom, std::size_t readBytes = kReadBytes);
+    // Opens `path` ("-" for standard input); on failure error() holds the
+    // one-line message. An unfinished line of up to `carryRoom` bytes goes on
+    // in the next block. A pipe or device is read as it comes, in one pass;
+    // `regularOnly` refuses it instead, without waiting for a writer.
+    BlockReader(const std::string& path, std::size_t carryRoom, std::size_t readBytes = kReadBytes,
+                bool regularOnly = false);
     ~BlockReader();  // out of line: ReadAhead is only declared here
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
@@ -42,6 +45,7 @@ public:
     bool next(Block& block);
 
 private:
+    std::string readHead();  // the first kProbeBytes of a regular file
     bool fill();
     // With a second thread: the next block's bytes are read into back_ while
     // this one is scanned.
@@ -54,6 +58,7 @@ private:
     std::string path_;
     std::string error_;
     int fd_ = -1;
+    bool ownsFd_ = true;
     bool regular_ = false;  // read with pread, holes skipped
     std::uint64_t fileSize_ = 0;
     std::uint64_t bytesRead_ = 0;

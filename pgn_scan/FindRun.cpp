@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pgnscan {
@@ -51,10 +52,24 @@ private:
     std::vector<char> buffer_ = std::vector<char>(1 << 16);
 };
 
+bool isRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return path == "-" ? ::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode)
+                       : ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
 {
+    // Writing the output over an input would destroy it before it is read.
+    for (const std::string& path : line.files)
+        if (!line.outputPath.empty() && pgntext::SafeOutputFile::sameFile(line.outputPath, path)) {
+            std::fprintf(messages, "tarnel-find: %s is also an input; choose another output file\n",
+                         line.outputPath.c_str());
+            return 2;
+        }
     pgntext::SafeOutputFile out(line.outputPath);
     if (!out.open()) {
         std::fprintf(messages, "tarnel-find: %s\n", out.error().c_str());
@@ -76,11 +91,17 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
                 bar->update(done, total, found + foundHere);
             };
         }
+        // A game's text is read again from a file; a pipe's comes with the scan.
         std::unique_ptr<GameCopier> copier;
-        if (line.output == FindCommandLine::Output::Pgn)
-            copier = std::make_unique<GameCopier>(path);
-        bool copyFailed = false;
-        const std::string_view label = severalFiles ? std::string_view(path) : std::string_view();
+        if (line.output == FindCommandLine::Output::Pgn) {
+            if (isRegularFile(path))
+                copier = std::make_unique<GameCopier>(path);
+            else
+                options.captureText = true;
+        }
+        std::string copyError;
+        const std::string name = path == "-" ? std::string("standard input") : path;
+        const std::string_view label = severalFiles ? std::string_view(name) : std::string_view();
 
         const ScanResult result = scanFile(
             path, line.query,
@@ -91,11 +112,15 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
                     out.write(recordLine(record, label));
                     break;
                 case FindCommandLine::Output::Json:
-                    out.write(recordJson(record, path));
+                    out.write(recordJson(record, name));
                     break;
                 case FindCommandLine::Output::Pgn:
-                    if (!copier->copy(record, out))
-                        copyFailed = true;
+                    if (copier && !copier->copy(record, out))
+                        copyError = "read error while copying games";
+                    else if (!copier && record.textCut)
+                        copyError = "a game too long to copy from a pipe (at byte " + std::to_string(record.offset) + ")";
+                    else if (!copier)
+                        out.write(record.text);
                     break;
                 case FindCommandLine::Output::Count:
                     break;
@@ -111,8 +136,8 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
             std::fprintf(messages, "tarnel-find: %s\n", result.error.c_str());
             failed = true;
         }
-        if (copyFailed) {
-            std::fprintf(messages, "tarnel-find: %s: read error while copying games\n", path.c_str());
+        if (!copyError.empty()) {
+            std::fprintf(messages, "tarnel-find: %s: %s\n", name.c_str(), copyError.c_str());
             failed = true;
         }
         if (options.countOnly) {
@@ -120,11 +145,17 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
             if (line.limit && found + foundHere > line.limit)
                 foundHere = line.limit - found;
             if (result.error.empty())
-                out.write((severalFiles ? path + ":" : std::string()) + std::to_string(foundHere) + "\n");
+                out.write((severalFiles ? name + ":" : std::string()) + std::to_string(foundHere) + "\n");
         }
         found += foundHere;
         if (line.limit && found >= line.limit)
             break;
+    }
+    // A file is written whole or not at all: after an error it is not.
+    if (failed && !line.outputPath.empty()) {
+        out.abandon();
+        std::fprintf(messages, "tarnel-find: %s was not written\n", line.outputPath.c_str());
+        return 2;
     }
     if (!out.commit()) {
         std::fprintf(messages, "tarnel-find: %s\n", out.error().c_str());

@@ -15,6 +15,10 @@ struct GameRecord {
     std::uint64_t length = 0;
     // Values in UTF-8, escapes (\" and \\) undone; empty when the tag is absent.
     std::string event, site, date, round, white, black, result, eco, whiteElo, blackElo;
+    // The game's bytes, when the scan was asked for them; `textCut` when the
+    // game is too long to hold (or runs over a hole of a sparse file).
+    std::string text;
+    bool textCut = false;
 };
 
 }  // namespace pgnscan

@@ -1,6 +1,7 @@
 #include "pgn_scan/GameScanner.h"
 
 #include "pgn_text/ByteSearch.h"
+#include "pgn_text/GameSplitter.h"
 #include "pgn_text/TagLine.h"
 #include "pgn_text/TagPair.h"
 
@@ -123,10 +124,117 @@ void GameScanner::feed(const char* data, std::size_t size, std::uint64_t offset,
         mode_ = Mode::Moves;
     }
     std::size_t pos = 0;
-    while (pos < size_ && !stopped_)
-        pos = mode_ == Mode::Header ? headerLines(pos) : moveText(pos);
+    while (pos < size_ && !stopped_) {
+        switch (mode_) {
+        case Mode::Preamble:
+            pos = preamble(pos);
+            break;
+        case Mode::Header:
+            pos = headerLines(pos);
+            break;
+        case Mode::LongHeaderLine:
+            pos = lineEnd(pos);
+            if (pos < size_) {
+                mode_ = Mode::Header;
+                ++pos;
+            }
+            break;
+        default:
+            pos = moveText(pos);
+            break;
+        }
+    }
     if (headerOpen_)
         keepValues();
+    captureUpTo(offset_ + size_);
+}
+
+void GameScanner::captureUpTo(std::uint64_t end)
+{
+    if (!capturing_)
+        return;
+    if (capturedTo_ < offset_ || text_.size() + (end - capturedTo_) > kMaxText) {
+        capturing_ = false;  // the text before this block is gone, or too long to hold
+        textCut_ = true;
+        text_.clear();
+        return;
+    }
+    text_.append(data_ + (capturedTo_ - offset_), static_cast<std::size_t>(end - capturedTo_));
+    capturedTo_ = end;
+}
+
+bool GameScanner::preambleTagLine(std::size_t pos)
+{
+    const std::size_t end = lineEnd(pos);
+    std::size_t first = pos;
+    while (first < end && pgntext::isTagBlank(data_[first]))
+        ++first;
+    if (first >= end || data_[first] != '[')
+        return false;
+    const bool cut = end == size_ && !atEnd_;
+    if (!cut && readTagLine(pos, end))  // a game starts here, unless a comment holds the line
+        return !inGame_ || !pre_.inBrace || lineTags_.front().name == "Event";
+    const std::size_t contentEnd = end > pos && data_[end - 1] == '\r' ? end - 1 : end;
+    return !inGame_ && (cut || contentEnd - pos > maxLine_);  // a header line too long to read
+}
+
+void GameScanner::endPreambleToken()
+{
+    if (pre_.tokenLength == 0)
+        return;
+    pre_.lastTokenResult = pgntext::isResultToken(std::string_view(pre_.token, std::min(pre_.tokenLength, sizeof pre_.token)));
+    pre_.tokenLength = 0;
+}
+
+std::size_t GameScanner::preamble(std::size_t pos)
+{
+    while (pos < size_) {
+        const char c = data_[pos];
+        if (pre_.atLineStart) {
+            pre_.atLineStart = false;
+            pre_.lineStart = offset_ + pos;
+            pre_.lineHasToken = false;
+            if (preambleTagLine(pos)) {  // the first game with tags: the preamble is over
+                endHeader();
+                endGame(offset_ + pos);
+                mode_ = Mode::Header;
+                return pos;
+            }
+            if (c == '%' && !pre_.inBrace)
+                pre_.lineComment = true;
+        }
+        ++pos;
+        if (c == '\n') {
+            endPreambleToken();
+            if (pre_.lineHasToken)
+                pre_.afterResult = pre_.lastTokenResult;
+            pre_.lineComment = false;
+            pre_.atLineStart = true;
+        } else if (pre_.lineComment) {
+        } else if (pre_.inBrace) {
+            pre_.inBrace = c != '}';
+        } else if (c == '{' || c == ';') {
+            endPreambleToken();
+            pre_.inBrace = c == '{';
+            pre_.lineComment = c == ';';
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+            endPreambleToken();
+        } else {
+            if (!pre_.lineHasToken && (!inGame_ || pre_.afterResult)) {  // a game without tags starts
+                endGame(pre_.lineStart);
+                if (stopped_)
+                    return size_;
+                startGame(pre_.lineStart);
+                endHeader();
+                mode_ = Mode::Preamble;
+            }
+            pre_.lineHasToken = true;
+            if (pre_.tokenLength < sizeof pre_.token)
+                pre_.token[pre_.tokenLength] = c;
+            ++pre_.tokenLength;
+        }
+    }
+    return pos;
 }
 
 void GameScanner::finish(std::uint64_t fileSize)
@@ -312,19 +420,30 @@ std::size_t GameScanner::headerLines(std::size_t pos)
         }
         {
             const std::size_t end = lineEnd(pos);
-            if (end == size_ && !atEnd_)
-                break;  // a line longer than a block: move text
+            const bool cut = end == size_ && !atEnd_;  // a line longer than a block
             std::size_t first = pos;
             while (first < end && pgntext::isTagBlank(data_[first]))
                 ++first;
-            if (first < end && data_[first] == '[' && readTagLine(pos, end)) {
+            if (!cut && first < end && data_[first] == '[' && readTagLine(pos, end)) {
                 next = end + 1;
             } else {
                 const std::size_t contentEnd = end > pos && data_[end - 1] == '\r' ? end - 1 : end;
                 const bool blank = first >= contentEnd;
                 const bool escape = first == pos && data_[pos] == '%';
-                if ((blank || escape) && contentEnd - pos <= maxLine_) {
+                const bool tooLong = cut || contentEnd - pos > maxLine_;
+                if ((blank || escape) && !tooLong) {
                     pos = end + 1;  // blank and escape lines around a header
+                    continue;
+                }
+                if (tooLong && first < end && data_[first] == '[') {
+                    // A header line too long to read: the game stays whole.
+                    if (!inGame_)
+                        startGame(offset_ + pos);
+                    if (cut) {
+                        mode_ = Mode::LongHeaderLine;  // to its end in a later block
+                        return size_;
+                    }
+                    pos = end + 1;
                     continue;
                 }
                 break;
@@ -432,6 +551,10 @@ std::size_t GameScanner::moveText(std::size_t pos)
 
 void GameScanner::startGame(std::uint64_t offset)
 {
+    capturing_ = capture_;
+    textCut_ = false;
+    capturedTo_ = offset;
+    text_.clear();
     inGame_ = true;
     headerOpen_ = true;
     gameStart_ = offset;
@@ -480,11 +603,14 @@ void GameScanner::endHeader()
     if (!headerOpen_)
         return;
     headerOpen_ = false;
-    if (!matcher_.matches())
+    const bool matches = matcher_.matches();
+    if (matches)
+        ++matches_;
+    if (!matches || !onMatch_) {
+        capturing_ = false;  // nobody wants this game's text
+        text_.clear();
         return;
-    ++matches_;
-    if (!onMatch_)
-        return;
+    }
     std::string* const fields[QueryMatcher::kRecordTags] = {
         &record_.event, &record_.site,   &record_.date, &record_.round,    &record_.white,
         &record_.black, &record_.result, &record_.eco,  &record_.whiteElo, &record_.blackElo};
@@ -503,6 +629,12 @@ void GameScanner::endGame(std::uint64_t offset)
     if (pending_) {
         pending_ = false;
         record_.length = offset - gameStart_;
+        if (capture_) {
+            captureUpTo(offset);
+            record_.text = std::move(text_);
+            record_.textCut = textCut_;
+            capturing_ = false;
+        }
         onMatch_(record_);
         if (cancel_ && cancel_->load(std::memory_order_relaxed))
             stopped_ = true;

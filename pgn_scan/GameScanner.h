@@ -33,6 +33,10 @@ public:
     // move text.
     GameScanner(QueryMatcher& matcher, std::function<void(GameRecord&)> onMatch, std::size_t maxLine = kMaxLine);
 
+    // Reports each game's text with it (GameRecord::text), up to kMaxText bytes a game.
+    static constexpr std::size_t kMaxText = 64 << 20;
+    void setCaptureText(bool capture) { capture_ = capture; }
+
     // Once `cancel` is set no more matches are reported and feed returns at once.
     void setCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
     bool stopped() const { return stopped_; }
@@ -48,9 +52,16 @@ public:
     std::uint64_t matches() const { return matches_; }
 
 private:
-    enum class Mode { Header, Moves, Brace, LineComment };
+    // Preamble: before the first tag line, where move text makes games
+    // without tags. LongHeaderLine: inside a header line too long to read.
+    enum class Mode { Preamble, Header, LongHeaderLine, Moves, Brace, LineComment };
 
     std::size_t headerLines(std::size_t pos);
+    std::size_t preamble(std::size_t pos);
+    // Whether the tag line at pos starts a game from the preamble.
+    bool preambleTagLine(std::size_t pos);
+    void endPreambleToken();
+    void captureUpTo(std::uint64_t end);
     // The usual header line, [Name "plain value"]: the position after its
     // line end, or 0 for any other line; `role` is the name's.
     std::size_t plainTagLine(std::size_t pos, std::string_view& name, std::string_view& raw,
@@ -81,7 +92,7 @@ private:
     bool startsMidLine_ = false;
     bool atEnd_ = false;
 
-    Mode mode_ = Mode::Header;
+    Mode mode_ = Mode::Preamble;
     bool inGame_ = false;      // a tag line has been read since the last game ended
     bool headerOpen_ = false;  // the current game's header has not been judged yet
     std::uint64_t gameStart_ = 0;
@@ -95,6 +106,27 @@ private:
     std::array<std::string, QueryMatcher::kRecordTags> kept_;
     bool pending_ = false;  // `record_` waits for its game's end
     GameRecord record_;
+
+    // The preamble's reading of move text, a byte at a time: comments, the
+    // current token (its first bytes), and what the line held so far.
+    struct Preamble {
+        bool inBrace = false;
+        bool lineComment = false;  // after ';', or on a '%' line
+        bool atLineStart = true;
+        std::uint64_t lineStart = 0;
+        bool lineHasToken = false;
+        bool lastTokenResult = false;
+        bool afterResult = false;  // a game without tags ended its last line with its result
+        char token[8] = {};
+        std::size_t tokenLength = 0;
+    } pre_;
+
+    // The text of the game being read, for a caller that wants it whole.
+    bool capture_ = false;
+    bool capturing_ = false;
+    bool textCut_ = false;
+    std::uint64_t capturedTo_ = 0;
+    std::string text_;
 
     const std::atomic<bool>* cancel_ = nullptr;
     bool stopped_ = false;

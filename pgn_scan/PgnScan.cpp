@@ -19,7 +19,7 @@ ScanResult scanFileWithLimits(const std::string& path, const Query& query,
                               std::size_t readBytes, std::size_t maxLine)
 {
     ScanResult result;
-    BlockReader reader(path, maxLine + 2, readBytes);  // a line, its CR and LF
+    BlockReader reader(path, maxLine + 2, readBytes, options.regularFilesOnly);  // a line, its CR and LF
     if (!reader.error().empty()) {
         result.error = reader.error();
         return result;
@@ -30,6 +30,7 @@ ScanResult scanFileWithLimits(const std::string& path, const Query& query,
         report = [&onMatch](GameRecord& record) { onMatch(record); };
     GameScanner scanner(matcher, report, maxLine);
     scanner.setCancel(options.cancel);
+    scanner.setCaptureText(options.captureText);
 
     const auto cancelled = [&options] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
     bool decided = false;

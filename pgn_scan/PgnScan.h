@@ -24,6 +24,10 @@ struct ScanOptions {
     const std::atomic<bool>* cancel = nullptr;
     // Count the matches only: the callback is not called and no values are read.
     bool countOnly = false;
+    // Give each game's text with its record (GameRecord::text).
+    bool captureText = false;
+    // Refuse pipes and devices at once instead of waiting on them.
+    bool regularFilesOnly = false;
 };
 
 struct ScanResult {

@@ -41,6 +41,58 @@ bool endsInsideComment(std::string_view text, bool inComment)
     return inComment;
 }
 
+bool isResultToken(std::string_view token)
+{
+    return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
+}
+
+namespace {
+
+constexpr bool isTokenBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+// A line of move text before the first tag line, as games without tags need
+// it: whether it holds a token outside comments, and whether its last one is
+// a result. Updates the brace comment state.
+struct TokenLine {
+    bool hasToken = false;
+    bool endsWithResult = false;
+};
+
+TokenLine readTokens(std::string_view line, bool& inComment)
+{
+    TokenLine read;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (inComment) {
+            const std::size_t close = line.find('}', i);
+            if (close == std::string_view::npos)
+                return read;
+            inComment = false;
+            i = close + 1;
+        } else if (line[i] == '{') {
+            inComment = true;
+            ++i;
+        } else if (line[i] == ';') {
+            return read;
+        } else if (isTokenBlank(line[i])) {
+            ++i;
+        } else {
+            std::size_t end = i;
+            while (end < line.size() && !isTokenBlank(line[end]) && line[end] != '{' && line[end] != ';')
+                ++end;
+            read.hasToken = true;
+            read.endsWithResult = isResultToken(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return read;
+}
+
+}  // namespace
+
 GameSplitter::Line GameSplitter::next(std::string_view line, bool tooLong)
 {
     std::string_view text = line;
@@ -60,7 +112,7 @@ GameSplitter::Line GameSplitter::next(std::string_view line, bool tooLong)
         }
         if (newGame || !inMoves_) {
             if (newGame) {
-                inGame_ = true;
+                inGame_ = tagged_ = true;
                 inMoves_ = inComment_ = false;
                 rosterSeen_ = 0;
             }
@@ -70,15 +122,41 @@ GameSplitter::Line GameSplitter::next(std::string_view line, bool tooLong)
             return newGame ? Line::GameStart : Line::Tag;
         }
     }
+    if (tooLong && !inMoves_ && !text.empty() && text.front() == '[') {
+        tags_.clear();  // a header line too long to read: the game stays whole
+        if (inGame_)
+            return Line::Skipped;
+        inGame_ = tagged_ = true;
+        inComment_ = false;
+        rosterSeen_ = 0;
+        return Line::GameStart;
+    }
+    if (!tagged_)
+        return taglessLine(line);
     if (!inMoves_) {
         if (!tooLong && (text.empty() || line.front() == '%'))
-            return inGame_ ? Line::Skipped : Line::Outside;
-        inGame_ = inMoves_ = true;
+            return Line::Skipped;
+        inMoves_ = true;
     } else if (!line.empty() && line.front() == '%' && !inComment_) {
         return Line::Skipped;
     }
     inComment_ = endsInsideComment(line, inComment_);
     return Line::Moves;
+}
+
+GameSplitter::Line GameSplitter::taglessLine(std::string_view line)
+{
+    if (!line.empty() && line.front() == '%' && !inComment_)
+        return inGame_ ? Line::Skipped : Line::Outside;
+    const TokenLine tokens = readTokens(line, inComment_);
+    Line role = inGame_ ? Line::Moves : Line::Outside;
+    if (tokens.hasToken && (!inGame_ || afterResult_)) {
+        role = Line::TaglessStart;
+        inGame_ = inMoves_ = true;
+    }
+    if (tokens.hasToken)
+        afterResult_ = tokens.endsWithResult;
+    return role;
 }
 
 }  // namespace pgntext

@@ -8,8 +8,8 @@
 
 namespace pgntext {
 
-LineReader::LineReader(int fd, std::size_t bufferBytes)
-    : fd_(fd), buffer_(bufferBytes < 2 * kMaxLine ? 2 * kMaxLine : bufferBytes)
+LineReader::LineReader(int fd, std::size_t bufferBytes, const volatile std::sig_atomic_t* cancel)
+    : fd_(fd), cancel_(cancel), buffer_(bufferBytes < 2 * kMaxLine ? 2 * kMaxLine : bufferBytes)
 {}
 
 bool LineReader::fill()
@@ -21,7 +21,7 @@ bool LineReader::fill()
     }
     while (end_ < buffer_.size()) {
         const ssize_t got = read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR && !(cancel_ && *cancel_))
             continue;
         if (got < 0) {
             error_ = errno;
@@ -84,6 +84,8 @@ LineReader::Status LineReader::next(std::string_view& line)
             ++lineNumber_;
             line = std::string_view(start, length);
             if (skipping_ || length > kMaxLine) {
+                if (skipping_)
+                    line = longLineHead_;
                 skipping_ = false;
                 return Status::TooLong;
             }
@@ -93,12 +95,14 @@ LineReader::Status LineReader::next(std::string_view& line)
             if (skipping_) {  // the long line ran to the end of the file
                 skipping_ = false;
                 ++lineNumber_;
-                line = {};
+                line = longLineHead_;
                 return Status::TooLong;
             }
             return Status::End;
         }
-        if (available >= kMaxLine) {  // drop what we have of an overlong line
+        if (available >= kMaxLine) {  // drop what we have of an overlong line, but for its start
+            if (!skipping_)
+                longLineHead_.assign(start, std::min<std::size_t>(available, kLongLineHead));
             skipping_ = true;
             begin_ = end_;
             consumed_ += available;

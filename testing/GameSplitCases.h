@@ -1,7 +1,8 @@
 #pragma once
 // The table of cases that every reader of PGN files is held to for where
 // games begin and end: the plain splitter, the fast scan and the chess
-// reader run each text and must find the games listed.
+// reader run each text and must find the games listed. Lines longer than
+// 1 MiB are too long to read.
 
 #include <string>
 #include <vector>
@@ -36,7 +37,15 @@ inline std::vector<GameSplitCase> gameSplitCases()
         {"several tags on a line, blank and % lines in a header",
          "[Event \"A\"] [Site \"S\"]\n\n%escaped\n[White \"X\"]\n\n1. e4 *\n",
          {"[Event \"A\"] [Site \"S\"]\n\n%escaped\n[White \"X\"]\n\n1. e4 *\n"}},
-        {"text before the first game belongs to no game", "junk\n\n[Event \"A\"]\n\n*\n", {"[Event \"A\"]\n\n*\n"}},
+        {"blank lines, comments and % lines before the first game belong to none",
+         "\n{intro\nmore}\n%escaped\n[Event \"A\"]\n\n*\n", {"[Event \"A\"]\n\n*\n"}},
+        {"move text before the first tag line is games without tags",
+         "1. e4 e5 1-0\n\n1. d4 d5 0-1 {done}\n{a note}\n1. c4 *\n[Event \"A\"]\n\n*\n",
+         {"1. e4 e5 1-0\n\n", "1. d4 d5 0-1 {done}\n{a note}\n", "1. c4 *\n", "[Event \"A\"]\n\n*\n"}},
+        {"a game without tags ends at a result that ends its line", "1. e4 1-0 2. d4\n3. c4 *\n",
+         {"1. e4 1-0 2. d4\n3. c4 *\n"}},
+        {"junk before the first game is a game without tags", "junk\n\n[Event \"A\"]\n\n*\n",
+         {"junk\n\n", "[Event \"A\"]\n\n*\n"}},
         {"an indented tag line",
          "[Event \"A\"]\n\n1. e4 *\n  [Event \"B\"]\n\n*\n",
          {"[Event \"A\"]\n\n1. e4 *\n", "  [Event \"B\"]\n\n*\n"}},
@@ -55,6 +64,14 @@ inline std::vector<GameSplitCase> gameSplitCases()
         {"a bracket that is no tag line",
          "[Event \"A\"]\n\n1. e4\n[%clk 0:01:00]\n*\n",
          {"[Event \"A\"]\n\n1. e4\n[%clk 0:01:00]\n*\n"}},
+        {"a header line over 1 MiB keeps its game whole",
+         "[Event \"A\"]\n[Annotator \"" + std::string(1100000, 'x') + "\"]\n[White \"X\"]\n\n*\n[Event \"B\"]\n*\n",
+         {"[Event \"A\"]\n[Annotator \"" + std::string(1100000, 'x') + "\"]\n[White \"X\"]\n\n*\n",
+          "[Event \"B\"]\n*\n"}},
+        {"a header line over 1 MiB keeps its game whole",
+         "[Event \"A\"]\n[Annotator \"" + std::string(1100000, 'x') + "\"]\n[White \"X\"]\n\n*\n[Event \"B\"]\n*\n",
+         {"[Event \"A\"]\n[Annotator \"" + std::string(1100000, 'x') + "\"]\n[White \"X\"]\n\n*\n",
+          "[Event \"B\"]\n*\n"}},
         {"a value with stray quotes",
          "[Event \"The \"Big\" Open\"]\n\n*\n[Event \"B\"]\n*\n",
          {"[Event \"The \"Big\" Open\"]\n\n*\n", "[Event \"B\"]\n*\n"}},

@@ -38,13 +38,12 @@ TEST(GameReader, GamesBeginWhereEveryReaderSplitsThem)
         std::size_t at = 0;
         for (const std::string& text : c.games) {
             at = c.text.find(text, at);
-            expected.push_back(c.text.find('[', at));  // the reader starts at the first tag
+            expected.push_back(c.text.find_first_not_of(" \t\r\n", at)); // the reader starts past blanks
         }
         GameReader reader(c.text);
         Game game;
         while (reader.next(game))
-            if (!game.tags.empty())
-                starts.push_back(reader.gameOffset());
+            starts.push_back(reader.gameOffset());
         EXPECT_EQ(starts, expected) << c.name;
     }
 }

@@ -2,8 +2,12 @@
 
 #include "pgn_scan/tests/PlainModel.h"
 #include "pgn_scan/tests/ScanCollect.h"
+#include "testing/ChildRun.h"
+#include "testing/OutputPathCases.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -117,7 +121,7 @@ TEST_F(FindCommand, JsonLinesReadByAJsonParser)
     const std::string json = (folder.path() / "games.json").string();
     const FindRun run = find({"--json", "--ignore-case", "--player", "LEKO", "-o", json, latin, sample()});
     ASSERT_EQ(run.status, 0) << run.err;
-    // python3 is on every machine that builds the databases (make_book.py).
+    // python3 is installed by scripts/setup.sh.
     const std::string check = "python3 -c 'import json,sys\n"
                               "for line in open(sys.argv[1], encoding=\"utf-8\"):\n"
                               "    g = json.loads(line)\n"
@@ -145,3 +149,69 @@ TEST_F(FindCommand, LinesCountsAndLimits)
 }
 
 }  // namespace
+
+TEST_F(FindCommand, WritesEveryKindOfOutputPathWithoutLosingTheUsersBytes)
+{
+    testkit::expectEveryOutputPathKeepsTheUsersBytes(
+        {TARNEL_TREE_DIR "/tools/tarnel-find",
+         [](const std::vector<std::string>& inputs, const std::string& output) {
+             std::vector<std::string> args = {"--pgn", "--player", "Carlsen", "-o", output};
+             args.insert(args.end(), inputs.begin(), inputs.end());
+             return args;
+         },
+         // A read error after the first file's games were written.
+         [](const std::string& input, const std::string& missing) { return std::vector<std::string>{input, missing}; }},
+        sample());
+}
+
+TEST_F(FindCommand, RefusesToWriteOverAnInputEvenThroughALink)
+{
+    const std::string games = folder.write("games.pgn", readWholeFile(sample()));
+    std::filesystem::create_symlink("games.pgn", folder.path() / "link.pgn");
+    for (const std::string& output : {games, (folder.path() / "link.pgn").string()}) {
+        const FindRun run = find({"--pgn", "--player", "Zqxj", "-o", output, sample(), games});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "tarnel-find: " + output + " is also an input; choose another output file\n");
+        EXPECT_TRUE(readWholeFile(games) == readWholeFile(sample()));
+    }
+}
+
+TEST_F(FindCommand, ReadsAPipeInOnePass)
+{
+    const std::string tool = TARNEL_TREE_DIR "/tools/tarnel-find";
+    const FindRun fromFile = find({"--pgn", "--player", "Carlsen", sample()});
+    // Standard input as "-" and as /dev/stdin, and a FIFO a writer fills.
+    for (const std::string& path : {std::string("-"), std::string("/dev/stdin")}) {
+        testkit::ChildOptions options;
+        options.input = sample();  // standard input redirected from a file
+        const std::string pipeCommand = "cat " + quoted(sample()) + " | " + quoted(tool) +
+                                        " --pgn --player Carlsen " + path + " >" +
+                                        quoted((folder.path() / "out").string());
+        EXPECT_EQ(std::system(pipeCommand.c_str()), 0) << path;
+        EXPECT_TRUE(readWholeFile((folder.path() / "out").string()) == fromFile.out) << path;
+        const testkit::ChildRun count = testkit::runChild(tool, {"--count", path}, options);
+        EXPECT_EQ(count.out, "91\n") << path << count.err;
+    }
+    const std::string fifo = (folder.path() / "fifo").string();
+    ::mkfifo(fifo.c_str(), 0600);
+    std::thread writer([&] {
+        const std::string bytes = readWholeFile(sample());
+        std::FILE* f = std::fopen(fifo.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    });
+    const testkit::ChildRun viaFifo = testkit::runChild(tool, {"--count", fifo});
+    writer.join();
+    EXPECT_EQ(viaFifo.status, 0) << viaFifo.err;
+    EXPECT_EQ(viaFifo.out, "91\n");
+}
+
+TEST_F(FindCommand, CountsGamesWithoutTagsAndKeepsAGameWithAHugeTagWhole)
+{
+    const std::string tagless = folder.write("tagless.pgn", "1. e4 e5 2. Nf3 1-0\n\n1. d4 d5 0-1\n\n1. c4 *\n");
+    const std::string huge = folder.write(
+        "huge.pgn", "[Event \"a\"]\n[Annotator \"" + std::string(1100000, 'x') + "\"]\n\n1. e4 1-0\n\n"
+                    "[Event \"b\"]\n\n1. d4 0-1\n");
+    EXPECT_EQ(find({"--count", tagless}).out, "3\n");
+    EXPECT_EQ(find({"--count", huge}).out, "2\n");
+}

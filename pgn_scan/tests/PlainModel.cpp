@@ -82,30 +82,26 @@ struct Game {
     std::map<std::string, std::string> last;  // raw values, the last of each name
 };
 
-// The games by the common splitting rule; text before the first tag line
-// belongs to no game.
+// The games by the common splitting rule.
 std::vector<std::pair<Game, std::size_t>> splitGames(const std::string& bytes, std::size_t maxLine)
 {
+    using Role = pgntext::GameSplitter::Line;
     const std::size_t from = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     std::vector<std::pair<Game, std::size_t>> games;  // game, end
     Game game;
     bool haveGame = false;
     pgntext::GameSplitter splitter;
     for (const Line& line : splitLines(bytes, from)) {
-        switch (splitter.next(line.text, line.text.size() > maxLine)) {
-        case pgntext::GameSplitter::Line::GameStart:
+        const Role role = splitter.next(line.text, line.text.size() > maxLine);
+        if (role == Role::GameStart || role == Role::TaglessStart) {
             if (haveGame)
                 games.emplace_back(game, line.start);
             game = Game{line.start, {}};
             haveGame = true;
-            [[fallthrough]];
-        case pgntext::GameSplitter::Line::Tag:
+        }
+        if (role == Role::GameStart || role == Role::Tag)
             for (const pgntext::TagView& tag : splitter.tags())
                 game.last[std::string(tag.name)] = tag.value;
-            break;
-        default:
-            break;
-        }
     }
     if (haveGame)
         games.emplace_back(game, bytes.size());

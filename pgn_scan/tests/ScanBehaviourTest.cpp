@@ -145,8 +145,8 @@ TEST(ScanBehaviour, FilesThatAreHardlyPgn)
     const std::string one = game("[Event \"A\"]");
     const std::vector<Case> cases = {
         {"", {}},
-        {"no tags at all\n1. e4 e5\n", {}},
-        {"junk before\n" + one, {{12, one.size()}}},
+        {"no tags at all\n1. e4 e5\n", {{0, 24}}},  // a game without tags
+        {"junk before\n" + one, {{0, 12}, {12, one.size()}}},
         {one + "[Event \"B\"]\n1. e4 {cut off", {{0, one.size()}, {one.size(), 26}}},
         {one + "[Event \"B\"", {{0, one.size() + 10}}},           // a cut tag line is move text
         {"[Event \"A\"]\n[Event \"B\"]\n", {{0, 12}, {12, 12}}},  // a repeated tag, no moves

@@ -70,7 +70,7 @@ void expectSameAsModel(const std::string& path, const std::string& bytes, int qu
         expectSameAsModel(path, file, mutate::randomQuery(file.games, random), what);
 }
 
-// The first line of each game with tags, as tarnel-book reads the file.
+// The first line of each game, as tarnel-book reads the file.
 std::vector<std::uint64_t> bookGameLines(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY);
@@ -78,8 +78,7 @@ std::vector<std::uint64_t> bookGameLines(const std::string& path)
     book::SourceGameReader reader("\n");
     std::vector<std::uint64_t> starts;
     reader.readAll(lines, [&starts](book::PgnGame& game) {
-        if (game.tagCount > 0)
-            starts.push_back(game.firstLine);
+        starts.push_back(game.firstLine);
         return true;
     });
     ::close(fd);

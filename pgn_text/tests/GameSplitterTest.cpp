@@ -18,7 +18,9 @@ std::vector<std::string> split(const std::string& text)
         end = end == std::string::npos ? text.size() : end;
         if (end > start && text[end - 1] == '\r')
             --end;
-        if (splitter.next(std::string_view(text).substr(start, end - start)) == pgntext::GameSplitter::Line::GameStart)
+        using Line = pgntext::GameSplitter::Line;
+        const Line role = splitter.next(std::string_view(text).substr(start, end - start), end - start > (1 << 20));
+        if (role == Line::GameStart || role == Line::TaglessStart)
             starts.push_back(start);
         start = next;
     }
@@ -34,12 +36,13 @@ TEST(GameSplitter, TheTableOfCases)
         EXPECT_EQ(split(c.text), c.games) << c.name;
 }
 
-TEST(GameSplitter, LinesItCannotReadWholeAreMoveText)
+TEST(GameSplitter, LinesItCannotReadWholeAreMoveTextButInAHeader)
 {
     pgntext::GameSplitter splitter;
     using Line = pgntext::GameSplitter::Line;
     EXPECT_EQ(splitter.next("[Event \"A\"]"), Line::GameStart);
-    EXPECT_EQ(splitter.next("", true), Line::Moves);
+    EXPECT_EQ(splitter.next("[Annot", true), Line::Skipped);  // a reader that has the line's start
+    EXPECT_EQ(splitter.next("", true), Line::Moves);          // one that has none of it
     EXPECT_EQ(splitter.next("[Site \"S\"]"), Line::GameStart);
 }
 

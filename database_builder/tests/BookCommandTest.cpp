@@ -1,0 +1,102 @@
+// tarnel-book as a user runs it, under the paths, pipes and signals that must
+// never cost the user a byte or a hung terminal.
+
+#include "testing/ChildRun.h"
+#include "testing/OutputPathCases.h"
+#include "testing/TempFolder.h"
+#include "testing/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kTool = TARNEL_TREE_DIR "/tools/tarnel-book";
+
+std::vector<std::string> buildArgs(const std::vector<std::string>& inputs, const std::string& output)
+{
+    std::vector<std::string> args = {"-o", output};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    return args;
+}
+
+TEST(BookCommand, WritesEveryKindOfOutputPathWithoutLosingTheUsersBytes)
+{
+    testkit::expectEveryOutputPathKeepsTheUsersBytes(
+        {kTool, buildArgs,
+         // Unreadable files are skipped; with nothing left there is no game to write.
+         [](const std::string&, const std::string& missing) { return std::vector<std::string>{missing}; }, 1},
+        testkit::sourceFile("carlsen.pgn"));
+}
+
+TEST(BookCommand, ADatabaseNamedAsAnInputKeepsItsGames)
+{
+    TempFolder folder;
+    const std::string db = (folder.path() / "book.pgn").string(), both = (folder.path() / "both.pgn").string();
+    const std::string first = testkit::sourceFile("carlsen.pgn"), second = testkit::sourceFile("capablanca.pgn");
+    ASSERT_EQ(testkit::runChild(kTool, buildArgs({first}, db)).status, 0);
+    ASSERT_EQ(testkit::runChild(kTool, buildArgs({first, second}, both)).status, 0);
+
+    const testkit::ChildRun grown = testkit::runChild(kTool, buildArgs({db, second}, db));
+    EXPECT_EQ(grown.status, 0) << grown.err;
+    EXPECT_TRUE(readWholeFile(db) == readWholeFile(both));
+}
+
+TEST(BookCommand, ASignalEndsAWaitOnAPipePromptlyAndLeavesNoPartialFile)
+{
+    struct Case {
+        const char* what;
+        bool writerOpens;  // else the build waits in open() for a writer that never comes
+        int signal;
+    };
+    for (const Case& c : {Case{"FIFO with no writer, Ctrl-C", false, SIGINT},
+                          Case{"FIFO with no writer, SIGTERM", false, SIGTERM},
+                          Case{"idle writer, SIGTERM", true, SIGTERM}}) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string fifo = (folder.path() / "games.pgn").string();
+        ::mkfifo(fifo.c_str(), 0600);
+        int writer = -1;
+        if (c.writerOpens)
+            writer = ::open(fifo.c_str(), O_RDWR);  // holds the pipe open without writing
+        testkit::ChildOptions options;
+        options.signal = c.signal;
+        options.deadline = std::chrono::seconds(10);
+        const testkit::ChildRun run =
+            testkit::runChild(kTool, buildArgs({fifo}, (folder.path() / "book.pgn").string()), options);
+        if (writer >= 0)
+            ::close(writer);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(testkit::filesIn(folder.path()), std::vector<std::string>{"games.pgn"});
+    }
+}
+
+TEST(BookCommand, CheckRefusesWhatIsNoDatabaseWithoutReadingForever)
+{
+    testkit::ChildOptions options;
+    options.deadline = std::chrono::seconds(10);
+    const testkit::ChildRun run = testkit::runChild(kTool, {"--check", "/dev/zero"}, options);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("NUL bytes"), std::string::npos) << run.out << run.err;
+}
+
+TEST(BookCommand, SkipsAGameWithAHugeTagAndKeepsTheRest)
+{
+    TempFolder folder;
+    const std::string input = folder.write(
+        "huge.pgn", "[Event \"a\"]\n[Annotator \"" + std::string(1100000, 'x') +
+                        "\"]\n\n1. e4 1-0\n\n[Event \"b\"]\n\n1. d4 0-1\n");
+    const testkit::ChildRun run = testkit::runChild(kTool, buildArgs({input}, (folder.path() / "book.pgn").string()));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("games read: 2, written: 1"), std::string::npos) << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// Runs a built tool as a child, as a user's shell would, with a deadline: a
+// tool that hangs fails the test instead of stopping the whole run.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+struct ChildRun {
+    int status = -1;  // exit status; -1 when it ended by a signal or was killed
+    bool timedOut = false;
+    std::string out, err;
+};
+
+struct ChildOptions {
+    std::string input = "/dev/null";  // what the child reads as standard input
+    std::chrono::milliseconds deadline{20000};
+    // When set, this signal is sent after `signalAfter`; the deadline still holds.
+    int signal = 0;
+    std::chrono::milliseconds signalAfter{300};
+};
+
+ChildRun runChild(const std::string& program, const std::vector<std::string>& args, const ChildOptions& options = {});
+
+}  // namespace testkit

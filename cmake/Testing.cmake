@@ -21,6 +21,8 @@ function(tarnel_add_test name)
     TARNEL_TREE_DIR="${TARNEL_TREE}")
   add_dependencies(${name} tarnel_test_book)
   add_test(NAME ${name} COMMAND ${name})
+  # A test that hangs fails after this long instead of holding up the run.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
   if(T_DISPLAY STREQUAL "offscreen")
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   elseif(T_DISPLAY STREQUAL "x11")

@@ -19,9 +19,12 @@ QString Bookmark::fingerprintOf(const pgnscan::GameRecord& game)
 QList<Bookmark> loadBookmarks(QSettings& settings)
 {
     QList<Bookmark> bookmarks;
+    // The stored size is only a claim: what is read is bounded by the entries there.
     const int count = settings.beginReadArray(QStringLiteral("bookmarks"));
     for (int i = 0; i < count; ++i) {
         settings.setArrayIndex(i);
+        if (settings.childKeys().isEmpty())
+            break;
         Bookmark bookmark{settings.value(QStringLiteral("name")).toString(),
                           settings.value(QStringLiteral("file")).toString(),
                           settings.value(QStringLiteral("offset")).toULongLong(),

@@ -307,10 +307,19 @@ void ExplorerWindow::rebuildBookmarksMenu()
                 return kept.name == bookmark.name && kept.file == bookmark.file && kept.offset == bookmark.offset;
             });
             saveBookmarks(settings_, bookmarks_);
-            settings_.sync();
+            saveSettings(tr("Deleting the bookmark \u201c%1\u201d").arg(bookmark.name));
             rebuildBookmarksMenu();
         });
     }
+}
+
+bool ExplorerWindow::saveSettings(const QString& what)
+{
+    settings_.sync();
+    if (settings_.status() == QSettings::NoError)
+        return true;
+    prompts_.error(tr("%1 was not saved: the settings file %2 cannot be written.").arg(what, settings_.fileName()));
+    return false;
 }
 
 void ExplorerWindow::reloadBookmarks()
@@ -446,9 +455,9 @@ void ExplorerWindow::bookmarkGame()
     reloadBookmarks();
     bookmarks_.append({name->trimmed(), file_, game.offset, Bookmark::fingerprintOf(game)});
     saveBookmarks(settings_, bookmarks_);
-    settings_.sync();
     rebuildBookmarksMenu();
-    setStatus(tr("Bookmarked as \u201c%1\u201d").arg(name->trimmed()));
+    if (saveSettings(tr("The bookmark \u201c%1\u201d").arg(name->trimmed())))
+        setStatus(tr("Bookmarked as \u201c%1\u201d").arg(name->trimmed()));
 }
 
 void ExplorerWindow::openBookmark(const Bookmark& bookmark)
@@ -472,6 +481,7 @@ void ExplorerWindow::closeEvent(QCloseEvent* event)
     settings_.setValue(QStringLiteral("window/game"), pane_->saveLayout());
     settings_.setValue(QStringLiteral("window/columns"), table_->horizontalHeader()->saveState());
     searchBar_->fields().save(settings_);
+    saveSettings(tr("The window's layout, the search fields and the recent files"));
     QMainWindow::closeEvent(event);
 }
 

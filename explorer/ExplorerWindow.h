@@ -83,6 +83,8 @@ private:
     void setStatus(const QString& text);
     // The bookmarks as the settings hold them now (another window may have changed them).
     void reloadBookmarks();
+    // Writes the settings file now; says plainly what was not saved when it cannot.
+    bool saveSettings(const QString& what);
 
     QSettings& settings_;
     Prompts& prompts_;

@@ -1,8 +1,9 @@
 #include "explorer/GameExport.h"
 
+#include "pgn_text/SafeOutputFile.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 QString exportGames(const QString& source, const FileStamp& searched, const std::vector<GameList::Place>& games,
                     const QString& target)
@@ -15,9 +16,11 @@ QString exportGames(const QString& source, const FileStamp& searched, const std:
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return tr("Cannot read %1: %2").arg(source, in.errorString());
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return tr("Cannot write %1: %2").arg(target, out.errorString());
+    // The reason comes from the system's own words ("No space left on device").
+    pgntext::SafeOutputFile out(QFile::encodeName(target).toStdString());
+    const auto writeError = [&] { return QString::fromLocal8Bit(out.error().c_str()) + tr(". Nothing was written."); };
+    if (!out.open())
+        return writeError();
     for (std::size_t i = 0; i < games.size(); ++i) {
         if (!in.seek(qint64(games[i].offset)))
             return tr("Cannot read %1: %2").arg(source, in.errorString());
@@ -26,12 +29,12 @@ QString exportGames(const QString& source, const FileStamp& searched, const std:
             return changed;
         if (!text.endsWith('\n') && i + 1 < games.size())
             text += text.contains("\r\n") ? "\r\n" : "\n";
-        if (out.write(text) != text.size())
-            return tr("Cannot write %1: %2").arg(target, out.errorString());
+        if (!out.write(std::string_view(text.constData(), std::size_t(text.size()))))
+            return writeError();
     }
     if (FileStamp::of(source) != searched)
         return changed;
     if (!out.commit())
-        return tr("Cannot write %1: %2").arg(target, out.errorString());
+        return writeError();
     return {};
 }

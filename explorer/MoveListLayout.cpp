@@ -39,6 +39,29 @@ std::string nagText(int nag)
     }
 }
 
+// A zero-width space after every kLongWord letters of a word: the list can
+// then wrap a comment that is one long word, and lays it out in linear time.
+constexpr int kLongWord = 40;
+
+std::string breakLongWords(std::string text)
+{
+    int run = 0;
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool continuation = (byte & 0xC0) == 0x80;  // inside one UTF-8 letter
+        if (byte == ' ' || byte == '\n' || byte == '\t')
+            run = 0;
+        else if (!continuation && ++run > kLongWord) {
+            out += "\u200b";
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
 class Layout {
 public:
     explicit Layout(const chess::Game& game) : game_(game) {}
@@ -59,6 +82,8 @@ public:
 private:
     void add(MoveListItem::Kind kind, std::string text, int node, int depth)
     {
+        if (kind == MoveListItem::Kind::Comment || kind == MoveListItem::Kind::Fault)
+            text = breakLongWords(std::move(text));
         items_.push_back({kind, std::move(text), node, depth});
     }
 

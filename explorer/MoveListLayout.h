@@ -12,7 +12,9 @@ struct MoveListItem {
     enum class Kind { Move, Comment, VariationStart, VariationEnd, Result, Fault };
 
     Kind kind;
-    std::string text;  // a move with its number where one is due ("12...Nf3!"), a comment, the result
+    // A move with its number where one is due ("12...Nf3!"), a comment, the result.
+    // Long words of comments and faults carry zero-width spaces, places to wrap.
+    std::string text;
     int node = -1;     // the move's node; for a fault, the node it follows
     int depth = 0;     // 0 on the main line, 1 inside a variation, and so on
 };

@@ -41,10 +41,11 @@ protected:
     }
 
     // A new window on the same settings, as at the next start.
-    void openWindow()
+    void openWindow(const QString& settingsFile = {})
     {
         window.reset();
-        settings = std::make_unique<QSettings>(folder.filePath("explorer.conf"), QSettings::IniFormat);
+        settings = std::make_unique<QSettings>(settingsFile.isEmpty() ? folder.filePath("explorer.conf") : settingsFile,
+                                               QSettings::IniFormat);
         window = std::make_unique<ExplorerWindow>(*settings, prompts);
         window->resize(1000, 800);
     }

@@ -9,9 +9,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTableView>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -227,8 +230,10 @@ TEST_F(ExplorerTest, AFileThatCannotBeSearchedIsSaidOnceAndTheWindowStaysUsable)
         binary += char(i * 7 % 256);
     writeAll(folder.filePath("binary.pgn"), binary);
     writeAll(folder.filePath("utf16.pgn"), QByteArray("\xff\xfe[\0E\0v\0e\0n\0t\0", 14));
+    // A FIFO no program writes to would block the search forever in open().
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("games.fifo")).constData(), 0600), 0);
     const QString cases[] = {folder.filePath("missing.pgn"), folder.path(), folder.filePath("binary.pgn"),
-                             folder.filePath("utf16.pgn")};
+                             folder.filePath("utf16.pgn"), folder.filePath("games.fifo")};
     for (const QString& path : cases) {
         prompts.errors.clear();
         openAndWait(path);
@@ -285,4 +290,54 @@ TEST_F(ExplorerTest, ExportStartsEveryGameOnALineAndNothingIsReadFromAFileThatCh
     searchAndWait();
     chooseRow(3);
     EXPECT_TRUE(window->gamePane()->hasGame());
+}
+
+TEST_F(ExplorerTest, ASettingsFileThatCannotBeWrittenIsSaidAndTheBookmarkIsNotClaimed)
+{
+    writeAll(folder.filePath("blocker"), "a file where the settings folder would be");
+    openWindow(folder.filePath("blocker/explorer.conf"));
+    openAndWait(sourceFile("tarrasch7games.pgn"));
+    chooseRow(0);
+    prompts.answer = QStringLiteral("First");
+    window->bookmarkGame();
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains("\u201cFirst\u201d was not saved")) << prompts.errors[0].toStdString();
+    EXPECT_FALSE(window->statusText().contains("Bookmarked"));
+}
+
+TEST_F(ExplorerTest, TheBookmarksReadAreThoseTheSettingsFileHolds)
+{
+    window.reset();
+    writeAll(folder.filePath("explorer.conf"), "[bookmarks]\n1\\name=One\n1\\file=/games.pgn\n1\\offset=0\n"
+                                                "2\\name=Two\n2\\file=/games.pgn\n2\\offset=9\nsize=2147483647\n");
+    openWindow();
+    ASSERT_EQ(window->bookmarks().size(), 2);
+    EXPECT_EQ(window->bookmarks()[1].name, "Two");
+}
+
+TEST_F(ExplorerTest, ACommentThatIsOneLongWordIsShownPromptly)
+{
+    const QString path = folder.filePath("long.pgn");
+    writeAll(path, "[Event \"Long\"]\n\n1. e4 {" + QByteArray(1 << 20, 'x') + "} e5 *\n");
+    openAndWait(path);
+    window->show();
+    QElapsedTimer clock;
+    clock.start();
+    chooseRow(0);
+    EXPECT_EQ(window->gamePane()->game().nodes.size(), 3u);
+    // The whole list laid out at the width shown, as painting it needs.
+    EXPECT_GT(window->gamePane()->moveList()->document()->size().height(), 0);
+    // A deadline, far above the tenth of a second this takes, far below a frozen window's minutes.
+    EXPECT_LT(clock.elapsed(), 15000);
+}
+
+TEST_F(ExplorerTest, ExportToAFullDiskSaysSoInTheSystemsWords)
+{
+    openAndWait(sourceFile("tarrasch7games.pgn"));
+    prompts.saveAnswer = QStringLiteral("/dev/full");
+    QSignalSpy written(window.get(), &ExplorerWindow::exportFinished);
+    window->exportFoundGames();
+    ASSERT_TRUE(written.wait(10000));
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains("No space left on device")) << prompts.errors[0].toStdString();
 }

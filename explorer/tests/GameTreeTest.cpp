@@ -87,6 +87,35 @@ TEST(MoveListLayout, ShowsTheFaultWhereReadingStopped)
     }
 }
 
+TEST(MoveListLayout, ACommentThatIsOneLongWordGetsPlacesToWrapAndKeepsItsLetters)
+{
+    // Two-byte letters too: a place to wrap never falls inside a letter.
+    std::string word;
+    for (int i = 0; i < 50000; ++i)
+        word += i % 3 ? "x" : "\xc3\xa9";
+    const chess::Game game = chess::readGame("1. e4 {" + word + "} e5 {short words stay as they are} *");
+    ASSERT_FALSE(game.error);
+    const std::vector<MoveListItem> items = layOutMoves(game);
+    ASSERT_EQ(items[1].kind, MoveListItem::Kind::Comment);
+    const std::string zwsp = "\u200b";
+    std::string letters;
+    std::size_t longestRun = 0, run = 0;
+    for (std::size_t at = 0; at < items[1].text.size();) {
+        if (items[1].text.compare(at, zwsp.size(), zwsp) == 0) {
+            run = 0;
+            at += zwsp.size();
+            continue;
+        }
+        const std::size_t length = static_cast<unsigned char>(items[1].text[at]) >= 0xC0 ? 2 : 1;
+        letters += items[1].text.substr(at, length);
+        longestRun = std::max(longestRun, ++run);
+        at += length;
+    }
+    EXPECT_TRUE(letters == word);
+    EXPECT_LE(longestRun, 40u);
+    EXPECT_EQ(items[3].text, "short words stay as they are");
+}
+
 TEST(GameNavigator, FollowsTheLineTheUserIsOn)
 {
     const chess::Game game = fixtureGame();

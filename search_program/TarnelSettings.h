@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared_ui/SettingsItems.h"
+
 #include <QString>
 #include <array>
 #include <utility>
@@ -27,6 +29,8 @@ struct TarnelSettings {
     std::array<int, PlaceCount> places;
     QString chosenName;
     std::vector<std::pair<int, QString>> entries;  // offset, name
+    // Names read in a Windows code page: written back as the bytes they came as.
+    OriginalTexts originalNames;
 
     TarnelSettings() { places.fill(NotRecorded); }
 

@@ -665,6 +665,7 @@ void frmTarnel::readSettings()
     if (memoryWindow_ && (MemWinTop > -100 || MemWinLeft > -100))
         placer_.place(memoryWindow_, MemWinTop, MemWinLeft);
 
+    settingsOriginals_ = reading.settings.originalNames;
     for (const auto& [offset, name] : reading.settings.entries) {
         memory.append(offset, name);
         addMemoryItem(name);
@@ -702,6 +703,7 @@ void frmTarnel::writeSettings()
     settings.chosenName = Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString();
     for (int i = 0; i <= memory.MemoryLast(); ++i)
         settings.entries.emplace_back(memory.MemoryOffsets[i], memory.MemoryNames[i]);
+    settings.originalNames = settingsOriginals_;
 
     const QString path = AppDir + settingsName();
     if (!writeTarnelSettings(path, settings))

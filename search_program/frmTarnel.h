@@ -7,6 +7,7 @@
 #include "search_program/frmPamet.h"
 #include "search_program/frmText.h"
 #include "shared_ui/MoveBoxes.h"
+#include "shared_ui/SettingsItems.h"
 #include "shared_ui/WindowPlacer.h"
 
 #include <QCheckBox>
@@ -138,6 +139,8 @@ private:
     std::function<void()> showAbout_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<Playback> playback_;
+    // Memory names the settings file held in a Windows code page, as their bytes stood.
+    OriginalTexts settingsOriginals_;
     SearchCommand search_;
     QPointer<frmText> textWindow_;
     QPointer<frmPamet> memoryWindow_;

@@ -1,8 +1,11 @@
 #include "shared_ui/SettingsItems.h"
 
 #include "platform/Ansi.h"
+#include "shared_ui/WindowsCodePage.h"
 
+#include <QLocale>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <charconv>
 #include <cmath>
@@ -55,7 +58,21 @@ std::optional<QString> SettingsItemReader::next()
     }
     if (pos_ < size && data_[pos_] == ',')
         ++pos_;
-    return fromAnsi(item);
+    return decode(item);
+}
+
+QString SettingsItemReader::decode(const QByteArray& item)
+{
+    QStringDecoder local(QStringDecoder::System, QStringDecoder::Flag::Stateless);
+    const QString text = local.decode(item);
+    if (!local.hasError())
+        return text;
+    QStringDecoder windows(windowsCodePageOf(QLocale().language()).constData());
+    if (!windows.isValid())
+        return text;
+    const QString read = windows.decode(item);
+    originals_.insert(read, item);
+    return read;
 }
 
 std::optional<int> SettingsItemReader::nextNumber()
@@ -93,11 +110,13 @@ SettingsItemWriter& SettingsItemWriter::number(long long value)
     return *this;
 }
 
-SettingsItemWriter& SettingsItemWriter::text(const QString& value)
+SettingsItemWriter& SettingsItemWriter::text(const QString& value, const OriginalTexts& originals)
 {
     separate();
     data_ += '"';
-    data_ += toAnsi(value).replace("\"", "\"\"");
+    const auto original = originals.constFind(value);
+    QByteArray bytes = original != originals.cend() ? *original : toAnsi(value);
+    data_ += bytes.replace("\"", "\"\"");
     data_ += '"';
     return *this;
 }

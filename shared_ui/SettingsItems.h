@@ -9,6 +9,16 @@
 // by CR LF, in the local 8-bit encoding. A double quote inside a text is
 // doubled, so every text reads back unchanged; files without one are exactly
 // as the format has always been.
+//
+// A file carried over from Windows holds its texts in the Windows code page of
+// its language. A text that is not in the local encoding is read in the code
+// page of the system's language, and its bytes are kept so that it can be
+// written back exactly as it came.
+
+#include <QHash>
+
+// Texts read in a Windows code page, and their bytes as they stood.
+using OriginalTexts = QHash<QString, QByteArray>;
 
 // Reads a settings file item by item.
 class SettingsItemReader {
@@ -21,16 +31,22 @@ public:
     // the data ends or the item is not a number that fits 32 bits.
     std::optional<int> nextNumber();
 
+    const OriginalTexts& originals() const { return originals_; }
+
 private:
+    QString decode(const QByteArray& item);
+
     QByteArray data_;
     qsizetype pos_ = 0;
+    OriginalTexts originals_;
 };
 
 // Builds a settings file line by line.
 class SettingsItemWriter {
 public:
     SettingsItemWriter& number(long long value);
-    SettingsItemWriter& text(const QString& value);
+    // A text found among `originals` is written as the bytes it was read from.
+    SettingsItemWriter& text(const QString& value, const OriginalTexts& originals = {});
     // Ends the current line with CR LF.
     SettingsItemWriter& endLine();
 

@@ -114,7 +114,40 @@ TEST(SettingsFile, AnyContentGivesAnOutcomeWithoutCrashing)
         const auto reading = readTarnelSettings(writeFile(dir, TenPlaces + junk));
         EXPECT_NE(reading.outcome, TarnelSettingsReading::Missing);
     }
-    // A file far larger than any we write is refused, not read forever.
+    // A file far larger than any we write is read only so far, not forever.
     const auto reading = readTarnelSettings(writeFile(dir, QByteArray(20 * 1024 * 1024, '1')));
     EXPECT_EQ(reading.outcome, TarnelSettingsReading::Incorrect);
+}
+
+TEST(SettingsFile, WhatFollowsTheTerminatorIsIgnoredHoweverLong)
+{
+    QTemporaryDir dir;
+    const QByteArray entries = TenPlaces + "\"b\"\r\n5,\"a\"\r\n9,\"b\"\r\n-1,\"nic\"\r\n";
+    const auto reading = readTarnelSettings(writeFile(dir, entries + QByteArray(17 * 1024 * 1024, 'x')));
+    EXPECT_EQ(reading.outcome, TarnelSettingsReading::Complete);
+    EXPECT_EQ(reading.settings.entries.size(), 2u);
+}
+
+TEST(SettingsFile, NamesInAWindowsCodePageReadInTheLanguagesPageAndWrittenBackAsTheyCame)
+{
+    QTemporaryDir dir;
+    // "Šachová partie" and "Žilina" as Windows writes them for Czech (cp1250).
+    const QByteArray places = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n";
+    const QByteArray file = places + "\"\x8A" "achov\xE1 partie\"\r\n5,\"\x8A" "achov\xE1 partie\"\r\n"
+                                      "9,\"\x8Eilina\"\r\n12,\"UTF-8 \xC5\xBD\"\r\n-1,\"nic\"\r\n";
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+    const auto czech = readTarnelSettings(writeFile(dir, file));
+    QLocale::setDefault(before);
+    ASSERT_EQ(czech.outcome, TarnelSettingsReading::Complete);
+    ASSERT_EQ(czech.settings.entries.size(), 3u);
+    EXPECT_EQ(czech.settings.chosenName, QString::fromUtf8("\xC5\xA0" "achov\xC3\xA1 partie"));
+    EXPECT_EQ(czech.settings.entries[1].second, QString::fromUtf8("\xC5\xBDilina"));
+    EXPECT_EQ(czech.settings.entries[2].second, QString::fromUtf8("UTF-8 \xC5\xBD"));
+
+    const QString path = dir.filePath(QStringLiteral("written.pam"));
+    ASSERT_TRUE(writeTarnelSettings(path, czech.settings));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), file);
 }

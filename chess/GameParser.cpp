@@ -4,6 +4,7 @@
 
 #include "chess/SanReading.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 
@@ -205,13 +206,17 @@ void GameParser::readMoveText()
             ++pos_;
             break;
         case '$': {
+            // The standard's glyphs end at 255, but files use larger numbers of
+            // their own; any is kept as written, up to what an int holds.
             std::size_t end = at + 1;
-            int nag = 0;
-            while (end < text_.size() && isDigit(text_[end]) && nag < 1000)
+            long long nag = 0;
+            while (end < text_.size() && isDigit(text_[end]) && nag <= INT_MAX)
                 nag = nag * 10 + (text_[end++] - '0');
-            if (end == at + 1 || nag >= 1000)
+            if (end == at + 1)
                 return fail(at, "'$' without a glyph number");
-            addNag(nag);
+            if (nag > INT_MAX)
+                return fail(at, "glyph number too large");
+            addNag(int(nag));
             pos_ = end;
             break;
         }

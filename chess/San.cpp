@@ -203,6 +203,44 @@ void writeSan(const Position& position, const Move& move, const Origins& origins
     san += char('1' + rankOf(move.to));
 }
 
+// A move written as its two squares, as engines and some tools write them.
+// `named` is the piece letter written before it, if any.
+std::optional<Move> squareToSquare(const Position& position, Square from, Square to, PieceKind named,
+                                   PieceKind promotion, std::string_view text, std::string* error, std::string* san)
+{
+    const Colour us = position.sideToMove();
+    const Piece piece = position.at(from);
+    const std::string move(text);
+    if (piece.empty() || piece.colour != us)
+        return fail(error, move + ": no " + (us == Colour::White ? "white" : "black") + " piece on " + squareName(from));
+    if (named != PieceKind::None && piece.kind != named)
+        return fail(error, move + ": the piece on " + squareName(from) + " is a " + kindName(piece.kind));
+    const Square home = us == Colour::White ? 4 : 60;
+    if (piece.kind == PieceKind::King && from == home && (to == home + 2 || to == home - 2)) {
+        const bool kingSide = to > from;
+        auto castling = castle(position, kingSide, text, error);
+        if (castling && san)
+            *san = kingSide ? "O-O" : "O-O-O";
+        return castling;
+    }
+    const bool promotes = piece.kind == PieceKind::Pawn && rankOf(to) == (us == Colour::White ? 7 : 0);
+    if (promotion != PieceKind::None && !promotes)
+        return fail(error, move + ": only a pawn reaching the last rank promotes");
+    if (promotes && promotion == PieceKind::None)
+        return fail(error, move + ": a pawn reaching the last rank must name its promotion piece");
+    const Origins origins = originsOf(position, piece.kind, to);
+    if (std::find(origins.squares.begin(), origins.squares.begin() + origins.count, from) ==
+        origins.squares.begin() + origins.count)
+        return fail(error, move + ": the " + kindName(piece.kind) + " on " + squareName(from) + " cannot move to " +
+                               squareName(to));
+    const Move found{from, to, promotion};
+    if (!position.keepsKingSafe(found))
+        return fail(error, move + " leaves the king in check");
+    if (san)
+        writeSan(position, found, origins, *san);
+    return found;
+}
+
 }  // namespace
 
 std::optional<Move> parseSan(const Position& position, std::string_view text, std::string* error)
@@ -231,16 +269,22 @@ std::optional<Move> detail::readSan(const Position& position, std::string_view t
         return fail(error, "'" + std::string(text) + "' is not a move");
 
     PieceKind kind = PieceKind::Pawn;
-    if (kindOfLetter(s.front()) != PieceKind::None) {
+    const bool named = kindOfLetter(s.front()) != PieceKind::None;
+    if (named) {
         kind = kindOfLetter(s.front());
         s.remove_prefix(1);
     } else if (!isFile(s.front())) {
         return fail(error, "'" + std::string(text) + "' is not a move");
     }
 
+    // Engines write the promotion piece in lower case ("e7e8q", "d8=q"); SAN
+    // otherwise ends in a rank, so a small letter after one can only be that.
     PieceKind promotion = PieceKind::None;
-    if (!s.empty() && kindOfLetter(s.back()) != PieceKind::None && s.back() != 'K') {
-        promotion = kindOfLetter(s.back());
+    const char last = s.empty() ? '\0' : s.back();
+    const bool smallPromotion = std::strchr("qrbn", last) && last && s.size() >= 3 &&
+                                (s[s.size() - 2] == '=' || isRank(s[s.size() - 2]));
+    if (smallPromotion || (kindOfLetter(last) != PieceKind::None && last != 'K')) {
+        promotion = kindOfLetter(smallPromotion ? char(last - 'a' + 'A') : last);
         s.remove_suffix(1);
         if (!s.empty() && s.back() == '=')
             s.remove_suffix(1);
@@ -267,6 +311,10 @@ std::optional<Move> detail::readSan(const Position& position, std::string_view t
     }
     if (!s.empty())
         return fail(error, "'" + std::string(text) + "' is not a move");
+    // Both squares given ("g1f3", "Ng1-f3", "e1g1"): the piece is the one standing there.
+    if (fromFile >= 0 && fromRank >= 0)
+        return squareToSquare(position, squareAt(fromFile, fromRank), to, named ? kind : PieceKind::None, promotion,
+                              text, error, san);
 
     const Origins origins = originsOf(position, kind, to);
     const int lastRank = position.sideToMove() == Colour::White ? 7 : 0;

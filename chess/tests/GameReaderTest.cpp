@@ -132,6 +132,10 @@ TEST(GameReader, TokensBesideTheMoves)
         {"%a line for other programs\n1. e4 *", "e4", {}},
         {"1. e4 += e5 +- *", "e4 e5", {18}},
         {"1. e4 e5 ! 2. Nf3 $0 $255 *", "e4 e5 Nf3", {0, 255}},
+        {"1. e4 $1000 e5 $4294 *", "e4 e5", {4294}},
+        // Long algebraic, as engines and other tools write it.
+        {"1. e2e4 e7e5 2. g1f3 b8c6 3. f1c4 g8f6 4. e1g1 *", "e4 e5 Nf3 Nc6 Bc4 Nf6 O-O", {}},
+        {"1. e2-e4 e7-e5 2. Ng1-f3 Nb8xc6 3. Bf1-c4 *", "e4 e5 Nf3 Nc6 Bc4", {}},
         {"1. O-O 1-0", "", {}},
         {"1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7 1-0", "e4 e5 Qh5 Nc6 Bc4 Nf6 Qxf7#", {}},
     };
@@ -146,6 +150,18 @@ TEST(GameReader, TokensBesideTheMoves)
     }
     EXPECT_FALSE(readGame("\xEF\xBB\xBF[Event \"x\"]\n\n1. e4 *").error);
     EXPECT_EQ(readGame("1. O-O 1-0").error->message, "O-O: a piece stands between king and rook");
+}
+
+TEST(GameReader, PromotionPiecesInEitherCase)
+{
+    const std::string start = "[SetUp \"1\"]\n[FEN \"4k3/1P6/8/8/8/8/8/4K3 w - - 0 1\"]\n\n1. ";
+    for (const char* move : {"b7b8q", "b7b8Q", "b8=q", "b8=Q", "b8Q", "b7-b8=q"}) {
+        const Game game = readGame(start + move + " *");
+        ASSERT_FALSE(game.error) << move << ": " << game.error->message;
+        EXPECT_EQ(sanOf(game, 1), "b8=Q+") << move;
+    }
+    EXPECT_EQ(sanOf(readGame(start + "b7b8n *"), 1), "b8=N");
+    EXPECT_NE(readGame(start + "b7b8 *").error->message.find("must name its promotion piece"), std::string::npos);
 }
 
 TEST(GameReader, SetUpPositionNullMovesAndLongGames)
@@ -199,6 +215,13 @@ TEST(GameReader, FaultsKeepWhatWasReadAndSayWhere)
         {"variation open at the next game", "1. e4 (1. d4\n[Event \"next\"]\n", "variation never closed", 3, "(1. d4",
          "e4", ""},
         {"NUL byte", std::string("1. e4 \0 e5 *", 12), "unexpected byte 0x00", 2, std::string("\0", 1), "e4", ""},
+        {"glyph number past an int", "1. e4 $99999999999 e5 *", "glyph number too large", 2, "$9", "e4", ""},
+        {"long algebraic from an empty square", "1. e2e4 e3e5 *", "e3e5: no black piece on e3", 2, "e3e5", "e4",
+         "e3e5"},
+        {"long algebraic the piece cannot play", "1. e2e4 e7e5 2. c1b2 *", "the bishop on c1 cannot move to b2", 3,
+         "c1b2", "e4 e5", "c1b2"},
+        {"long algebraic naming another piece", "1. Ne2e4 *", "the piece on e2 is a pawn", 1, "Ne2e4", "", "Ne2e4"},
+        {"not a move at all", "1. e4 hello *", "'hello' is not a move", 2, "hello", "e4", "hello"},
         {"closing a variation never opened", "1. e4 ) e5 *", "closes no variation", 2, ") e5", "e4", ""},
         {"variation before any move", "( 1. e4 ) *", "variation before any move", 1, "( 1.", "", ""},
         {"bad FEN tag", "[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n*", "FEN tag: White has no king", 1, "[FEN", "", ""},

@@ -3,6 +3,7 @@
 #include "chess/tests/GameDifference.h"
 #include "testing/PgnExtract.h"
 #include "testing/SourceSan.h"
+#include "testing/TempFolder.h"
 #include "testing/TestData.h"
 
 #include "chess/GameReader.h"
@@ -152,6 +153,35 @@ TEST(SharedSources, RulesAgreeWithPgnExtract)
         }
     }
     EXPECT_GT(gamesCompared, 15000);
+}
+
+TEST(SharedSources, LongAlgebraicAsPgnExtractWritesItReadsAsTheSameMoves)
+{
+    const auto program = pgnExtractProgram();
+    if (program.empty())
+        GTEST_SKIP() << "pgn-extract is not installed (Debian package pgn-extract)";
+    TempFolder folder;
+    for (const char* name : {"tarrasch7games.pgn", "world_championship1886.pgn", "london1851.pgn"}) {
+        const std::string file = sourceFile(name);
+        const ExtractRun theirs = runPgnExtract(program, file);
+        // "e2e4", "e2-e4", "Ng1-f3", "Ng1xf3", "e2e4" without move numbers.
+        for (const char* form : {"-Wlalg", "-Whalg", "-Welalg", "-Wxlalg", "-Wuci"}) {
+            SCOPED_TRACE(std::string(name) + " " + form);
+            const std::string written = (folder.path() / "written.pgn").string();
+            const std::string command = program + " -s " + form + " -o " + written + " " + file;
+            ASSERT_EQ(std::system(command.c_str()), 0);
+            const std::vector<ReadGame> ours = readAll(readFile(written));
+            ASSERT_EQ(ours.size(), theirs.games.size());
+            for (std::size_t i = 0; i < ours.size(); ++i) {
+                ASSERT_FALSE(ours[i].game.error) << "game " << i + 1 << ": " << ours[i].game.error->message;
+                std::vector<std::string> moves;
+                for (int node : ours[i].game.mainLine())
+                    if (node)
+                        moves.push_back(longAlgebraic(ours[i].game.nodes[std::size_t(node)].move));
+                EXPECT_EQ(moves, theirs.games[i].moves) << "game " << i + 1;
+            }
+        }
+    }
 }
 
 TEST(SharedSources, CanonicalSanMatchesTheSource)

@@ -90,6 +90,21 @@ std::size_t GameParser::run()
     return end;
 }
 
+namespace {
+
+// The names files give the variant: "Chess960", "chess 960", "Fischerandom", "fischer random".
+bool isChess960(std::string_view variant)
+{
+    std::string name;
+    for (const char c : variant)
+        if (c != ' ' && c != '-')
+            name += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return name == "chess960" || name == "960" || name == "fischerandom" || name == "fischerrandom" ||
+           name == "frc";
+}
+
+}  // namespace
+
 std::size_t GameParser::parse()
 {
     levels_.clear();
@@ -97,17 +112,23 @@ std::size_t GameParser::parse()
     if (!readTags())
         return pos_;
     std::string fen;
-    for (const auto& [name, value] : game_.tags)
+    bool chess960 = false;
+    for (const auto& [name, value] : game_.tags) {
         if (name == "FEN")
             fen = value;
+        else if (name == "Variant")
+            chess960 = isChess960(value);
+    }
     if (!fen.empty()) {
         std::string why;
-        const auto start = Position::fromFen(fen, &why);
+        const auto start = Position::fromFen(fen, &why, chess960);
         if (!start) {
             fail(fenAt_, "FEN tag: " + why);
             return pos_;
         }
         game_.nodes.front().position = *start;
+    } else if (chess960) {
+        game_.nodes.front().position.setChess960(true);
     }
     readMoveText();
     // A game of comments only keeps them on its start.

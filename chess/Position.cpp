@@ -78,6 +78,8 @@ void Position::play(const Move& move)
     }
     const std::uint8_t code = board_[move.from];
     const std::uint8_t kind = code & 7;
+    if (kind == kKing && isCastling(move))
+        return playCastling(move);
     const int forward = side_ == 0 ? 8 : -8;
     halfmoveClock_ = (kind == kPawn || board_[move.to]) ? 0 : halfmoveClock_ + 1;
 
@@ -90,14 +92,6 @@ void Position::play(const Move& move)
             arriving = codeOf(move.promotion == PieceKind::None ? PieceKind::Queen : move.promotion, Colour(side_));
     } else if (kind == kKing) {
         kings_[side_] = std::int8_t(move.to);
-        if (std::abs(move.to - move.from) == 2) {
-            const bool kingSide = move.to > move.from;
-            const Square rookFrom = kingSide ? move.from + 3 : move.from - 4;
-            const Square rookTo = kingSide ? move.from + 1 : move.from - 1;
-            const std::uint8_t rook = board_[rookFrom];
-            clear(rookFrom);
-            place(rookTo, rook);
-        }
     }
     enPassant_ = kNoSquare;
     if (kind == kPawn && std::abs(move.to - move.from) == 16)
@@ -106,7 +100,15 @@ void Position::play(const Move& move)
     clear(move.to);
     clear(move.from);
     place(move.to, arriving);
-    castling_ &= kTables.castlingKept[move.from] & kTables.castlingKept[move.to];
+    if (castling_ && !chess960_) {
+        castling_ &= kTables.castlingKept[move.from] & kTables.castlingKept[move.to];
+    } else if (castling_) {
+        if (kind == kKing)
+            castling_ &= std::uint8_t(~(castlingBit(Colour(side_), true) | castlingBit(Colour(side_), false)));
+        for (int right = 0; right < 4; ++right)
+            if (castleRooks_[right] == move.from || castleRooks_[right] == move.to)
+                castling_ &= std::uint8_t(~(1u << right));
+    }
     side_ ^= 1;
 }
 
@@ -164,7 +166,7 @@ bool Position::keepsKingSafe(const Move& move) const
 {
     const std::uint8_t code = board_[move.from];
     const Colour us = sideToMove();
-    if ((code & 7) == kKing && std::abs(move.to - move.from) == 2) {
+    if ((code & 7) == kKing && isCastling(move)) {
         Position next = *this;  // castling moves a rook too
         next.play(move);
         return !next.inCheck(us);
@@ -185,6 +187,9 @@ bool Position::keepsKingSafe(const Move& move) const
 
 bool Position::operator==(const Position& other) const
 {
+    for (int right = 0; right < 4; ++right)
+        if ((castling_ >> right & 1) && castleRooks_[right] != other.castleRooks_[right])
+            return false;
     return board_ == other.board_ && side_ == other.side_ && castling_ == other.castling_ &&
            enPassant_ == other.enPassant_ && halfmoveClock_ == other.halfmoveClock_ &&
            fullmoveNumber_ == other.fullmoveNumber_;

@@ -13,7 +13,9 @@
 namespace chess {
 
 // A chess position: the pieces, the side to move, castling rights, the en
-// passant square and the two move counters. A plain value of about 150 bytes,
+// passant square and the two move counters. In Chess960 the king and its
+// rooks start on any files; there a castling move is written as the king
+// taking its own rook, elsewhere as the king's two-square step. A plain value of about 150 bytes,
 // so that a game can keep one per move. The pieces are kept twice: a board of
 // 64 squares for looking up a square, and a set of squares per kind and per
 // colour (bit n = square n) for finding attacks fast.
@@ -24,8 +26,12 @@ public:
     static Position starting();
     // From Forsyth-Edwards notation. The counters may be left out (0 and 1).
     // Nothing for a malformed or impossible text; `error` then says why.
-    static std::optional<Position> fromFen(std::string_view text, std::string* error = nullptr);
-    // Full FEN, counters included.
+    // Castling rights are KQkq, the files of the rooks (Shredder-FEN "HAha") or
+    // both (X-FEN); `chess960` plays castling as Chess960 does even where the
+    // pieces stand as in chess, as a game of that variant must.
+    static std::optional<Position> fromFen(std::string_view text, std::string* error = nullptr,
+                                           bool chess960 = false);
+    // Full FEN, counters included; X-FEN castling rights in Chess960.
     std::string fen() const;
     // The piece-placement field of FEN ("rnbqkbnr/pppppppp/8/...").
     std::string placement() const;
@@ -37,6 +43,21 @@ public:
     // The square a pawn may capture en passant on, or kNoSquare.
     Square enPassant() const { return enPassant_; }
     bool canCastle(Colour colour, bool kingSide) const { return castling_ & castlingBit(colour, kingSide); }
+    bool isChess960() const { return chess960_; }
+    // Plays castling as Chess960 does (for a game of that variant from the usual start).
+    void setChess960(bool on) { chess960_ = on; }
+    // The square of the rook a castling right moves.
+    Square castlingRook(Colour colour, bool kingSide) const { return castleRooks_[castlingIndex(colour, kingSide)]; }
+    // The move that castles to this side, as this position writes it.
+    Move castlingMove(Colour colour, bool kingSide) const;
+    // Whether a move of the side to move castles: the king's two-square step,
+    // or the king taking its own rook.
+    bool isCastling(const Move& move) const;
+    // For castling to this side: whether every square king and rook cross or
+    // reach is free of other pieces, and whether the king would pass a square
+    // the opponent attacks (its square of arrival is checked as every move's is).
+    bool castlingPathEmpty(Colour colour, bool kingSide) const;
+    bool castlingPassesAttack(Colour colour, bool kingSide) const;
     int halfmoveClock() const { return halfmoveClock_; }
     int fullmoveNumber() const { return fullmoveNumber_; }
     Square kingSquare(Colour colour) const { return kings_[int(colour)]; }  // kNoSquare without a king
@@ -78,10 +99,12 @@ public:
 
 private:
     friend class FenReader;
+    static constexpr int castlingIndex(Colour colour, bool kingSide) { return int(colour) * 2 + (kingSide ? 0 : 1); }
     static constexpr std::uint8_t castlingBit(Colour colour, bool kingSide)
     {
-        return std::uint8_t(1u << (int(colour) * 2 + (kingSide ? 0 : 1)));
+        return std::uint8_t(1u << castlingIndex(colour, kingSide));
     }
+    void playCastling(const Move& move);
     template <typename Visit>
     bool forEachPseudoMove(Visit&& visit) const;
     void place(Square square, std::uint8_t code);
@@ -94,6 +117,8 @@ private:
     std::array<std::uint64_t, 7> kinds_{};  // by PieceKind; [0] unused
     std::uint8_t side_ = 0;
     std::uint8_t castling_ = 0;  // bit 0 White king side, 1 White queen side, 2 Black king side, 3 Black queen side
+    bool chess960_ = false;
+    std::array<std::int8_t, 4> castleRooks_{{7, 0, 63, 56}};  // by the bits of castling_
     std::int8_t enPassant_ = kNoSquare;
     std::array<std::int8_t, 2> kings_{{kNoSquare, kNoSquare}};
     std::uint16_t halfmoveClock_ = 0;

@@ -130,18 +130,37 @@ std::optional<std::string> FenReader::castling(std::string_view field)
 {
     if (field.empty() || field == "-")
         return std::nullopt;
-    for (char c : field) {
-        const std::size_t index = std::string_view("KQkq").find(c);
-        if (index == std::string_view::npos)
-            return "castling field '" + std::string(field) + "' holds other letters than KQkq";
-        const Colour colour = index < 2 ? Colour::White : Colour::Black;
-        const bool kingSide = index % 2 == 0;
-        const Square home = colour == Colour::White ? 4 : 60;
-        const Square rook = kingSide ? home + 3 : home - 4;
-        if (!position.at(home).is(PieceKind::King, colour) || !position.at(rook).is(PieceKind::Rook, colour))
-            return std::string("castling right ") + c + " without a " + (index < 2 ? "white" : "black") + " king on " +
-                   squareName(home) + " and rook on " + squareName(rook);
+    for (const char c : field) {
+        const bool white = (c >= 'A' && c <= 'H') || c == 'K' || c == 'Q';
+        const bool black = (c >= 'a' && c <= 'h') || c == 'k' || c == 'q';
+        if (!white && !black)
+            return "castling field '" + std::string(field) + "' holds other letters than KQkq and the files A-H, a-h";
+        const Colour colour = white ? Colour::White : Colour::Black;
+        const int rank = white ? 0 : 7;
+        const Square king = position.kingSquare(colour);
+        if (king == kNoSquare || rankOf(king) != rank)
+            return std::string("castling right ") + c + " without a " + (white ? "white" : "black") +
+                   " king on its first rank";
+        // K and Q name the outermost rook on their side (X-FEN); a letter names the rook's file.
+        const Piece rook{PieceKind::Rook, colour};
+        Square rookSquare = kNoSquare;
+        const char letter = char(c | 0x20);
+        if (letter == 'k' || letter == 'q') {
+            const int step = letter == 'k' ? -1 : 1;
+            for (int file = letter == 'k' ? 7 : 0; file != fileOf(king) && rookSquare == kNoSquare; file += step)
+                if (position.at(squareAt(file, rank)) == rook)
+                    rookSquare = squareAt(file, rank);
+        } else if (position.at(squareAt(letter - 'a', rank)) == rook && letter - 'a' != fileOf(king)) {
+            rookSquare = squareAt(letter - 'a', rank);
+        }
+        if (rookSquare == kNoSquare)
+            return std::string("castling right ") + c + " without its rook";
+        const bool kingSide = fileOf(rookSquare) > fileOf(king);
         position.castling_ |= Position::castlingBit(colour, kingSide);
+        position.castleRooks_[std::size_t(Position::castlingIndex(colour, kingSide))] = std::int8_t(rookSquare);
+        // Castling as in chess needs the king on e and the rooks in the corners.
+        if (fileOf(king) != 4 || fileOf(rookSquare) != (kingSide ? 7 : 0))
+            position.chess960_ = true;
     }
     return std::nullopt;
 }
@@ -173,7 +192,7 @@ std::optional<std::string> FenReader::counters(std::string_view halfmoves, std::
     return std::nullopt;
 }
 
-std::optional<Position> Position::fromFen(std::string_view text, std::string* error)
+std::optional<Position> Position::fromFen(std::string_view text, std::string* error, bool chess960)
 {
     const auto fail = [error](std::string message) -> std::optional<Position> {
         if (error)
@@ -181,6 +200,7 @@ std::optional<Position> Position::fromFen(std::string_view text, std::string* er
         return std::nullopt;
     };
     FenReader reader;
+    reader.position.chess960_ = chess960;
     const std::string_view placement = nextField(text);
     const std::string_view side = nextField(text);
     const std::string_view castling = nextField(text);
@@ -233,9 +253,21 @@ std::string Position::fen() const
     text += side_ == 0 ? " w " : " b ";
     if (!castling_)
         text += '-';
-    for (int bit = 0; bit < 4; ++bit)
-        if (castling_ & (1 << bit))
-            text += "KQkq"[bit];
+    for (int right = 0; right < 4; ++right) {
+        if (!(castling_ & (1 << right)))
+            continue;
+        const bool white = right < 2, kingSide = right % 2 == 0;
+        char letter = "KQkq"[right];
+        // In Chess960 a rook that is not the outermost on its side is named by its file.
+        if (chess960_) {
+            const Square rook = castleRooks_[std::size_t(right)];
+            const int step = kingSide ? 1 : -1;
+            for (int file = fileOf(rook) + step; file >= 0 && file < 8; file += step)
+                if (at(squareAt(file, rankOf(rook))).is(PieceKind::Rook, white ? Colour::White : Colour::Black))
+                    letter = char((white ? 'A' : 'a') + fileOf(rook));
+        }
+        text += letter;
+    }
     text += ' ';
     text += enPassant_ == kNoSquare ? std::string("-") : squareName(enPassant_);
     text += ' ' + std::to_string(halfmoveClock_) + ' ' + std::to_string(fullmoveNumber_);

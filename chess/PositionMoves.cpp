@@ -80,18 +80,17 @@ bool Position::forEachPseudoMove(Visit&& visit) const
             for (int i = 0; i < kTables.kingCount[from]; ++i)
                 if (enemyOrEmpty(kTables.king[from][i]) && visit(Move{from, kTables.king[from][i]}))
                     return true;
-            const Square home = us == 0 ? 4 : 60;
-            if (from != home || !(castling_ & (us == 0 ? 3 : 12)) || inCheck())
+            if (!(castling_ & (us == 0 ? 3 : 12)) || inCheck())
                 break;
-            const Colour them = opponent(Colour(us));
-            const std::uint8_t rook = codeOf(PieceKind::Rook, Colour(us));
             // The square of arrival is checked with the other moves.
-            if (canCastle(Colour(us), true) && board_[home + 3] == rook && !board_[home + 1] && !board_[home + 2] &&
-                !attacked(home + 1, them) && visit(Move{from, home + 2}))
-                return true;
-            if (canCastle(Colour(us), false) && board_[home - 4] == rook && !board_[home - 1] && !board_[home - 2] &&
-                !board_[home - 3] && !attacked(home - 1, them) && visit(Move{from, home - 2}))
-                return true;
+            const std::uint8_t rook = codeOf(PieceKind::Rook, Colour(us));
+            for (const bool kingSide : {true, false}) {
+                const Colour colour = Colour(us);
+                if (canCastle(colour, kingSide) && board_[castlingRook(colour, kingSide)] == rook &&
+                    castlingPathEmpty(colour, kingSide) && !castlingPassesAttack(colour, kingSide) &&
+                    visit(castlingMove(colour, kingSide)))
+                    return true;
+            }
             break;
         }
         case PieceKind::None:

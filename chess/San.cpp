@@ -141,21 +141,18 @@ std::string_view withoutMarks(std::string_view text)
 std::optional<Move> castle(const Position& position, bool kingSide, std::string_view text, std::string* error)
 {
     const Colour us = position.sideToMove();
-    const Square home = us == Colour::White ? 4 : 60;
-    const Square rook = kingSide ? home + 3 : home - 4;
-    const Move move{home, kingSide ? home + 2 : home - 2};
+    const Move move = position.castlingMove(us, kingSide);
     std::string why;
-    if (!position.canCastle(us, kingSide) || !position.at(home).is(PieceKind::King, us) ||
-        !position.at(rook).is(PieceKind::Rook, us))
+    if (!position.canCastle(us, kingSide) || move.from == kNoSquare ||
+        !position.at(position.castlingRook(us, kingSide)).is(PieceKind::Rook, us))
         why = "no castling right";
     else if (position.inCheck())
         why = "the king is in check";
-    for (Square square = std::min(home, rook) + 1; why.empty() && square < std::max(home, rook); ++square)
-        if (!position.at(square).empty())
-            why = "a piece stands between king and rook";
-    if (why.empty() && position.attacked(kingSide ? home + 1 : home - 1, opponent(us)))
+    else if (!position.castlingPathEmpty(us, kingSide))
+        why = "a piece stands between king and rook";
+    else if (position.castlingPassesAttack(us, kingSide))
         why = "the king would pass an attacked square";
-    if (why.empty() && !position.keepsKingSafe(move))
+    else if (!position.keepsKingSafe(move))
         why = "the king would stand in check";
     if (why.empty())
         return move;
@@ -215,8 +212,7 @@ std::optional<Move> squareToSquare(const Position& position, Square from, Square
         return fail(error, move + ": no " + (us == Colour::White ? "white" : "black") + " piece on " + squareName(from));
     if (named != PieceKind::None && piece.kind != named)
         return fail(error, move + ": the piece on " + squareName(from) + " is a " + kindName(piece.kind));
-    const Square home = us == Colour::White ? 4 : 60;
-    if (piece.kind == PieceKind::King && from == home && (to == home + 2 || to == home - 2)) {
+    if (piece.kind == PieceKind::King && position.isCastling(Move{from, to})) {
         const bool kingSide = to > from;
         auto castling = castle(position, kingSide, text, error);
         if (castling && san)
@@ -372,7 +368,7 @@ std::string toSan(const Position& position, const Move& move, const Position& ne
     std::string san;
     san.reserve(8);
     const Piece piece = position.at(move.from);
-    if (piece.kind == PieceKind::King && (move.to - move.from == 2 || move.from - move.to == 2))
+    if (piece.kind == PieceKind::King && position.isCastling(move))
         san = move.to > move.from ? "O-O" : "O-O-O";
     else
         writeSan(position, move, originsOf(position, piece.kind, move.to), san);

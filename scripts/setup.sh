@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libx11-dev
   xvfb xauth xdotool openbox x11-utils fonts-dejavu-core
-  pgn-extract ripgrep xclip
+  pgn-extract ripgrep stockfish xclip
   fonts-liberation fonts-urw-base35
 )
 

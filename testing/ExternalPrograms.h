@@ -15,4 +15,10 @@ inline std::string pgnExtractProgram()
     return findProgram("pgn-extract", "/usr/games/pgn-extract");
 }
 
+// Stockfish, the engine, also in the games folder.
+inline std::string stockfishProgram()
+{
+    return findProgram("stockfish", "/usr/games/stockfish");
+}
+
 }  // namespace testkit

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -171,8 +172,9 @@ void ExplorerWindow::connectBackgroundWork()
 
 void ExplorerWindow::restoreSettings()
 {
+    // The first time: roomy, but never larger than the screen (1024 x 768 too).
     if (!restoreGeometry(settings_.value(QStringLiteral("window/geometry")).toByteArray()))
-        resize(1200, 900);
+        resize(QSize(1200, 900).boundedTo(screen()->availableGeometry().size() * 0.95));
     split_->restoreState(settings_.value(QStringLiteral("window/split")).toByteArray());
     pane_->restoreLayout(settings_.value(QStringLiteral("window/game")).toByteArray());
     table_->horizontalHeader()->restoreState(settings_.value(QStringLiteral("window/columns")).toByteArray());

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTableView>
 
 #include <sys/stat.h>
@@ -340,4 +341,13 @@ TEST_F(ExplorerTest, ExportToAFullDiskSaysSoInTheSystemsWords)
     ASSERT_TRUE(written.wait(10000));
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(prompts.errors[0].contains("No space left on device")) << prompts.errors[0].toStdString();
+}
+
+TEST_F(ExplorerTest, TheFirstWindowFitsTheScreen)
+{
+    QSettings fresh(folder.filePath("fresh.conf"), QSettings::IniFormat);
+    ExplorerWindow first(fresh, prompts);
+    const QSize room = first.screen()->availableGeometry().size();
+    EXPECT_LE(first.width(), room.width());
+    EXPECT_LE(first.height(), room.height());
 }

@@ -76,8 +76,8 @@ int nagOfGlyph(std::string_view glyph)
 }  // namespace
 
 GameParser::GameParser(std::string_view text, std::size_t start, pgntext::Encoding encoding, Game& game,
-                       std::vector<GameNode>& spare)
-    : text_(text), pos_(start), encoding_(encoding), game_(game), spare_(spare)
+                       std::vector<GameNode>& spare, const MainLineWatch* watch)
+    : text_(text), pos_(start), encoding_(encoding), game_(game), spare_(spare), watch_(watch)
 {}
 
 std::size_t GameParser::run()
@@ -130,6 +130,8 @@ std::size_t GameParser::parse()
     } else if (chess960) {
         game_.nodes.front().position.setChess960(true);
     }
+    if (watch_ && !(*watch_)(game_.nodes.front().position))
+        return pos_;
     readMoveText();
     // A game of comments only keeps them on its start.
     if (used_ == 1)
@@ -155,6 +157,10 @@ bool GameParser::readTags()
         std::string_view line = text_.substr(start, lineEnd - start);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        if (watch_ && line.find("FEN") == std::string_view::npos && line.find("Variant") == std::string_view::npos) {
+            pos_ = lineEnd;
+            continue;
+        }
         if (!pgntext::parseTagLine(line, lineTags_)) {
             fail(start, "malformed tag");
             return false;
@@ -328,6 +334,8 @@ bool GameParser::readMove(std::string_view token, std::size_t at)
     }
     level.current = node;
     level.lastMove = node;
+    if (watch_ && levels_.size() == 1 && !(*watch_)(added.position))
+        done_ = true;
     // The glyph written onto the move: "e4!?", "Nf3+?".
     const std::size_t glyph = token.find_first_of("!?");
     if (glyph != std::string_view::npos) {

@@ -7,18 +7,25 @@
 #include "pgn_text/TagPair.h"
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 namespace chess {
 
+// Called with each position of a game's main line as it is reached, the start
+// first; reading stops when it returns false.
+using MainLineWatch = std::function<bool(const Position&)>;
+
 class GameParser {
 public:
     // Reads into `game` (its tags, result and error cleared, its start the
     // standard position) from `start`; reuses the game's nodes past the
-    // start and takes more from `spare`.
+    // start and takes more from `spare`. With a watch, the main line is shown
+    // to it as it is read, and only the tags that set up the start (FEN,
+    // Variant) are read: the fast way to look for a position.
     GameParser(std::string_view text, std::size_t start, pgntext::Encoding encoding, Game& game,
-               std::vector<GameNode>& spare);
+               std::vector<GameNode>& spare, const MainLineWatch* watch = nullptr);
 
     // Reads the game. Returns where reading stopped: after the result, at the
     // next game's tags, at a fault, or at the end of the text. The game's
@@ -53,6 +60,7 @@ private:
     pgntext::Encoding encoding_;
     Game& game_;
     std::vector<GameNode>& spare_;
+    const MainLineWatch* watch_;
     std::vector<Level> levels_;
     std::size_t used_ = 1;  // nodes of the game in use; the ones after are left from an earlier game
     bool done_ = false;

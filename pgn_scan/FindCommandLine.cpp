@@ -17,12 +17,20 @@ const char* const kFindUsage = "usage: tarnel-find [conditions] [output] FILE...
                                "  --exact              the whole value\n"
                                "  --contains           anywhere in the value\n"
                                "  --ignore-case        letter case and accents set aside (leko finds Lékó)\n"
+                               "  --position FEN       the main line passes through this position\n"
+                               "  --moves \"e4 c5 Nf3\"  ... through the position after these moves from the\n"
+                               "                       start (transpositions count; move numbers allowed)\n"
                                "\n"
                                "Output (one line per game by default: offset, date, White, Black, result,\n"
                                "event, separated by tabs, after the file name when there are several files):\n"
                                "  --count              the number of games found per file\n"
                                "  --pgn                the games' text exactly as in the file\n"
                                "  --json               one JSON object per game and line\n"
+                               "  --tree               the moves played from that position (the start when\n"
+                               "                       none is given), one line each: move, games, White\n"
+                               "                       wins, draws, Black wins, White's score in %, average\n"
+                               "                       Elo of the side to move; \"(end)\" for games ending\n"
+                               "                       there; with --json one object per move\n"
                                "  --limit N            stop after N games\n"
                                "  -o FILE              write to FILE (through a temporary file) instead of\n"
                                "                       standard output\n"
@@ -119,6 +127,21 @@ const std::vector<Option>& options()
         {{"--json"},
          false,
          [](Reading& r, const std::string& name, const std::string&) { r.setOutput(Output::Json, name); }},
+        {{"--position"},
+         true,
+         [](Reading& r, const std::string&, const std::string& value) {
+             if (r.line.positionMoves)
+                 r.fail("--position cannot go with --moves");
+             r.line.positionFen = value;
+         }},
+        {{"--moves"},
+         true,
+         [](Reading& r, const std::string&, const std::string& value) {
+             if (r.line.positionFen)
+                 r.fail("--moves cannot go with --position");
+             r.line.positionMoves = value;
+         }},
+        {{"--tree"}, false, [](Reading& r, const std::string&, const std::string&) { r.line.tree = true; }},
         {{"--limit"},
          true,
          [](Reading& r, const std::string&, const std::string& value) {
@@ -189,6 +212,8 @@ FindCommandLine parseFindCommandLine(const std::vector<std::string>& args)
         condition.match = reading.match;
         condition.ignoreCase = reading.ignoreCase;
     }
+    if (line.tree && (line.output == FindCommandLine::Output::Count || line.output == FindCommandLine::Output::Pgn))
+        reading.fail("--tree gives moves, not games: it goes with --json only");
     if (!line.help && line.error.empty() && line.files.empty())
         reading.fail("no PGN file given");
     return line;

@@ -4,6 +4,7 @@
 #include "pgn_scan/Query.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct FindCommandLine {
     std::uint64_t limit = 0;  // games in all, 0 for no limit
     std::string outputPath;   // -o; empty for standard output
     std::vector<std::string> files;
+    // Games whose main line passes through a position: given as FEN, or as
+    // moves from the start; nothing for no such condition.
+    std::optional<std::string> positionFen;
+    std::optional<std::string> positionMoves;
+    // The moves played from that position (the start when none is given) instead of the games.
+    bool tree = false;
     bool help = false;
     std::string error;  // set when the arguments make no sense
 };

@@ -4,10 +4,13 @@
 #include "pgn_scan/RecordFormat.h"
 #include "pgn_text/ProgressBar.h"
 #include "pgn_text/SafeOutputFile.h"
+#include "positions/OpeningTree.h"
+#include "positions/PositionFinder.h"
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -59,10 +62,43 @@ bool isRegularFile(const std::string& path)
                        : ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// The position --position, --moves or --tree ask for; nothing when none does.
+// False, with the reason said, when it is no position.
+bool soughtPosition(const FindCommandLine& line, std::optional<chess::Position>& position, std::FILE* messages)
+{
+    std::string why;
+    if (line.positionFen) {
+        position = chess::Position::fromFen(*line.positionFen, &why);
+        if (!position)
+            std::fprintf(messages, "tarnel-find: --position: %s\n", why.c_str());
+        return bool(position);
+    }
+    if (line.positionMoves) {
+        position = positions::positionAfter(*line.positionMoves, &why);
+        if (!position)
+            std::fprintf(messages, "tarnel-find: --moves: %s\n", why.c_str());
+        return bool(position);
+    }
+    if (line.tree)
+        position = chess::Position::starting();
+    return true;
+}
+
 }  // namespace
 
 int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
 {
+    std::optional<chess::Position> sought;
+    if (!soughtPosition(line, sought, messages))
+        return 2;
+    std::optional<positions::PositionFinder> finder;
+    std::optional<positions::OpeningTree> tree;
+    if (sought) {
+        finder.emplace(positions::PositionTarget(*sought));
+        if (line.tree)
+            tree.emplace(sought->sideToMove());
+    }
+
     // Writing the output over an input would destroy it before it is read.
     for (const std::string& path : line.files)
         if (!line.outputPath.empty() && pgntext::SafeOutputFile::sameFile(line.outputPath, path)) {
@@ -82,7 +118,9 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
         std::atomic<bool> enough{false};
         std::unique_ptr<pgntext::ProgressBar> bar;
         ScanOptions options;
-        options.countOnly = line.output == FindCommandLine::Output::Count;
+        // A position is looked for in each game's text, which comes with the scan.
+        options.countOnly = line.output == FindCommandLine::Output::Count && !finder;
+        options.captureText = bool(finder);
         options.cancel = &enough;
         std::uint64_t foundHere = 0;
         if (progressBar) {
@@ -93,7 +131,7 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
         }
         // A game's text is read again from a file; a pipe's comes with the scan.
         std::unique_ptr<GameCopier> copier;
-        if (line.output == FindCommandLine::Output::Pgn) {
+        if (line.output == FindCommandLine::Output::Pgn && !finder) {
             if (isRegularFile(path))
                 copier = std::make_unique<GameCopier>(path);
             else
@@ -106,6 +144,22 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
         const ScanResult result = scanFile(
             path, line.query,
             [&](const GameRecord& record) {
+                if (finder) {
+                    if (record.textCut) {
+                        copyError = "a game too long to look into (at byte " + std::to_string(record.offset) + ")";
+                        return;
+                    }
+                    const positions::PositionHit hit = finder->find(record.text);
+                    if (!hit.reached)
+                        return;
+                    if (tree) {
+                        tree->add(hit, record);
+                        ++foundHere;
+                        if (line.limit && found + foundHere >= line.limit)
+                            enough = true;
+                        return;
+                    }
+                }
                 ++foundHere;
                 switch (line.output) {
                 case FindCommandLine::Output::Lines:
@@ -140,8 +194,9 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
             std::fprintf(messages, "tarnel-find: %s: %s\n", name.c_str(), copyError.c_str());
             failed = true;
         }
-        if (options.countOnly) {
-            foundHere = result.matches;
+        if (line.output == FindCommandLine::Output::Count) {
+            if (options.countOnly)
+                foundHere = result.matches;
             if (line.limit && found + foundHere > line.limit)
                 foundHere = line.limit - found;
             if (result.error.empty())
@@ -150,6 +205,11 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
         found += foundHere;
         if (line.limit && found >= line.limit)
             break;
+    }
+    if (tree) {
+        const auto lines = tree->lines();
+        out.write(line.output == FindCommandLine::Output::Json ? positions::treeJson(lines)
+                                                               : positions::treeText(lines));
     }
     // A file is written whole or not at all: after an error it is not.
     if (failed && !line.outputPath.empty()) {

@@ -45,7 +45,39 @@ ExtractedGame parseGameLine(const std::string& line)
     return game;
 }
 
+std::string outputOf(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[65536];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
 }  // namespace
+
+std::vector<std::vector<std::uint64_t>> pgnExtractKeys(const std::string& program, const std::string& file)
+{
+    // One game a line: "e4 { 823c9b50fd114196 } d5 { 756b94461c50fb0 } ... 1-0".
+    const std::string command = quoted(program) +
+                                " --keepbroken --hashcomments -C -N -V -w100000 --nomovenumbers --nochecks "
+                                "--notags --quiet " +
+                                quoted(file) + " 2>/dev/null";
+    std::vector<std::vector<std::uint64_t>> games;
+    for (const std::string& line : lines(outputOf(command))) {
+        if (line.empty())
+            continue;
+        std::vector<std::uint64_t> keys;
+        for (std::size_t open = line.find('{'); open != std::string::npos; open = line.find('{', open + 1))
+            keys.push_back(std::strtoull(line.c_str() + open + 1, nullptr, 16));
+        games.push_back(std::move(keys));
+    }
+    return games;
+}
 
 ExtractRun runPgnExtract(const std::string& program, const std::string& file)
 {
@@ -55,14 +87,7 @@ ExtractRun runPgnExtract(const std::string& program, const std::string& file)
     const std::string command =
         quoted(program) + " --keepbroken -F -Wlalg -C -N -V -w100000 --nomovenumbers --nochecks --notags --quiet " +
         quoted(file) + " 2>" + quoted(errors.string());
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[65536];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
+    const std::string output = outputOf(command);
     ExtractRun run;
     for (const std::string& line : lines(output))
         if (!line.empty())

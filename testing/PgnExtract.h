@@ -4,6 +4,7 @@
 
 #include "testing/ExternalPrograms.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,9 @@ struct ExtractRun {
 
 // Runs it once over a whole file.
 ExtractRun runPgnExtract(const std::string& program, const std::string& file);
+
+// The Polyglot key after each main-line move of every game (--hashcomments),
+// faulty games as far as pgn-extract read them.
+std::vector<std::vector<std::uint64_t>> pgnExtractKeys(const std::string& program, const std::string& file);
 
 }  // namespace testkit

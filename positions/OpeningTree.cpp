@@ -1,0 +1,88 @@
+#include "positions/OpeningTree.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace positions {
+
+namespace {
+
+constexpr const char* kEnd = "(end)";
+
+std::string oneDecimal(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string averageElo(const TreeLine& line)
+{
+    return line.eloCount ? std::to_string((line.eloSum + line.eloCount / 2) / line.eloCount) : std::string("-");
+}
+
+}  // namespace
+
+double TreeLine::score() const
+{
+    return games ? 100.0 * (double(whiteWins) + double(draws) / 2) / double(games) : 0.0;
+}
+
+void OpeningTree::add(const PositionHit& hit, const pgnscan::GameRecord& game)
+{
+    TreeLine& line = byMove_[hit.next.empty() ? kEnd : hit.next];
+    ++line.games;
+    if (game.result == "1-0")
+        ++line.whiteWins;
+    else if (game.result == "0-1")
+        ++line.blackWins;
+    else if (game.result == "1/2-1/2")
+        ++line.draws;
+    const std::string& elo = toMove_ == chess::Colour::White ? game.whiteElo : game.blackElo;
+    const long value = std::strtol(elo.c_str(), nullptr, 10);
+    if (value > 0 && value < 4000) {
+        line.eloSum += std::uint64_t(value);
+        ++line.eloCount;
+    }
+}
+
+std::vector<TreeLine> OpeningTree::lines() const
+{
+    std::vector<TreeLine> lines;
+    for (const auto& [move, line] : byMove_) {
+        lines.push_back(line);
+        lines.back().move = move;
+    }
+    std::sort(lines.begin(), lines.end(), [](const TreeLine& a, const TreeLine& b) {
+        const bool aEnd = a.move == kEnd, bEnd = b.move == kEnd;
+        if (aEnd != bEnd)
+            return bEnd;
+        return a.games != b.games ? a.games > b.games : a.move < b.move;
+    });
+    return lines;
+}
+
+std::string treeText(const std::vector<TreeLine>& lines)
+{
+    std::string text = "move\tgames\twhite\tdraws\tblack\tscore\telo\n";
+    for (const TreeLine& line : lines)
+        text += line.move + '\t' + std::to_string(line.games) + '\t' + std::to_string(line.whiteWins) + '\t' +
+                std::to_string(line.draws) + '\t' + std::to_string(line.blackWins) + '\t' + oneDecimal(line.score()) +
+                '\t' + averageElo(line) + '\n';
+    return text;
+}
+
+std::string treeJson(const std::vector<TreeLine>& lines)
+{
+    std::string text;
+    for (const TreeLine& line : lines) {
+        text += "{\"move\":\"" + line.move + "\",\"games\":" + std::to_string(line.games) +
+                ",\"white\":" + std::to_string(line.whiteWins) + ",\"draws\":" + std::to_string(line.draws) +
+                ",\"black\":" + std::to_string(line.blackWins) + ",\"score\":" + oneDecimal(line.score()) +
+                ",\"elo\":" + (line.eloCount ? averageElo(line) : std::string("null")) + "}\n";
+    }
+    return text;
+}
+
+}  // namespace positions

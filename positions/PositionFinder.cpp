@@ -1,0 +1,33 @@
+#include "positions/PositionFinder.h"
+
+#include "chess/GameParser.h"
+
+namespace positions {
+
+PositionHit PositionFinder::find(std::string_view gameText)
+{
+    PositionHit hit;
+    int ply = -1;
+    const chess::MainLineWatch watch = [&](const chess::Position& position) {
+        ++ply;
+        if (hit.reached)
+            return false;  // the move played from the position is read: enough
+        if (!target_.isReachableFrom(position))
+            return false;
+        if (target_.isReachedBy(position)) {
+            hit.reached = true;
+            hit.ply = ply;
+        }
+        return true;
+    };
+    game_.resetKeepingNodes();
+    chess::GameParser(gameText, 0, pgntext::Encoding::Utf8, game_, spare_, &watch).run();
+    if (!hit.reached)
+        return {};
+    const std::vector<int> line = game_.mainLine();
+    if (std::size_t(hit.ply) + 1 < line.size())
+        hit.next = game_.nodes[std::size_t(line[std::size_t(hit.ply) + 1])].san;
+    return hit;
+}
+
+}  // namespace positions

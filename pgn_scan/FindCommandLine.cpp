@@ -20,6 +20,8 @@ const char* const kFindUsage = "usage: tarnel-find [conditions] [output] FILE...
                                "  --position FEN       the main line passes through this position\n"
                                "  --moves \"e4 c5 Nf3\"  ... through the position after these moves from the\n"
                                "                       start (transpositions count; move numbers allowed)\n"
+                               "  --opening TEXT       the opening's name holds TEXT, case and accents aside\n"
+                               "                       (named by the last named position the game reaches)\n"
                                "\n"
                                "Output (one line per game by default: offset, date, White, Black, result,\n"
                                "event, separated by tabs, after the file name when there are several files):\n"
@@ -140,6 +142,13 @@ const std::vector<Option>& options()
              if (r.line.positionFen)
                  r.fail("--moves cannot go with --position");
              r.line.positionMoves = value;
+         }},
+        {{"--opening"},
+         true,
+         [](Reading& r, const std::string&, const std::string& value) {
+             if (value.empty())
+                 r.fail("--opening needs a name, or part of one");
+             r.line.opening = value;
          }},
         {{"--tree"}, false, [](Reading& r, const std::string&, const std::string&) { r.line.tree = true; }},
         {{"--limit"},

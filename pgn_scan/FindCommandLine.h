@@ -21,6 +21,8 @@ struct FindCommandLine {
     // moves from the start; nothing for no such condition.
     std::optional<std::string> positionFen;
     std::optional<std::string> positionMoves;
+    // Games whose opening name (by the positions they pass through) holds this text.
+    std::optional<std::string> opening;
     // The moves played from that position (the start when none is given) instead of the games.
     bool tree = false;
     bool help = false;

@@ -4,6 +4,8 @@
 #include "pgn_scan/RecordFormat.h"
 #include "pgn_text/ProgressBar.h"
 #include "pgn_text/SafeOutputFile.h"
+#include "pgn_text/TextFold.h"
+#include "positions/OpeningNames.h"
 #include "positions/OpeningTree.h"
 #include "positions/PositionFinder.h"
 
@@ -93,6 +95,14 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
         return 2;
     std::optional<positions::PositionFinder> finder;
     std::optional<positions::OpeningTree> tree;
+    // The opening condition: names folded as the text sought is.
+    std::optional<positions::OpeningClassifier> classifier;
+    std::string openingSought;
+    if (line.opening) {
+        classifier.emplace(positions::OpeningNames::builtIn());
+        pgntext::foldText(*line.opening, openingSought);
+    }
+    std::string foldedName;
     if (sought) {
         finder.emplace(positions::PositionTarget(*sought));
         if (line.tree)
@@ -119,8 +129,9 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
         std::unique_ptr<pgntext::ProgressBar> bar;
         ScanOptions options;
         // A position is looked for in each game's text, which comes with the scan.
-        options.countOnly = line.output == FindCommandLine::Output::Count && !finder;
-        options.captureText = bool(finder);
+        const bool readsMoves = finder || classifier;
+        options.countOnly = line.output == FindCommandLine::Output::Count && !readsMoves;
+        options.captureText = readsMoves;
         options.cancel = &enough;
         std::uint64_t foundHere = 0;
         if (progressBar) {
@@ -131,7 +142,7 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
         }
         // A game's text is read again from a file; a pipe's comes with the scan.
         std::unique_ptr<GameCopier> copier;
-        if (line.output == FindCommandLine::Output::Pgn && !finder) {
+        if (line.output == FindCommandLine::Output::Pgn && !readsMoves) {
             if (isRegularFile(path))
                 copier = std::make_unique<GameCopier>(path);
             else
@@ -144,11 +155,19 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
         const ScanResult result = scanFile(
             path, line.query,
             [&](const GameRecord& record) {
-                if (finder) {
-                    if (record.textCut) {
-                        copyError = "a game too long to look into (at byte " + std::to_string(record.offset) + ")";
+                if (readsMoves && record.textCut) {
+                    copyError = "a game too long to look into (at byte " + std::to_string(record.offset) + ")";
+                    return;
+                }
+                if (classifier) {
+                    const positions::OpeningName* name = classifier->classify(record.text);
+                    foldedName.clear();
+                    if (name)
+                        pgntext::foldText(name->name, foldedName);
+                    if (!name || foldedName.find(openingSought) == std::string::npos)
                         return;
-                    }
+                }
+                if (finder) {
                     const positions::PositionHit hit = finder->find(record.text);
                     if (!hit.reached)
                         return;

@@ -1,7 +1,5 @@
 #include "positions/PositionFinder.h"
 
-#include "chess/GameParser.h"
-
 namespace positions {
 
 PositionHit PositionFinder::find(std::string_view gameText)
@@ -20,13 +18,12 @@ PositionHit PositionFinder::find(std::string_view gameText)
         }
         return true;
     };
-    game_.resetKeepingNodes();
-    chess::GameParser(gameText, 0, pgntext::Encoding::Utf8, game_, spare_, &watch).run();
+    const chess::Game& game = reader_.read(gameText, watch);
     if (!hit.reached)
         return {};
-    const std::vector<int> line = game_.mainLine();
+    const std::vector<int> line = game.mainLine();
     if (std::size_t(hit.ply) + 1 < line.size())
-        hit.next = game_.nodes[std::size_t(line[std::size_t(hit.ply) + 1])].san;
+        hit.next = game.nodes[std::size_t(line[std::size_t(hit.ply) + 1])].san;
     return hit;
 }
 

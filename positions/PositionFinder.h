@@ -3,12 +3,11 @@
 // needed: up to the move after the first time it stands there, or until the
 // game can no longer come to it.
 
-#include "chess/Game.h"
+#include "positions/MainLineReader.h"
 #include "positions/PositionTarget.h"
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace positions {
 
@@ -27,9 +26,7 @@ public:
 
 private:
     PositionTarget target_;
-    // Kept for their storage from game to game.
-    chess::Game game_;
-    std::vector<chess::GameNode> spare_;
+    MainLineReader reader_;
 };
 
 }  // namespace positions

@@ -158,6 +158,8 @@ TEST(PositionSearch, TheCommandLineReadsPositionsAndSaysWhatIsWrong)
          0,
          "move\tgames\twhite\tdraws\tblack\tscore\telo\ne4\t2\t1\t0\t1\t50.0\t2500\nNf3\t1\t0\t1\t0\t50.0\t-\n"
          "d4\t1\t0\t0\t1\t0.0\t-\n"},
+        {{"--count", "--opening", "sicilian"}, 0, "3\n"},
+        {{"--opening", "Queen's Pawn", "--count"}, 0, "1\n"},
         {{"--tree", "--json", "--moves", "e4 c5"},
          0,
          "{\"move\":\"Nf3\",\"games\":1,\"white\":1,\"draws\":0,\"black\":0,\"score\":100.0,\"elo\":2500}\n"

@@ -9,6 +9,7 @@
 #include "pgn_scan/PgnScan.h"
 #include "pgn_scan/tests/ScanCollect.h"
 #include "testing/BenchDatabase.h"
+#include "testing/BenchTiming.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,22 +26,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
 
-// Each piece of work's best time over `runs` rounds in which the pieces take
-// turns, so that a slow spell of the shared machine falls on all the figures
-// of a ratio alike, not on one.
 std::vector<double> bestInTurns(const std::vector<std::function<void()>>& works, int runs = kRuns)
 {
-    std::vector<double> best(works.size(), 1e30);
-    for (int run = 0; run < runs; ++run)
-        for (std::size_t i = 0; i < works.size(); ++i) {
-            const auto begin = Clock::now();
-            works[i]();
-            best[i] = std::min(best[i], std::chrono::duration<double>(Clock::now() - begin).count());
-        }
-    return best;
+    return testkit::bestInTurns(works, runs);
 }
 
 std::string shellQuoted(const std::string& s)

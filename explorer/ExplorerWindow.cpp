@@ -1,12 +1,15 @@
 #include "explorer/ExplorerWindow.h"
 
 #include "chess/GameWriter.h"
+#include "chess/PolyglotKey.h"
+#include "chess/San.h"
 #include "explorer/GameExport.h"
 #include "explorer/GamePane.h"
 #include "explorer/GamesModel.h"
 #include "explorer/MoveListView.h"
 #include "explorer/Prompts.h"
 #include "explorer/SearchBar.h"
+#include "explorer/TreePane.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -41,7 +44,8 @@ QString baseTitle()
 
 ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
     : settings_(settings), prompts_(prompts), searchBar_(new SearchBar(this)), model_(new GamesModel(this)),
-      table_(new QTableView(this)), pane_(new GamePane(this)), split_(new QSplitter(Qt::Vertical, this)),
+      table_(new QTableView(this)), pane_(new GamePane(this)), tree_(new TreePane(this)),
+      split_(new QSplitter(Qt::Vertical, this)), gameSplit_(new QSplitter(Qt::Horizontal, this)),
       status_(new QLabel(this)), progress_(new QProgressBar(this))
 {
     setWindowTitle(baseTitle());
@@ -88,8 +92,13 @@ void ExplorerWindow::layOut()
     topLayout->addWidget(searchBar_);
     topLayout->addWidget(table_);
     split_->setObjectName(QStringLiteral("listAndGame"));
+    gameSplit_->addWidget(pane_);
+    gameSplit_->addWidget(tree_);
+    gameSplit_->setStretchFactor(0, 3);
+    gameSplit_->setStretchFactor(1, 1);
+    gameSplit_->setSizes({620, 380});
     split_->addWidget(top);
-    split_->addWidget(pane_);
+    split_->addWidget(gameSplit_);
     split_->setSizes({360, 540});
     setCentralWidget(split_);
 
@@ -123,6 +132,15 @@ void ExplorerWindow::connectSearch()
                     showRow(current.row());
             });
     connect(table_, &QTableView::activated, this, [this] { pane_->moveList()->setFocus(); });
+
+    treeDue_.setSingleShot(true);
+    treeDue_.setInterval(60);
+    connect(&treeDue_, &QTimer::timeout, this, &ExplorerWindow::updateTree);
+    connect(pane_, &GamePane::positionShown, &treeDue_, qOverload<>(&QTimer::start));
+    connect(tree_, &TreePane::moveChosen, this, [this](const QString& san) {
+        if (const auto move = chess::parseSan(pane_->currentPosition(), san.toStdString()))
+            pane_->playMove(*move);
+    });
 }
 
 void ExplorerWindow::connectBackgroundWork()
@@ -135,6 +153,15 @@ void ExplorerWindow::connectBackgroundWork()
             pane_->showGame(std::move(loaded.game));
         else
             pane_->showNothing(loaded.error);
+        // From a search by position, the game opens where it reaches the position.
+        if (positionSought_ && pane_->hasGame()) {
+            const std::uint64_t key = chess::polyglotKey(*positionSought_);
+            for (const int node : pane_->game().mainLine())
+                if (chess::polyglotKey(pane_->game().nodes[std::size_t(node)].position) == key) {
+                    pane_->goTo(node);
+                    break;
+                }
+        }
         emit gameShown();
     });
     connect(&exporting_, &QFutureWatcher<QString>::finished, this, [this] {
@@ -178,6 +205,8 @@ void ExplorerWindow::restoreSettings()
     split_->restoreState(settings_.value(QStringLiteral("window/split")).toByteArray());
     pane_->restoreLayout(settings_.value(QStringLiteral("window/game")).toByteArray());
     table_->horizontalHeader()->restoreState(settings_.value(QStringLiteral("window/columns")).toByteArray());
+    gameSplit_->restoreState(settings_.value(QStringLiteral("window/gameAndTree")).toByteArray());
+    treeShown_->setChecked(settings_.value(QStringLiteral("window/tree"), true).toBool());
     searchBar_->setFields(SearchFields::load(settings_));
     bookmarks_ = loadBookmarks(settings_);
     rebuildRecentMenu();
@@ -212,10 +241,22 @@ void ExplorerWindow::buildMenus()
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->addAction(tr("Copy &FEN"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), this, &ExplorerWindow::copyFen);
     edit->addAction(tr("Copy &PGN"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this, &ExplorerWindow::copyPgn);
+    edit->addAction(tr("Copy &Tree"), this, &ExplorerWindow::copyTree);
 
     QMenu* search = menuBar()->addMenu(tr("Se&arch"));
     search->addAction(tr("&Find Games"), this, &ExplorerWindow::search);
+    search->addAction(tr("Find Games with This &Position"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), this,
+                      &ExplorerWindow::findGamesWithPosition);
     search->addAction(tr("&Stop"), QKeySequence(Qt::Key_Escape), &search_, &GameSearch::stop);
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    treeShown_ = view->addAction(tr("Opening &Tree"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    treeShown_->setCheckable(true);
+    treeShown_->setChecked(true);
+    connect(treeShown_, &QAction::toggled, this, [this](bool on) {
+        tree_->setVisible(on);
+        updateTree();
+    });
 
     // Keys without a modifier work in the list and the game only, never taking
     // a key from a search field, a check box or a button.
@@ -341,6 +382,16 @@ void ExplorerWindow::openFile(const QString& path)
 
 void ExplorerWindow::search()
 {
+    runSearch(std::nullopt);
+}
+
+void ExplorerWindow::findGamesWithPosition()
+{
+    runSearch(pane_->currentPosition());
+}
+
+void ExplorerWindow::runSearch(const std::optional<chess::Position>& position)
+{
     if (file_.isEmpty())
         return setStatus(tr("Open a PGN file first: File \u2192 Open (Ctrl+O)."));
     const SearchFields fields = searchBar_->fields();
@@ -352,11 +403,12 @@ void ExplorerWindow::search()
     model_->clear();
     searchedStamp_ = FileStamp::of(file_);
     encoding_.reset();
-    search_.start(file_, query);
+    positionSought_ = position;
+    search_.start(file_, query, position);
     searchBar_->setSearching(true);
     progress_->setValue(0);
     progress_->show();
-    setStatus(tr("Searching\u2026"));
+    setStatus(position ? tr("Searching for the games with this position\u2026") : tr("Searching\u2026"));
 }
 
 void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
@@ -379,8 +431,10 @@ void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
                               : summary.matches == 1 ? tr("1 game")
                                                      : tr("%1 games").arg(locale.toString(qulonglong(summary.matches)));
         const QString time = tr("in %1 s").arg(locale.toString(summary.seconds, 'f', 2));
-        setStatus(summary.cancelled ? tr("Stopped: %1 %2").arg(count, time) : count + QLatin1Char(' ') + time);
+        const QString found = positionSought_ ? tr("%1 with this position").arg(count) : count;
+        setStatus(summary.cancelled ? tr("Stopped: %1 %2").arg(found, time) : found + QLatin1Char(' ') + time);
     }
+    updateTree();
     emit searchFinished();
 }
 
@@ -409,6 +463,27 @@ QString ExplorerWindow::statusText() const
 void ExplorerWindow::copyFen()
 {
     QApplication::clipboard()->setText(QString::fromStdString(pane_->currentPosition().fen()));
+}
+
+void ExplorerWindow::copyTree()
+{
+    QApplication::clipboard()->setText(tree_->text());
+}
+
+void ExplorerWindow::updateTree()
+{
+    treeDue_.stop();
+    if (!tree_->isVisibleTo(this))
+        return;
+    if (file_.isEmpty() || search_.running())
+        return tree_->showNothing(file_.isEmpty() ? tr("Open a file: the moves played from the board's position "
+                                                       "in its games show here.")
+                                                  : tr("The tree follows when the search ends."));
+    std::vector<GameList::Place> places;
+    places.reserve(std::size_t(model_->rowCount()));
+    for (int row = 0; row < model_->rowCount(); ++row)
+        places.push_back(model_->games().place(std::size_t(row)));
+    tree_->showTree(file_, std::move(places), pane_->currentPosition());
 }
 
 void ExplorerWindow::copyPgn()
@@ -482,6 +557,8 @@ void ExplorerWindow::closeEvent(QCloseEvent* event)
     settings_.setValue(QStringLiteral("window/split"), split_->saveState());
     settings_.setValue(QStringLiteral("window/game"), pane_->saveLayout());
     settings_.setValue(QStringLiteral("window/columns"), table_->horizontalHeader()->saveState());
+    settings_.setValue(QStringLiteral("window/gameAndTree"), gameSplit_->saveState());
+    settings_.setValue(QStringLiteral("window/tree"), treeShown_->isChecked());
     searchBar_->fields().save(settings_);
     saveSettings(tr("The window's layout, the search fields and the recent files"));
     QMainWindow::closeEvent(event);

@@ -11,6 +11,7 @@
 #include <QFutureWatcher>
 #include <QMainWindow>
 #include <QThreadPool>
+#include <QTimer>
 #include <atomic>
 #include <optional>
 
@@ -24,6 +25,7 @@ class QSettings;
 class QSplitter;
 class QTableView;
 class SearchBar;
+class TreePane;
 
 // Tarnel Explorer's one window: a search bar over the games found in the open
 // file, and the chosen game below. Searching and reading the file happen off
@@ -38,12 +40,17 @@ public:
     void openFile(const QString& path);
     // Runs the search bar's search on the open file.
     void search();
+    // The same, for the games whose main line reaches the board's position;
+    // a game chosen then opens at that position.
+    void findGamesWithPosition();
 
     const QString& file() const { return file_; }
     GamesModel* games() const { return model_; }
     QTableView* table() const { return table_; }
     GamePane* gamePane() const { return pane_; }
     SearchBar* searchBar() const { return searchBar_; }
+    TreePane* tree() const { return tree_; }
+    void copyTree();
     QString statusText() const;
     bool searching() const { return search_.running(); }
 
@@ -80,6 +87,9 @@ private:
     void showRow(int row);
     void showGameAt(const pgnscan::GameRecord& record);
     void searchDone(const GameSearch::Summary& summary);
+    void runSearch(const std::optional<chess::Position>& position);
+    // The tree of the board's position over the games listed, when the tree is shown.
+    void updateTree();
     void setStatus(const QString& text);
     // The bookmarks as the settings hold them now (another window may have changed them).
     void reloadBookmarks();
@@ -95,7 +105,12 @@ private:
     GamesModel* model_;
     QTableView* table_;
     GamePane* pane_;
-    QSplitter* split_;  // the list above the game
+    TreePane* tree_;
+    QSplitter* split_;      // the list above the game
+    QSplitter* gameSplit_;  // the game beside the tree
+    QAction* treeShown_ = nullptr;
+    QTimer treeDue_;  // gathers the steps of a quick run of moves into one new tree
+    std::optional<chess::Position> positionSought_;  // of the search the list shows
     QLabel* status_;
     QProgressBar* progress_;
     QMenu* recentMenu_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "board_view/BoardView.h"
 #include "explorer/MoveListView.h"
+#include "positions/OpeningNames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,12 @@ QString headlineOf(const chess::Game& game)
         if (!value.isEmpty() && value != QLatin1String("?") && !value.startsWith(QLatin1String("????")))
             where.append(name == std::string_view("Round") ? GamePane::tr("round %1").arg(value) : value);
     }
-    return line + QStringLiteral("<br>") + where.join(QStringLiteral(" \u00b7 "));
+    line += QStringLiteral("<br>") + where.join(QStringLiteral(" \u00b7 "));
+    // The opening by the positions the game reaches, so a transposition is named too.
+    if (const positions::OpeningName* opening = positions::openingOf(game))
+        line += QStringLiteral("<br><i>%1 %2</i>")
+                    .arg(QString::fromStdString(opening->eco), QString::fromStdString(opening->name).toHtmlEscaped());
+    return line;
 }
 
 }  // namespace
@@ -48,6 +54,7 @@ GamePane::GamePane(QWidget* parent)
     headline_->setWordWrap(true);
     headline_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     board_->setFocusPolicy(Qt::ClickFocus);
+    board_->setMovesAllowed(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -80,6 +87,7 @@ GamePane::GamePane(QWidget* parent)
     layout->addWidget(split_);
 
     connect(moves_, &MoveListView::nodeClicked, this, &GamePane::goTo);
+    connect(board_, &BoardView::moveMade, this, &GamePane::playMove);
     connect(board_, &BoardView::wheelStep, this, [this](int steps) {
         for (; steps > 0; --steps)
             forward();
@@ -153,6 +161,21 @@ void GamePane::refresh()
     const chess::GameNode& node = game_.nodes[std::size_t(currentNode())];
     board_->setPosition(node.position, node.parent < 0 ? std::nullopt : std::optional<chess::Move>(node.move));
     moves_->setCurrent(currentNode());
+    emit positionShown();
+}
+
+void GamePane::playMove(const chess::Move& move)
+{
+    // A move the game has is followed; another starts a line of the user's own
+    // beside the game's moves, which stay as they are.
+    const int at = currentNode();
+    for (const int child : game_.nodes[std::size_t(at)].children)
+        if (game_.nodes[std::size_t(child)].move == move)
+            return goTo(child);
+    setAutoplay(false);
+    const int added = game_.addMove(at, move);
+    moves_->setGame(&game_);
+    goTo(added);
 }
 
 void GamePane::goTo(int node)

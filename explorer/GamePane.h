@@ -42,6 +42,9 @@ public:
 
 public slots:
     void goTo(int node);
+    // Plays a legal move from the position shown: the game's own next move, a
+    // variation it has, or a new line of the user's.
+    void playMove(const chess::Move& move);
     void forward();
     void back();
     void toStart();
@@ -53,6 +56,8 @@ public slots:
 
 signals:
     void autoplayChanged(bool on);
+    // The board shows another position (a step, a click, a move played).
+    void positionShown();
 
 private:
     void refresh();

@@ -1,5 +1,7 @@
 #include "explorer/GameSearch.h"
 
+#include "positions/PositionScan.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -22,7 +24,7 @@ GameSearch::~GameSearch()
     cancelAndJoin();
 }
 
-void GameSearch::start(const QString& path, const pgnscan::Query& query)
+void GameSearch::start(const QString& path, const pgnscan::Query& query, const std::optional<chess::Position>& position)
 {
     cancelAndJoin();  // the scan notices the flag within milliseconds
     cancel_ = false;
@@ -33,7 +35,7 @@ void GameSearch::start(const QString& path, const pgnscan::Query& query)
     result_ = {};
     delivered_ = 0;
     clock_.start();
-    worker_ = std::thread([this, path = path.toStdString(), query] {
+    worker_ = std::thread([this, path = path.toStdString(), query, position] {
         pgnscan::ScanOptions options;
         options.regularFilesOnly = true;  // a pipe would hold the search, and cannot be read again for a game
         options.cancel = &cancel_;
@@ -41,14 +43,17 @@ void GameSearch::start(const QString& path, const pgnscan::Query& query)
             bytesDone_ = done;
             bytesTotal_ = total;
         };
-        const pgnscan::ScanResult scanned = pgnscan::scanFile(
-            path, query,
-            [this](const pgnscan::GameRecord& game) {
-                std::unique_lock lock(mutex_);
-                room_.wait(lock, [this] { return pending_.size() < kMostWaiting || cancel_; });
-                pending_.push_back(game);
-            },
-            options);
+        const auto hand = [this](const pgnscan::GameRecord& game) {
+            std::unique_lock lock(mutex_);
+            room_.wait(lock, [this] { return pending_.size() < kMostWaiting || cancel_; });
+            pending_.push_back(game);
+            pending_.back().text = {};  // the list keeps where a game lies, not its text
+        };
+        const pgnscan::ScanResult scanned =
+            position ? positions::scanForPosition(
+                           path, query, positions::PositionTarget(*position),
+                           [&](const pgnscan::GameRecord& game, const positions::PositionHit&) { hand(game); }, options)
+                     : pgnscan::scanFile(path, query, hand, options);
         const std::lock_guard lock(mutex_);
         result_.cancelled = scanned.cancelled;
         if (scanned.error.empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chess/Position.h"
 #include "pgn_scan/PgnScan.h"
 
 #include <QElapsedTimer>
@@ -31,8 +32,9 @@ public:
     explicit GameSearch(QObject* parent = nullptr);
     ~GameSearch() override;
 
-    // Stops a search still running, then starts this one.
-    void start(const QString& path, const pgnscan::Query& query);
+    // Stops a search still running, then starts this one: the games that meet
+    // the query and, when a position is given, whose main line reaches it.
+    void start(const QString& path, const pgnscan::Query& query, const std::optional<chess::Position>& position = {});
     // Ends the running search; games not yet handed over are dropped, and finished() follows.
     void stop();
     bool running() const { return worker_.joinable(); }

@@ -52,6 +52,16 @@ const OpeningName* OpeningNames::of(const chess::Position& position) const
     return found == byKey_.end() ? nullptr : &found->second;
 }
 
+const OpeningName* openingOf(const chess::Game& game, const OpeningNames& names)
+{
+    const OpeningName* named = nullptr;
+    const std::vector<int> line = game.mainLine();
+    for (std::size_t ply = 0; ply < line.size() && int(ply) < names.deepestPly() + kLateMoves; ++ply)
+        if (const OpeningName* name = names.of(game.nodes[std::size_t(line[ply])].position))
+            named = name;
+    return named;
+}
+
 const OpeningName* OpeningClassifier::classify(std::string_view gameText)
 {
     const OpeningName* named = nullptr;

@@ -39,6 +39,9 @@ private:
     int deepestPly_ = 0;
 };
 
+// The opening of a game already read: the last named position of its main line.
+const OpeningName* openingOf(const chess::Game& game, const OpeningNames& names = OpeningNames::builtIn());
+
 // The opening of a game's text (from its first tag line), or nothing when its
 // main line meets no named position.
 class OpeningClassifier {

@@ -1,5 +1,7 @@
 #include "positions/OpeningTree.h"
 
+#include "pgn_text/TagLine.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +19,9 @@ std::string oneDecimal(double value)
     return text;
 }
 
-std::string averageElo(const TreeLine& line)
+std::string eloText(const TreeLine& line)
 {
-    return line.eloCount ? std::to_string((line.eloSum + line.eloCount / 2) / line.eloCount) : std::string("-");
+    return line.eloCount ? std::to_string(line.averageElo()) : std::string("-");
 }
 
 }  // namespace
@@ -27,6 +29,11 @@ std::string averageElo(const TreeLine& line)
 double TreeLine::score() const
 {
     return games ? 100.0 * (double(whiteWins) + double(draws) / 2) / double(games) : 0.0;
+}
+
+int TreeLine::averageElo() const
+{
+    return eloCount ? int((eloSum + eloCount / 2) / eloCount) : 0;
 }
 
 void OpeningTree::add(const PositionHit& hit, const pgnscan::GameRecord& game)
@@ -45,6 +52,34 @@ void OpeningTree::add(const PositionHit& hit, const pgnscan::GameRecord& game)
         line.eloSum += std::uint64_t(value);
         ++line.eloCount;
     }
+    const int year = std::atoi(game.date.substr(0, 4).c_str());
+    if (year > 0)
+        line.lastYear = std::max(line.lastYear, year);
+}
+
+void OpeningTree::add(const PositionHit& hit, std::string_view gameText)
+{
+    pgnscan::GameRecord game;
+    std::vector<pgntext::TagView> tags;
+    while (!gameText.empty() && gameText.front() == '[') {
+        const std::size_t end = std::min(gameText.find('\n'), gameText.size());
+        std::string_view line = gameText.substr(0, end);
+        gameText.remove_prefix(std::min(end + 1, gameText.size()));
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!pgntext::parseTagLine(line, tags))
+            continue;
+        for (const pgntext::TagView& tag : tags) {
+            std::string* value = tag.name == "Result"     ? &game.result
+                                 : tag.name == "WhiteElo" ? &game.whiteElo
+                                 : tag.name == "BlackElo" ? &game.blackElo
+                                 : tag.name == "Date"     ? &game.date
+                                                          : nullptr;
+            if (value)
+                value->assign(tag.value);
+        }
+    }
+    add(hit, game);
 }
 
 std::vector<TreeLine> OpeningTree::lines() const
@@ -69,7 +104,7 @@ std::string treeText(const std::vector<TreeLine>& lines)
     for (const TreeLine& line : lines)
         text += line.move + '\t' + std::to_string(line.games) + '\t' + std::to_string(line.whiteWins) + '\t' +
                 std::to_string(line.draws) + '\t' + std::to_string(line.blackWins) + '\t' + oneDecimal(line.score()) +
-                '\t' + averageElo(line) + '\n';
+                '\t' + eloText(line) + '\n';
     return text;
 }
 
@@ -80,7 +115,7 @@ std::string treeJson(const std::vector<TreeLine>& lines)
         text += "{\"move\":\"" + line.move + "\",\"games\":" + std::to_string(line.games) +
                 ",\"white\":" + std::to_string(line.whiteWins) + ",\"draws\":" + std::to_string(line.draws) +
                 ",\"black\":" + std::to_string(line.blackWins) + ",\"score\":" + oneDecimal(line.score()) +
-                ",\"elo\":" + (line.eloCount ? averageElo(line) : std::string("null")) + "}\n";
+                ",\"elo\":" + (line.eloCount ? eloText(line) : std::string("null")) + "}\n";
     }
     return text;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace positions {
@@ -18,9 +19,12 @@ struct TreeLine {
     std::string move;  // SAN, or "(end)" for the games that end at the position
     std::uint64_t games = 0, whiteWins = 0, draws = 0, blackWins = 0;
     std::uint64_t eloSum = 0, eloCount = 0;  // Elo of the side to move, where the game gives it
+    int lastYear = 0;                        // the latest year a game gives, 0 when none does
 
     // White's score in percent: a win counts 1, a draw a half.
     double score() const;
+    // The average Elo of the side to move, 0 when no game gives one.
+    int averageElo() const;
 };
 
 class OpeningTree {
@@ -29,6 +33,8 @@ public:
     explicit OpeningTree(chess::Colour toMove) : toMove_(toMove) {}
 
     void add(const PositionHit& hit, const pgnscan::GameRecord& game);
+    // The same from the game's text, its result, ratings and date read from its tags.
+    void add(const PositionHit& hit, std::string_view gameText);
     // By games, most first, then by move; "(end)" last.
     std::vector<TreeLine> lines() const;
 

@@ -1,0 +1,103 @@
+// Positions in the explorer's window, offscreen: the opening tree follows the
+// board and plays its moves, moves made on the board start a line of the
+// user's own, and the games with the board's position are listed and open at
+// it. The tree and the games are held to what tarnel-find says of the file.
+#include "chess/PolyglotKey.h"
+#include "chess/San.h"
+#include "explorer/GamePane.h"
+#include "explorer/TreePane.h"
+#include "explorer/tests/ExplorerFixture.h"
+#include "testing/ChildRun.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTableWidget>
+
+namespace {
+
+std::string tarnelFind(const std::vector<std::string>& args)
+{
+    return testkit::runChild(TARNEL_TREE_DIR "/tools/tarnel-find", args).out;
+}
+
+class PositionTest : public ExplorerTest {
+protected:
+    // Waits until the tree of the board's position is complete.
+    void waitForTree()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->tree()->working() && !window->tree()->lines().empty(); }, 20000));
+        QTest::qWait(100);  // a step that came meanwhile starts a new tree after a short pause
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->tree()->working(); }, 20000));
+    }
+    void play(const char* san)
+    {
+        const auto move = chess::parseSan(window->gamePane()->currentPosition(), san);
+        ASSERT_TRUE(move) << san;
+        window->gamePane()->playMove(*move);
+    }
+    std::string file = std::string(TARNEL_TESTDATA_DIR) + "/sources/carlsen.pgn";
+};
+
+}  // namespace
+
+TEST_F(PositionTest, TheTreeFollowsTheBoardAndPlaysItsMoves)
+{
+    window->show();
+    openAndWait(QString::fromStdString(file));
+    waitForTree();
+    EXPECT_EQ(window->tree()->text().toStdString(), tarnelFind({"--tree", file}));
+
+    // Enter on the tree's first move plays it; the tree follows.
+    QTableWidget* table = window->tree()->table();
+    const QString first = table->item(0, 0)->text();
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(QString::fromStdString(window->gamePane()->game().nodes[std::size_t(window->gamePane()->currentNode())].san),
+              first);
+    waitForTree();
+    EXPECT_EQ(window->tree()->text().toStdString(), tarnelFind({"--tree", "--moves", first.toStdString(), file}));
+
+    window->copyTree();
+    EXPECT_EQ(QApplication::clipboard()->text(), window->tree()->text());
+}
+
+TEST_F(PositionTest, MovesOnTheBoardStartALineBesideTheGame)
+{
+    openAndWait(sourceFile("tarrasch7games.pgn"));
+    chooseRow(0);
+    GamePane* pane = window->gamePane();
+    const std::vector<int> before = pane->game().mainLine();
+    const std::string firstMove = pane->game().nodes[std::size_t(before[1])].san;
+
+    play(firstMove.c_str());  // the game's own move is followed, not added
+    EXPECT_EQ(pane->currentNode(), before[1]);
+    EXPECT_EQ(pane->game().nodes.size(), before.size());
+
+    play("a6");  // not the game's: a line of the user's own
+    EXPECT_EQ(pane->game().nodes[std::size_t(pane->currentNode())].san, "a6");
+    EXPECT_EQ(pane->game().mainLine(), before);
+    play("a4");
+    pane->back();
+    pane->back();
+    EXPECT_EQ(pane->currentNode(), before[1]);
+}
+
+TEST_F(PositionTest, GamesWithTheBoardsPositionAreListedAndOpenAtIt)
+{
+    openAndWait(QString::fromStdString(file));
+    for (const char* san : {"e4", "c5", "Nf3", "d6"})
+        play(san);
+    const std::uint64_t key = chess::polyglotKey(window->gamePane()->currentPosition());
+    {
+        QSignalSpy done(window.get(), &ExplorerWindow::searchFinished);
+        window->findGamesWithPosition();
+        ASSERT_TRUE(done.wait(20000));
+    }
+    const std::string count = tarnelFind({"--count", "--moves", "e4 c5 Nf3 d6", file});
+    EXPECT_EQ(std::to_string(window->games()->rowCount()) + "\n", count);
+    ASSERT_GT(window->games()->rowCount(), 1);
+    chooseRow(1);
+    EXPECT_EQ(chess::polyglotKey(window->gamePane()->currentPosition()), key);
+    EXPECT_TRUE(window->statusText().contains("with this position")) << window->statusText().toStdString();
+}

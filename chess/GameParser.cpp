@@ -321,7 +321,8 @@ bool GameParser::readMove(std::string_view token, std::size_t at)
 {
     Level& level = levels_.back();
     const GameNode& parent = game_.nodes[std::size_t(level.current)];
-    const auto move = detail::readSan(parent.position, token, &error_, &san_);
+    // A watched reading wants positions only: no SAN is written for its moves.
+    const auto move = detail::readSan(parent.position, token, &error_, watch_ ? nullptr : &san_);
     if (!move) {
         fail(at, error_, token);
         return false;
@@ -370,7 +371,7 @@ int GameParser::newNode(int parent, const Move& move, const std::string& san)
     node.position = before;
     node.position.play(move);
     node.san = san;
-    if (!move.isNull() && node.position.inCheck())
+    if (!watch_ && !move.isNull() && node.position.inCheck())
         node.san += node.position.hasLegalMove() ? '+' : '#';
     game_.nodes[std::size_t(parent)].children.push_back(int(index));
     return int(index);

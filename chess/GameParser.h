@@ -23,7 +23,8 @@ public:
     // standard position) from `start`; reuses the game's nodes past the
     // start and takes more from `spare`. With a watch, the main line is shown
     // to it as it is read, and only the tags that set up the start (FEN,
-    // Variant) are read: the fast way to look for a position.
+    // Variant) are read, and the moves get no SAN: the fast way to look for
+    // a position.
     GameParser(std::string_view text, std::size_t start, pgntext::Encoding encoding, Game& game,
                std::vector<GameNode>& spare, const MainLineWatch* watch = nullptr);
 

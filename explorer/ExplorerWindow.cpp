@@ -51,6 +51,7 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
     setWindowTitle(baseTitle());
     setAcceptDrops(true);
     longWork_.setMaxThreadCount(1);
+    openingWork_.setMaxThreadCount(1);
     setUpTable();
     layOut();
     buildMenus();
@@ -78,8 +79,8 @@ void ExplorerWindow::setUpTable()
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
-    const int widths[GameList::ColumnCount] = {60, 170, 50, 170, 50, 60, 90, 200, 140, 50, 50};
-    for (int column = 0; column < GameList::ColumnCount; ++column)
+    const int widths[GamesModel::OpeningColumn + 1] = {60, 170, 50, 170, 50, 60, 90, 200, 140, 50, 50, 260};
+    for (int column = 0; column <= GamesModel::OpeningColumn; ++column)
         table_->setColumnWidth(column, widths[column]);
 }
 
@@ -164,6 +165,10 @@ void ExplorerWindow::connectBackgroundWork()
         }
         emit gameShown();
     });
+    connect(&namingOpenings_, &QFutureWatcher<OpeningBatch>::resultReadyAt, this, [this](int index) {
+        const OpeningBatch batch = namingOpenings_.resultAt(index);
+        model_->setOpenings(batch.first, batch.names);
+    });
     connect(&exporting_, &QFutureWatcher<QString>::finished, this, [this] {
         const QString error = exporting_.result();
         if (!error.isEmpty()) {
@@ -217,7 +222,9 @@ ExplorerWindow::~ExplorerWindow()
 {
     // Work still running reads the file or writes a new one: let it end first.
     stopLocating_ = true;
-    for (QFutureWatcherBase* work : std::initializer_list<QFutureWatcherBase*>{&loading_, &locating_, &exporting_})
+    namingOpenings_.cancel();
+    for (QFutureWatcherBase* work :
+         std::initializer_list<QFutureWatcherBase*>{&loading_, &locating_, &exporting_, &namingOpenings_})
         if (work->isRunning())
             work->waitForFinished();
 }
@@ -400,6 +407,8 @@ void ExplorerWindow::runSearch(const std::optional<chess::Position>& position)
     if (!fields.toQuery(query, error))
         return prompts_.error(error);
     fields.save(settings_);
+    namingOpenings_.cancel();
+    namingOpenings_.waitForFinished();
     model_->clear();
     searchedStamp_ = FileStamp::of(file_);
     encoding_.reset();
@@ -435,6 +444,7 @@ void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
         setStatus(summary.cancelled ? tr("Stopped: %1 %2").arg(found, time) : found + QLatin1Char(' ') + time);
     }
     updateTree();
+    nameOpeningsOfList();
     emit searchFinished();
 }
 
@@ -463,6 +473,17 @@ QString ExplorerWindow::statusText() const
 void ExplorerWindow::copyFen()
 {
     QApplication::clipboard()->setText(QString::fromStdString(pane_->currentPosition().fen()));
+}
+
+void ExplorerWindow::nameOpeningsOfList()
+{
+    if (file_.isEmpty() || model_->rowCount() == 0)
+        return;
+    std::vector<GameList::Place> places;
+    places.reserve(std::size_t(model_->rowCount()));
+    for (std::size_t found = 0; found < std::size_t(model_->rowCount()); ++found)
+        places.push_back(model_->games().placeOfFound(found));
+    namingOpenings_.setFuture(QtConcurrent::run(&openingWork_, nameOpenings, file_, std::move(places)));
 }
 
 void ExplorerWindow::copyTree()

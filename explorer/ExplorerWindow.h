@@ -6,6 +6,7 @@
 #include "explorer/GameList.h"
 #include "explorer/GameLoader.h"
 #include "explorer/GameSearch.h"
+#include "explorer/OpeningWork.h"
 #include "pgn_scan/GameRecord.h"
 
 #include <QFutureWatcher>
@@ -90,6 +91,8 @@ private:
     void runSearch(const std::optional<chess::Position>& position);
     // The tree of the board's position over the games listed, when the tree is shown.
     void updateTree();
+    // Names the openings of the games listed, in the background.
+    void nameOpeningsOfList();
     void setStatus(const QString& text);
     // The bookmarks as the settings hold them now (another window may have changed them).
     void reloadBookmarks();
@@ -121,6 +124,8 @@ private:
     QFutureWatcher<LocatedGame> locating_;
     std::atomic<bool> stopLocating_{false};
     QFutureWatcher<QString> exporting_;  // an error text, empty when written
+    QThreadPool openingWork_;            // names the openings of the list: seconds for a large file
+    QFutureWatcher<OpeningBatch> namingOpenings_;
     QString exportSummary_;
     Bookmark sought_;                                 // the bookmark being looked for
     std::optional<pgnscan::GameRecord> shownRecord_;  // the game being loaded or shown

@@ -96,6 +96,11 @@ void GameList::sort(Column column, bool ascending, const TextOrder& order)
         for (std::size_t i = 0; i < rows_.size(); ++i)
             rank[i] = rankOfId[rows_[i].texts[column - 1]];
     }
+    sortByRank(rank, ascending);
+}
+
+void GameList::sortByRank(const std::vector<std::int64_t>& rank, bool ascending)
+{
     std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
         return ascending ? rank[a] < rank[b] : rank[a] > rank[b];
     });

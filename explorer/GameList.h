@@ -36,6 +36,8 @@ public:
     // The text of a cell; Number is the game's place among those found, from 1.
     std::string text(std::size_t row, Column column) const;
     Place place(std::size_t row) const { return rows_[order_[row]].place; }
+    // The place of the game found n-th (from 0).
+    Place placeOfFound(std::size_t found) const { return rows_[found].place; }
     // The game's record as the scan gave it.
     pgnscan::GameRecord record(std::size_t row) const;
     // The row showing the game found n-th (from 0), or -1.
@@ -46,6 +48,8 @@ public:
     // Puts the rows in order of one column, keeping the found order among equals.
     // Elo and Number sort as numbers, a missing Elo last.
     void sort(Column column, bool ascending, const TextOrder& order);
+    // Puts the rows in order of a rank given per game found, keeping the found order among equals.
+    void sortByRank(const std::vector<std::int64_t>& rankOfFound, bool ascending);
 
 private:
     static constexpr int kTextColumns = ColumnCount - 1;  // every column but Number

@@ -4,6 +4,8 @@
 
 #include <QThreadPool>
 #include <algorithm>
+#include <climits>
+#include <tuple>
 #include <memory>
 #include <numeric>
 #include <utility>
@@ -21,13 +23,15 @@ int GamesModel::rowCount(const QModelIndex& parent) const
 
 int GamesModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : GameList::ColumnCount;
+    return parent.isValid() ? 0 : GameList::ColumnCount + 1;
 }
 
 QVariant GamesModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
+    if (index.column() == OpeningColumn)
+        return role == Qt::DisplayRole || role == Qt::ToolTipRole ? opening(index.row()) : QVariant();
     const auto column = GameList::Column(index.column());
     if (role == Qt::DisplayRole)
         return QString::fromStdString(games_.text(std::size_t(index.row()), column));
@@ -42,16 +46,16 @@ QVariant GamesModel::headerData(int section, Qt::Orientation orientation, int ro
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const titles[GameList::ColumnCount] = {
+    static const char* const titles[GameList::ColumnCount + 1] = {
         QT_TR_NOOP("#"),    QT_TR_NOOP("White"),  QT_TR_NOOP("Elo"),  QT_TR_NOOP("Black"),
         QT_TR_NOOP("Elo"),  QT_TR_NOOP("Result"), QT_TR_NOOP("Date"), QT_TR_NOOP("Event"),
-        QT_TR_NOOP("Site"), QT_TR_NOOP("Round"),  QT_TR_NOOP("ECO")};
+        QT_TR_NOOP("Site"), QT_TR_NOOP("Round"),  QT_TR_NOOP("ECO"),  QT_TR_NOOP("Opening")};
     return tr(titles[section]);
 }
 
 void GamesModel::sort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= GameList::ColumnCount)
+    if (column < 0 || column > OpeningColumn)
         return;
     sortColumn_ = column;
     sortOrder_ = order;
@@ -60,7 +64,10 @@ void GamesModel::sort(int column, Qt::SortOrder order)
     std::vector<std::size_t> found;
     for (const QModelIndex& index : before)
         found.push_back(games_.foundAt(std::size_t(index.row())));
-    games_.sort(GameList::Column(column), order == Qt::AscendingOrder,
+    if (column == OpeningColumn)
+        sortByOpening(order == Qt::AscendingOrder);
+    else
+        games_.sort(GameList::Column(column), order == Qt::AscendingOrder,
                 [this](const std::vector<std::string_view>& texts) {
                     // One collation key per distinct text: comparing keys is cheap, collating is not.
                     std::vector<QCollatorSortKey> keys;
@@ -80,6 +87,50 @@ void GamesModel::sort(int column, Qt::SortOrder order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+namespace {
+
+// By ECO, then name.
+bool byEcoThenName(const positions::OpeningName* a, const positions::OpeningName* b)
+{
+    return std::tie(a->eco, a->name) < std::tie(b->eco, b->name);
+}
+
+}  // namespace
+
+void GamesModel::sortByOpening(bool ascending)
+{
+    // Games without a name, or not named yet, go last.
+    std::vector<const positions::OpeningName*> distinct;
+    for (const positions::OpeningName* name : openings_)
+        if (name)
+            distinct.push_back(name);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::sort(distinct.begin(), distinct.end(), byEcoThenName);
+    std::vector<std::int64_t> rank(games_.size(), ascending ? INT64_MAX : INT64_MIN);
+    for (std::size_t found = 0; found < openings_.size(); ++found)
+        if (openings_[found])
+            rank[found] = std::lower_bound(distinct.begin(), distinct.end(), openings_[found], byEcoThenName) -
+                          distinct.begin();
+    games_.sortByRank(rank, ascending);
+}
+
+void GamesModel::setOpenings(std::size_t first, const std::vector<const positions::OpeningName*>& names)
+{
+    if (first != openings_.size() || first + names.size() > games_.size())
+        return;  // not the games listed now
+    openings_.insert(openings_.end(), names.begin(), names.end());
+    if (rowCount() > 0)
+        emit dataChanged(index(0, OpeningColumn), index(rowCount() - 1, OpeningColumn));
+}
+
+QString GamesModel::opening(int row) const
+{
+    const std::size_t found = games_.foundAt(std::size_t(row));
+    const positions::OpeningName* name = found < openings_.size() ? openings_[found] : nullptr;
+    return name ? QString::fromStdString(name->eco + ' ' + name->name) : QString();
+}
+
 void GamesModel::resort()
 {
     if (sortColumn_ >= 0)
@@ -91,6 +142,7 @@ void GamesModel::clear()
     beginResetModel();
     // Freeing a million rows takes tens of milliseconds: another thread does it.
     auto old = std::make_shared<GameList>(std::exchange(games_, GameList{}));
+    openings_.clear();
     endResetModel();
     QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "explorer/GameList.h"
+#include "positions/OpeningNames.h"
 
 #include <QAbstractTableModel>
 #include <QCollator>
@@ -26,8 +27,19 @@ public:
 
     const GameList& games() const { return games_; }
 
+    // The column after the list's own: the opening, named in the background.
+    static constexpr int OpeningColumn = GameList::ColumnCount;
+    // The openings of games found from `first` on, in found order.
+    void setOpenings(std::size_t first, const std::vector<const positions::OpeningName*>& names);
+    // "B90 Sicilian Defense: Najdorf Variation"; empty when the game has no named
+    // position or its opening is not known yet.
+    QString opening(int row) const;
+
 private:
+    void sortByOpening(bool ascending);
+
     GameList games_;
+    std::vector<const positions::OpeningName*> openings_;  // by found order, as far as known
     QCollator collator_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

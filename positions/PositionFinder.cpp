@@ -1,5 +1,7 @@
 #include "positions/PositionFinder.h"
 
+#include "chess/San.h"
+
 namespace positions {
 
 PositionHit PositionFinder::find(std::string_view gameText)
@@ -23,7 +25,8 @@ PositionHit PositionFinder::find(std::string_view gameText)
         return {};
     const std::vector<int> line = game.mainLine();
     if (std::size_t(hit.ply) + 1 < line.size())
-        hit.next = game.nodes[std::size_t(line[std::size_t(hit.ply) + 1])].san;
+        hit.next = chess::toSan(game.nodes[std::size_t(line[std::size_t(hit.ply)])].position,
+                                game.nodes[std::size_t(line[std::size_t(hit.ply) + 1])].move);
     return hit;
 }
 

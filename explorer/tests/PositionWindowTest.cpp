@@ -101,3 +101,20 @@ TEST_F(PositionTest, GamesWithTheBoardsPositionAreListedAndOpenAtIt)
     EXPECT_EQ(chess::polyglotKey(window->gamePane()->currentPosition()), key);
     EXPECT_TRUE(window->statusText().contains("with this position")) << window->statusText().toStdString();
 }
+
+TEST_F(PositionTest, TheListNamesEachGamesOpeningInTheBackground)
+{
+    openAndWait(QString::fromStdString(file));
+    GamesModel* model = window->games();
+    const int rows = model->rowCount();
+    // Every game of this file reaches some named position.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->opening(rows - 1).isEmpty(); }, 20000));
+    int sicilian = 0;
+    for (int row = 0; row < rows; ++row)
+        sicilian += model->opening(row).contains("Sicilian", Qt::CaseInsensitive);
+    EXPECT_EQ(std::to_string(sicilian) + "\n", tarnelFind({"--count", "--opening", "sicilian", file}));
+
+    window->table()->sortByColumn(GamesModel::OpeningColumn, Qt::AscendingOrder);
+    for (int row = 1; row < rows; ++row)
+        ASSERT_LE(model->opening(row - 1).left(3), model->opening(row).left(3)) << row;
+}

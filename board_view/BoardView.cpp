@@ -164,16 +164,25 @@ bool BoardView::tryMove(chess::Square from, chess::Square to)
 {
     if (from == chess::kNoSquare || to == chess::kNoSquare)
         return false;
-    for (const chess::Move& move : position_.legalMoves()) {
-        if (move.from == from && move.to == to &&
-            (move.promotion == chess::PieceKind::None || move.promotion == chess::PieceKind::Queen)) {
-            picked_ = chess::kNoSquare;
-            dragging_ = false;
-            emit moveMade(move);
-            return true;
-        }
+    std::vector<chess::Move> fitting;
+    for (const chess::Move& move : position_.legalMoves())
+        if (move.from == from && move.to == to)
+            fitting.push_back(move);
+    if (fitting.empty())
+        return false;
+    picked_ = chess::kNoSquare;
+    dragging_ = false;
+    chess::Move chosen = fitting.front();
+    if (chosen.promotion != chess::PieceKind::None) {
+        const chess::PieceKind piece = choosePromotion_ ? choosePromotion_() : chess::PieceKind::Queen;
+        const auto made = std::find_if(fitting.begin(), fitting.end(),
+                                       [&](const chess::Move& move) { return move.promotion == piece; });
+        if (made == fitting.end())
+            return true;  // the choice was taken back: the piece stays where it was
+        chosen = *made;
     }
-    return false;
+    emit moveMade(chosen);
+    return true;
 }
 
 void BoardView::wheelEvent(QWheelEvent* event)

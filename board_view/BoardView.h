@@ -3,6 +3,7 @@
 #include "chess/Position.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 // Draws a position with the files and ranks around it and the last move's two
@@ -19,13 +20,18 @@ public:
     void setFlipped(bool flipped);
     bool flipped() const { return flipped_; }
     void setMovesAllowed(bool allowed) { movesAllowed_ = allowed; }
+    // Asked which piece a pawn reaching the last rank becomes (None: the move
+    // is taken back). Without one, a queen.
+    void setPromotionChooser(std::function<chess::PieceKind()> choose) { choosePromotion_ = std::move(choose); }
+    // The square's place on the widget, as drawn now.
+    QRectF squareRect(chess::Square square) const;
 
     QSize sizeHint() const override { return {480, 480}; }
     int heightForWidth(int width) const override { return width; }
     bool hasHeightForWidth() const override { return true; }
 
 signals:
-    // A legal move the user made with the mouse; a promotion makes a queen.
+    // A legal move the user made with the mouse.
     void moveMade(const chess::Move& move);
     // The wheel turned over the board: +1 a step on, -1 a step back.
     void wheelStep(int steps);
@@ -43,7 +49,6 @@ private:
         QPointF origin;
     };
     Geometry geometry() const;
-    QRectF squareRect(chess::Square square) const;
     chess::Square squareAt(const QPointF& point) const;  // kNoSquare off the board
     void drawPiece(QPainter& painter, chess::Piece piece, const QPointF& centre, double cell) const;
     bool tryMove(chess::Square from, chess::Square to);
@@ -56,4 +61,5 @@ private:
     QPointF dragPoint_;
     bool dragging_ = false;
     int wheelRest_ = 0;  // wheel angle not yet turned into steps
+    std::function<chess::PieceKind()> choosePromotion_;
 };

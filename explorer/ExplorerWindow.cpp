@@ -275,7 +275,8 @@ void ExplorerWindow::buildMenus()
     };
     QMenu* game = menuBar()->addMenu(tr("&Game"));
     inListAndGame(game->addAction(tr("&First Move"), QKeySequence(Qt::Key_Home), pane_, &GamePane::toStart));
-    inListAndGame(game->addAction(tr("&Back"), QKeySequence(Qt::Key_Left), pane_, &GamePane::back));
+    inListAndGame(game->addAction(tr("&Back"), QKeySequence(Qt::Key_Left), pane_, &GamePane::back))
+        ->setShortcuts({QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Backspace)});
     inListAndGame(game->addAction(tr("F&orward"), QKeySequence(Qt::Key_Right), pane_, &GamePane::forward));
     inListAndGame(game->addAction(tr("&Last Move"), QKeySequence(Qt::Key_End), pane_, &GamePane::toEnd));
     game->addSeparator();

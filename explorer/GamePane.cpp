@@ -5,7 +5,9 @@
 #include "positions/OpeningNames.h"
 
 #include <QHBoxLayout>
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
@@ -55,6 +57,7 @@ GamePane::GamePane(QWidget* parent)
     headline_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     board_->setFocusPolicy(Qt::ClickFocus);
     board_->setMovesAllowed(true);
+    board_->setPromotionChooser([this] { return choosePromotion(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -162,6 +165,28 @@ void GamePane::refresh()
     board_->setPosition(node.position, node.parent < 0 ? std::nullopt : std::optional<chess::Move>(node.move));
     moves_->setCurrent(currentNode());
     emit positionShown();
+}
+
+chess::PieceKind GamePane::choosePromotion()
+{
+    if (promotionAnswer_)
+        return *promotionAnswer_;
+    QMenu menu(this);
+    const bool white = currentPosition().sideToMove() == chess::Colour::White;
+    const struct {
+        chess::PieceKind piece;
+        const char* whiteSign;
+        const char* blackSign;
+        const char* name;
+    } pieces[] = {{chess::PieceKind::Queen, "\u2655", "\u265b", QT_TR_NOOP("Queen")},
+                  {chess::PieceKind::Rook, "\u2656", "\u265c", QT_TR_NOOP("Rook")},
+                  {chess::PieceKind::Bishop, "\u2657", "\u265d", QT_TR_NOOP("Bishop")},
+                  {chess::PieceKind::Knight, "\u2658", "\u265e", QT_TR_NOOP("Knight")}};
+    for (const auto& piece : pieces)
+        menu.addAction(QString::fromUtf8(white ? piece.whiteSign : piece.blackSign) + QLatin1Char(' ') + tr(piece.name))
+            ->setData(int(piece.piece));
+    const QAction* chosen = menu.exec(QCursor::pos());
+    return chosen ? chess::PieceKind(chosen->data().toInt()) : chess::PieceKind::None;
 }
 
 void GamePane::playMove(const chess::Move& move)

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 class BoardView;
 class MoveListView;
@@ -39,6 +40,8 @@ public:
     QByteArray saveLayout() const;
     void restoreLayout(const QByteArray& layout);
     void setAutoplayInterval(int milliseconds) { autoplay_.setInterval(milliseconds); }
+    // For tests: the piece every promotion on the board becomes, without asking.
+    void answerPromotionsWith(chess::PieceKind piece) { promotionAnswer_ = piece; }
 
 public slots:
     void goTo(int node);
@@ -61,6 +64,8 @@ signals:
 
 private:
     void refresh();
+    // Asks which piece a pawn becomes; None when the user takes the move back.
+    chess::PieceKind choosePromotion();
     QToolButton* addButton(QHBoxLayout* row, QStyle::StandardPixmap icon, const QString& tip, void (GamePane::*slot)());
 
     chess::Game game_;
@@ -72,4 +77,5 @@ private:
     QToolButton* play_;
     QSplitter* split_;  // the board beside the moves
     QTimer autoplay_;
+    std::optional<chess::PieceKind> promotionAnswer_;
 };

@@ -2,6 +2,7 @@
 // board and plays its moves, moves made on the board start a line of the
 // user's own, and the games with the board's position are listed and open at
 // it. The tree and the games are held to what tarnel-find says of the file.
+#include "board_view/BoardView.h"
 #include "chess/PolyglotKey.h"
 #include "chess/San.h"
 #include "explorer/GamePane.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QTableWidget>
 
 namespace {
@@ -117,4 +119,41 @@ TEST_F(PositionTest, TheListNamesEachGamesOpeningInTheBackground)
     window->table()->sortByColumn(GamesModel::OpeningColumn, Qt::AscendingOrder);
     for (int row = 1; row < rows; ++row)
         ASSERT_LE(model->opening(row - 1).left(3), model->opening(row).left(3)) << row;
+}
+
+TEST_F(PositionTest, PiecesAreMovedWithTheMouseAndAPromotionAsksForItsPiece)
+{
+    const QString path = folder.filePath("promotion.pgn");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("[Event \"p\"]\n[SetUp \"1\"]\n[FEN \"4k3/1P6/8/8/8/8/4P3/4K3 w - - 0 1\"]\n\n1. Kd2 *\n");
+    out.close();
+    window->show();
+    openAndWait(path);
+    chooseRow(0);
+    GamePane* pane = window->gamePane();
+    BoardView* board = pane->board();
+    const auto centre = [&](chess::Square square) { return board->squareRect(square).center().toPoint(); };
+    const auto drag = [&](chess::Square from, chess::Square to) {
+        QTest::mousePress(board, Qt::LeftButton, {}, centre(from));
+        QTest::mouseMove(board, centre(to));
+        QTest::mouseRelease(board, Qt::LeftButton, {}, centre(to));
+    };
+
+    drag(chess::squareAt(4, 1), chess::squareAt(4, 3));  // e2-e4, dragged
+    EXPECT_EQ(pane->game().nodes[std::size_t(pane->currentNode())].san, "e4");
+    // Click, then click the target: Black's king steps aside.
+    QTest::mouseClick(board, Qt::LeftButton, {}, centre(chess::squareAt(4, 7)));
+    QTest::mouseClick(board, Qt::LeftButton, {}, centre(chess::squareAt(5, 7)));
+    EXPECT_EQ(pane->game().nodes[std::size_t(pane->currentNode())].san, "Kf8");
+
+    pane->answerPromotionsWith(chess::PieceKind::Knight);
+    drag(chess::squareAt(1, 6), chess::squareAt(1, 7));
+    EXPECT_EQ(pane->game().nodes[std::size_t(pane->currentNode())].san, "b8=N");
+    // Taken back when no piece is chosen.
+    pane->back();
+    pane->answerPromotionsWith(chess::PieceKind::None);
+    const int at = pane->currentNode();
+    drag(chess::squareAt(1, 6), chess::squareAt(1, 7));
+    EXPECT_EQ(pane->currentNode(), at);
 }

@@ -27,6 +27,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -262,6 +263,8 @@ void ExplorerWindow::buildMenus()
     treeShown_->setChecked(true);
     connect(treeShown_, &QAction::toggled, this, [this](bool on) {
         tree_->setVisible(on);
+        if (on)  // shown from the keyboard, it takes the keys: Up, Down, Enter to play
+            tree_->table()->setFocus();
         updateTree();
     });
 

@@ -157,6 +157,8 @@ void TreePane::showProgress(const TreeProgress& progress)
         table_->setItem(row, Elo, numberItem(line.eloCount ? QString::number(line.averageElo()) : QString()));
         table_->setItem(row, Year, numberItem(line.lastYear ? QString::number(line.lastYear) : QString()));
     }
+    if (table_->currentRow() < 0 && !lines_.empty())
+        table_->setCurrentCell(0, Move);
     table_->setUpdatesEnabled(true);
     const bool complete = progress.gamesDone == progress.gamesTotal;
     progress_->setValue(progress.gamesTotal ? int(1000 * progress.gamesDone / progress.gamesTotal) : 1000);

@@ -187,3 +187,113 @@ TEST(ExplorerEndToEnd, FindsAPlayerReplaysAGameAndItsVariationAndExportsTheGames
     desktop.close(window);
     EXPECT_TRUE(explorer.waitForFinished(10000));
 }
+
+namespace {
+
+// The board on the screen: the bounding box of its light and dark squares in
+// the window's client area (root coordinates).
+QRect boardOnScreen(X11Desktop& desktop, X11Desktop::Window window)
+{
+    const QRect client = desktop.clientRect(window);
+    const QImage shot = desktop.grab(client);
+    const auto isSquare = [](QRgb pixel) {
+        return pixel == qRgb(240, 217, 181) || pixel == qRgb(181, 136, 99) || pixel == qRgb(247, 236, 116) ||
+               pixel == qRgb(218, 195, 50);
+    };
+    QRect box;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            if (isSquare(shot.pixel(x, y)))
+                box |= QRect(x, y, 2, 2);
+    return box.translated(client.topLeft());
+}
+
+QPoint centreOf(const QRect& board, const char* square)
+{
+    const double cell = board.width() / 8.0;
+    const int file = square[0] - 'a', rank = square[1] - '1';
+    return {board.left() + int((file + 0.5) * cell), board.top() + int((7 - rank + 0.5) * cell)};
+}
+
+void dragOnScreen(const QRect& board, const char* from, const char* to)
+{
+    const QPoint a = centreOf(board, from), b = centreOf(board, to);
+    xdotool({"mousemove", QString::number(a.x()), QString::number(a.y())});
+    xdotool({"mousedown", "1"});
+    xdotool({"mousemove", QString::number((a.x() + b.x()) / 2), QString::number((a.y() + b.y()) / 2)});
+    xdotool({"mousemove", QString::number(b.x()), QString::number(b.y())});
+    xdotool({"mouseup", "1"});
+    QTest::qWait(200);
+}
+
+}  // namespace
+
+TEST(ExplorerEndToEnd, MovesOnTheBoardTheTreeAndTheGamesWithAPosition)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    X11Desktop desktop;
+    ASSERT_TRUE(desktop.startWindowManager());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir here(folder.path());
+    const QString file = QStringLiteral(TARNEL_TESTDATA_DIR "/sources/carlsen.pgn");
+    const QString find = QStringLiteral(TARNEL_TREE_DIR "/tools/tarnel-find");
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", here.filePath("config"));
+    environment.insert("XDG_RUNTIME_DIR", here.path());
+    QProcess explorer;
+    explorer.setProcessEnvironment(environment);
+    explorer.start(TARNEL_TREE_DIR "/explorer/tarnel-explorer", {file});
+    ASSERT_TRUE(explorer.waitForStarted());
+    const EndAtExit end{explorer};
+    QStringList windows;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(windows = desktop.visibleWindows("^carlsen.pgn ")).isEmpty(); }, 15000));
+    const auto window = windows.first().toULongLong();
+    QTest::qWait(1000);
+    const auto copiedTree = [&] {
+        run("xclip", {"-selection", "clipboard", "-i", "/dev/null"});
+        QTest::qWait(300);  // the tree of a small file is built in milliseconds
+        desktop.key(window, "alt+e");
+        desktop.key(window, "t");
+        QString tree;
+        (void)QTest::qWaitFor([&] { return !(tree = run("xclip", {"-selection", "clipboard", "-o"})).isEmpty(); }, 5000);
+        return tree;
+    };
+
+    // From the start position of the board: two moves with the mouse.
+    const QRect board = boardOnScreen(desktop, window);
+    ASSERT_GT(board.width(), 100);
+    dragOnScreen(board, "e2", "e4");
+    dragOnScreen(board, "c7", "c5");
+    EXPECT_EQ(copiedTree(), run(find, {"--tree", "--moves", "e4 c5", file}));
+
+    // The tree's first move, played by keys: Ctrl+T twice gives the tree the keys.
+    const QStringList firstLine = run(find, {"--tree", "--moves", "e4 c5", file}).split('\n')[1].split('\t');
+    desktop.key(window, "ctrl+t");
+    desktop.key(window, "ctrl+t");
+    QTest::qWait(300);
+    desktop.key(window, "Return");
+    const QString line = "e4 c5 " + firstLine[0];
+    EXPECT_EQ(copiedTree(), run(find, {"--tree", "--moves", line, file}));
+
+    // The games with the board's position, exported, are tarnel-find's.
+    desktop.key(window, "ctrl+shift+p");
+    QTest::qWait(1500);
+    const QString exported = here.filePath("position.pgn");
+    desktop.key(window, "ctrl+e");
+    QStringList dialog;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !(dialog = desktop.visibleWindows("^Export found games$")).isEmpty(); }, 10000));
+    QTest::qWait(300);
+    xdotool({"type", exported});
+    desktop.key(dialog.first().toULongLong(), "Return");
+    const QString expected = run(find, {"--pgn", "--moves", line, file});
+    ASSERT_FALSE(expected.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(exported).size() == expected.toUtf8().size(); }, 10000));
+    EXPECT_EQ(QString::fromUtf8(readAll(exported)), expected);
+
+    desktop.close(window);
+    EXPECT_TRUE(explorer.waitForFinished(10000));
+}

@@ -157,7 +157,9 @@ bool GameParser::readTags()
         std::string_view line = text_.substr(start, lineEnd - start);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (watch_ && line.find("FEN") == std::string_view::npos && line.find("Variant") == std::string_view::npos) {
+        // A line of one tag that sets up nothing is skipped unread.
+        if (watch_ && line.rfind("[FEN", 0) != 0 && line.rfind("[Variant", 0) != 0 &&
+            line.find("][") == std::string_view::npos) {
             pos_ = lineEnd;
             continue;
         }

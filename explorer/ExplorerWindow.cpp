@@ -136,7 +136,7 @@ void ExplorerWindow::connectSearch()
     connect(table_, &QTableView::activated, this, [this] { pane_->moveList()->setFocus(); });
 
     treeDue_.setSingleShot(true);
-    treeDue_.setInterval(60);
+    treeDue_.setInterval(25);
     connect(&treeDue_, &QTimer::timeout, this, &ExplorerWindow::updateTree);
     connect(pane_, &GamePane::positionShown, &treeDue_, qOverload<>(&QTimer::start));
     connect(tree_, &TreePane::moveChosen, this, [this](const QString& san) {
@@ -413,6 +413,7 @@ void ExplorerWindow::runSearch(const std::optional<chess::Position>& position)
     fields.save(settings_);
     namingOpenings_.cancel();
     namingOpenings_.waitForFinished();
+    listedPlaces_.reset();
     model_->clear();
     searchedStamp_ = FileStamp::of(file_);
     encoding_.reset();
@@ -447,6 +448,8 @@ void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
         const QString found = positionSought_ ? tr("%1 with this position").arg(count) : count;
         setStatus(summary.cancelled ? tr("Stopped: %1 %2").arg(found, time) : found + QLatin1Char(' ') + time);
     }
+    if (summary.error.isEmpty())
+        listedPlaces_ = std::make_shared<const std::vector<GameList::Place>>(model_->games().placesInFoundOrder());
     updateTree();
     nameOpeningsOfList();
     emit searchFinished();
@@ -481,13 +484,9 @@ void ExplorerWindow::copyFen()
 
 void ExplorerWindow::nameOpeningsOfList()
 {
-    if (file_.isEmpty() || model_->rowCount() == 0)
+    if (file_.isEmpty() || !listedPlaces_ || listedPlaces_->empty())
         return;
-    std::vector<GameList::Place> places;
-    places.reserve(std::size_t(model_->rowCount()));
-    for (std::size_t found = 0; found < std::size_t(model_->rowCount()); ++found)
-        places.push_back(model_->games().placeOfFound(found));
-    namingOpenings_.setFuture(QtConcurrent::run(&openingWork_, nameOpenings, file_, std::move(places)));
+    namingOpenings_.setFuture(QtConcurrent::run(&openingWork_, nameOpenings, file_, listedPlaces_));
 }
 
 void ExplorerWindow::copyTree()
@@ -500,15 +499,11 @@ void ExplorerWindow::updateTree()
     treeDue_.stop();
     if (!tree_->isVisibleTo(this))
         return;
-    if (file_.isEmpty() || search_.running())
+    if (file_.isEmpty() || search_.running() || !listedPlaces_)
         return tree_->showNothing(file_.isEmpty() ? tr("Open a file: the moves played from the board's position "
                                                        "in its games show here.")
                                                   : tr("The tree follows when the search ends."));
-    std::vector<GameList::Place> places;
-    places.reserve(std::size_t(model_->rowCount()));
-    for (int row = 0; row < model_->rowCount(); ++row)
-        places.push_back(model_->games().place(std::size_t(row)));
-    tree_->showTree(file_, std::move(places), pane_->currentPosition());
+    tree_->showTree(file_, listedPlaces_, pane_->currentPosition());
 }
 
 void ExplorerWindow::copyPgn()

@@ -7,6 +7,7 @@
 #include "explorer/GameLoader.h"
 #include "explorer/GameSearch.h"
 #include "explorer/OpeningWork.h"
+#include "explorer/TreeWork.h"
 #include "pgn_scan/GameRecord.h"
 
 #include <QFutureWatcher>
@@ -114,6 +115,7 @@ private:
     QAction* treeShown_ = nullptr;
     QTimer treeDue_;  // gathers the steps of a quick run of moves into one new tree
     std::optional<chess::Position> positionSought_;  // of the search the list shows
+    ListedPlaces listedPlaces_;                      // where the games listed lie, once the search is done
     QLabel* status_;
     QProgressBar* progress_;
     QMenu* recentMenu_ = nullptr;

@@ -60,6 +60,15 @@ pgnscan::GameRecord GameList::record(std::size_t row) const
     return record;
 }
 
+std::vector<GameList::Place> GameList::placesInFoundOrder() const
+{
+    std::vector<Place> places;
+    places.reserve(rows_.size());
+    for (const Row& row : rows_)
+        places.push_back(row.place);
+    return places;
+}
+
 std::ptrdiff_t GameList::rowOfFound(std::size_t found) const
 {
     const auto at = std::find(order_.begin(), order_.end(), found);

@@ -1,7 +1,9 @@
 #include "explorer/OpeningWork.h"
 
+#include "explorer/GameTexts.h"
+
 #include <QElapsedTimer>
-#include <QFile>
+#include <QThread>
 
 namespace {
 
@@ -10,15 +12,15 @@ constexpr qint64 kBatchMs = 100;
 
 }  // namespace
 
-void nameOpenings(QPromise<OpeningBatch>& promise, const QString& file, const std::vector<GameList::Place>& places)
+// The places come in found order, which is file order.
+void nameOpenings(QPromise<OpeningBatch>& promise, const QString& file, const ListedPlaces& listed)
 {
-    QFile in(file);
-    const uchar* bytes = nullptr;
-    if (in.open(QIODevice::ReadOnly) && in.size() > 0)
-        bytes = in.map(0, in.size());
-    if (!bytes)
+    const std::vector<GameList::Place>& places = *listed;
+    // Naming can wait: the window and the tree, which the user waits for, go first.
+    QThread::currentThread()->setPriority(QThread::IdlePriority);
+    GameTexts texts(file);
+    if (!texts.isOpen())
         return;  // the column stays empty; the search says what is wrong with the file
-    const std::string_view text(reinterpret_cast<const char*>(bytes), std::size_t(in.size()));
     positions::OpeningClassifier classifier(positions::OpeningNames::builtIn());
     OpeningBatch batch;
     QElapsedTimer clock;
@@ -26,12 +28,8 @@ void nameOpenings(QPromise<OpeningBatch>& promise, const QString& file, const st
     for (std::size_t i = 0; i < places.size(); ++i) {
         if (promise.isCanceled())
             return;
-        const GameList::Place& place = places[i];
-        const positions::OpeningName* name = nullptr;
-        if (place.offset < text.size())
-            name = classifier.classify(
-                text.substr(place.offset, std::min<std::uint64_t>(place.length, text.size() - place.offset)));
-        batch.names.push_back(name);
+        const std::string_view game = texts.at(places[i]);
+        batch.names.push_back(game.empty() ? nullptr : classifier.classify(game));
         if (clock.elapsed() >= kBatchMs || i + 1 == places.size()) {
             const std::size_t next = i + 1;
             promise.addResult(std::move(batch));

@@ -4,7 +4,7 @@
 // named position can still come. The names come out in batches, in the order
 // the games were found, so the list's Opening column fills in as they come.
 
-#include "explorer/GameList.h"
+#include "explorer/TreeWork.h"
 #include "positions/OpeningNames.h"
 
 #include <QPromise>
@@ -17,4 +17,4 @@ struct OpeningBatch {
 };
 
 // For QtConcurrent::run: cancelled through the promise's future.
-void nameOpenings(QPromise<OpeningBatch>& promise, const QString& file, const std::vector<GameList::Place>& places);
+void nameOpenings(QPromise<OpeningBatch>& promise, const QString& file, const ListedPlaces& places);

@@ -72,10 +72,18 @@ TreePane::TreePane(QWidget* parent)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Widths set once: sizing columns to their contents at every update of a growing tree costs the window time.
+    const int digit = table_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int widths[ColumnCount] = {8 * digit, 9 * digit, 7 * digit, 0, 7 * digit, 6 * digit, 6 * digit};
+    for (int column = 0; column < ColumnCount; ++column)
+        if (column != Results)
+            table_->setColumnWidth(column, widths[column]);
     table_->horizontalHeader()->setSectionResizeMode(Results, QHeaderView::Stretch);
     progress_->setMaximumHeight(6);
     progress_->setTextVisible(false);
+    QSizePolicy keepsRoom = progress_->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);  // showing and hiding it lays out nothing again
+    progress_->setSizePolicy(keepsRoom);
     progress_->hide();
 
     auto* layout = new QVBoxLayout(this);
@@ -107,7 +115,7 @@ void TreePane::cancel()
     watcher_.waitForFinished();
 }
 
-void TreePane::showTree(const QString& file, std::vector<GameList::Place> places, const chess::Position& position)
+void TreePane::showTree(const QString& file, const ListedPlaces& places, const chess::Position& position)
 {
     cancel();
     const positions::OpeningName* name = positions::OpeningNames::builtIn().of(position);
@@ -117,7 +125,7 @@ void TreePane::showTree(const QString& file, std::vector<GameList::Place> places
     progress_->setRange(0, 1000);
     progress_->setValue(0);
     progress_->show();
-    watcher_.setFuture(QtConcurrent::run(&pool_, buildTree, file, std::move(places), position));
+    watcher_.setFuture(QtConcurrent::run(&pool_, buildTree, file, places, position));
 }
 
 void TreePane::showNothing(const QString& why)
@@ -138,7 +146,8 @@ void TreePane::showProgress(const TreeProgress& progress)
     QString title = positionName_.isEmpty() ? QString() : QStringLiteral("<b>%1</b><br>").arg(positionName_);
     title += progress.reached == 1 ? tr("1 game reaches this position")
                                    : tr("%1 games reach this position").arg(locale.toString(qulonglong(progress.reached)));
-    title_->setText(title);
+    if (title != title_->text())
+        title_->setText(title);
 
     table_->setUpdatesEnabled(false);
     table_->setRowCount(int(lines_.size()));

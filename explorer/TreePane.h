@@ -23,7 +23,7 @@ public:
     ~TreePane() override;
 
     // Shows the tree of `position` over these games of `file`.
-    void showTree(const QString& file, std::vector<GameList::Place> places, const chess::Position& position);
+    void showTree(const QString& file, const ListedPlaces& places, const chess::Position& position);
     // Nothing to show, and why.
     void showNothing(const QString& why);
 

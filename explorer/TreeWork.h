@@ -9,7 +9,11 @@
 
 #include <QPromise>
 #include <QString>
+#include <memory>
 #include <vector>
+
+// The places of the games listed, in file order, shared by the work on them.
+using ListedPlaces = std::shared_ptr<const std::vector<GameList::Place>>;
 
 struct TreeProgress {
     std::vector<positions::TreeLine> lines;
@@ -19,5 +23,5 @@ struct TreeProgress {
 };
 
 // For QtConcurrent::run: cancelled through the promise's future.
-void buildTree(QPromise<TreeProgress>& promise, const QString& file, const std::vector<GameList::Place>& places,
+void buildTree(QPromise<TreeProgress>& promise, const QString& file, const ListedPlaces& places,
                const chess::Position& position);

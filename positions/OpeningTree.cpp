@@ -67,7 +67,11 @@ void OpeningTree::add(const PositionHit& hit, std::string_view gameText)
         gameText.remove_prefix(std::min(end + 1, gameText.size()));
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (!pgntext::parseTagLine(line, tags))
+        // Only the lines that may hold the four tags wanted are read.
+        const bool wanted = line.rfind("[Result", 0) == 0 || line.rfind("[WhiteElo", 0) == 0 ||
+                            line.rfind("[BlackElo", 0) == 0 || line.rfind("[Date", 0) == 0 ||
+                            line.find("][") != std::string_view::npos;
+        if (!wanted || !pgntext::parseTagLine(line, tags))
             continue;
         for (const pgntext::TagView& tag : tags) {
             std::string* value = tag.name == "Result"     ? &game.result
@@ -80,6 +84,20 @@ void OpeningTree::add(const PositionHit& hit, std::string_view gameText)
         }
     }
     add(hit, game);
+}
+
+void OpeningTree::merge(const OpeningTree& other)
+{
+    for (const auto& [move, theirs] : other.byMove_) {
+        TreeLine& line = byMove_[move];
+        line.games += theirs.games;
+        line.whiteWins += theirs.whiteWins;
+        line.draws += theirs.draws;
+        line.blackWins += theirs.blackWins;
+        line.eloSum += theirs.eloSum;
+        line.eloCount += theirs.eloCount;
+        line.lastYear = std::max(line.lastYear, theirs.lastYear);
+    }
 }
 
 std::vector<TreeLine> OpeningTree::lines() const

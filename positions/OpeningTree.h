@@ -35,6 +35,8 @@ public:
     void add(const PositionHit& hit, const pgnscan::GameRecord& game);
     // The same from the game's text, its result, ratings and date read from its tags.
     void add(const PositionHit& hit, std::string_view gameText);
+    // Adds what another tree of the same position counted.
+    void merge(const OpeningTree& other);
     // By games, most first, then by move; "(end)" last.
     std::vector<TreeLine> lines() const;
 

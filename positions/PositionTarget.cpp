@@ -36,17 +36,18 @@ std::uint64_t piecesOf(const Position& position, int side)
 PositionTarget::PositionTarget(const Position& position) : key_(chess::polyglotKey(position))
 {
     for (int side = 0; side < 2; ++side) {
-        homePawns_[side] = pawnsOf(position, side) & kSecondRank[side];
+        pawns_[side] = pawnsOf(position, side);
+        homePawns_[side] = pawns_[side] & kSecondRank[side];
         pieces_[side] = count(piecesOf(position, side));
-        pawns_[side] = count(pawnsOf(position, side));
+        pawnCount_[side] = count(pawns_[side]);
     }
 }
 
 bool PositionTarget::isReachedBy(const Position& position) const
 {
-    // The counts first: they tell most positions apart without the key.
+    // The pawns and the counts first: they tell most positions apart without the key.
     for (int side = 0; side < 2; ++side)
-        if (count(piecesOf(position, side)) != pieces_[side] || count(pawnsOf(position, side)) != pawns_[side])
+        if (pawnsOf(position, side) != pawns_[side] || count(piecesOf(position, side)) != pieces_[side])
             return false;
     return chess::polyglotKey(position) == key_;
 }
@@ -55,7 +56,7 @@ bool PositionTarget::isReachableFrom(const Position& position) const
 {
     for (int side = 0; side < 2; ++side) {
         const std::uint64_t pawns = pawnsOf(position, side);
-        if ((pawns & homePawns_[side]) != homePawns_[side] || count(pawns) < pawns_[side] ||
+        if ((pawns & homePawns_[side]) != homePawns_[side] || count(pawns) < pawnCount_[side] ||
             count(piecesOf(position, side)) < pieces_[side])
             return false;
     }

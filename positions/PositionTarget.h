@@ -24,9 +24,10 @@ public:
 
 private:
     std::uint64_t key_;
+    std::uint64_t pawns_[2];      // each side's pawns in the target
     std::uint64_t homePawns_[2];  // each side's pawns on its second rank in the target
     int pieces_[2];               // each side's pieces, pawns and king included
-    int pawns_[2];
+    int pawnCount_[2];
 };
 
 // The position after moves from the start, written as in a game's text:

@@ -1,17 +1,20 @@
 // How the explorer's window keeps up with a large file: time from Enter to the
 // first row and to the end of a player search, the longest stall of the event
-// loop meanwhile, memory with the rows listed, and the time to show a long
-// game with variations. Run by hand:
+// loop meanwhile, memory with the rows listed, the opening tree over every
+// game as the board moves, and the time to show a long game with variations.
+// Run by hand:
 //   explorer_bench [--db FILE] [--copies N] [--player NAME]
 // Without --db, N copies (default 50, about 530 MB) of the test games
 // are written by the project's own builder to a temporary folder.
 #include "chess/GameWriter.h"
+#include "chess/San.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/GameLoader.h"
 #include "explorer/GamePane.h"
 #include "explorer/GamesModel.h"
 #include "explorer/Prompts.h"
 #include "explorer/SearchBar.h"
+#include "explorer/TreePane.h"
 #include "testing/BenchDatabase.h"
 
 #include <QApplication>
@@ -24,6 +27,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -91,6 +95,42 @@ QByteArray longGame(int plies)
     return QByteArray::fromStdString(chess::writeGame(game));
 }
 
+// The event loop's longest stall while it runs: a 5 ms timer, a late tick is a stall.
+class StallProbe {
+public:
+    StallProbe()
+    {
+        probe_.setInterval(5);
+        QObject::connect(&probe_, &QTimer::timeout, [this] {
+            longestMs = std::max(longestMs, sinceTick_.nsecsElapsed() / 1e6);
+            sinceTick_.start();
+        });
+        sinceTick_.start();
+        probe_.start();
+    }
+    double longestMs = 0;
+
+private:
+    QTimer probe_;
+    QElapsedTimer sinceTick_;
+};
+
+struct TreeFigures {
+    double ms = 0, longestStallMs = 0;
+};
+
+// From a step of the board to the tree of the new position, complete.
+TreeFigures timeTree(ExplorerWindow& window, const std::function<void()>& step)
+{
+    QSignalSpy done(window.tree(), &TreePane::treeFinished);
+    StallProbe stalls;
+    QElapsedTimer clock;
+    clock.start();
+    step();
+    done.wait(600000);
+    return {clock.nsecsElapsed() / 1e6, stalls.longestMs};
+}
+
 struct SearchFigures {
     double firstRowMs = -1, endMs = 0, longestStallMs = 0;
     int rows = 0;
@@ -101,28 +141,20 @@ SearchFigures timeSearch(ExplorerWindow& window, const QString& file)
 {
     SearchFigures figures;
     QElapsedTimer clock;
-    QElapsedTimer sinceTick;
-    QTimer probe;  // a 5 ms timer: a late tick is a stall of the event loop
-    probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        figures.longestStallMs = std::max(figures.longestStallMs, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.start();
-    });
     const auto firstRows = QObject::connect(window.games(), &QAbstractItemModel::rowsInserted, [&] {
         if (figures.firstRowMs < 0)
             figures.firstRowMs = clock.nsecsElapsed() / 1e6;
     });
     QSignalSpy done(&window, &ExplorerWindow::searchFinished);
     clock.start();
-    sinceTick.start();
-    probe.start();
+    StallProbe stalls;
     if (window.file() == file)
         window.search();
     else
         window.openFile(file);
     done.wait(600000);
     figures.endMs = clock.nsecsElapsed() / 1e6;
-    probe.stop();
+    figures.longestStallMs = stalls.longestMs;
     QObject::disconnect(firstRows);
     figures.rows = window.games()->rowCount();
     return figures;
@@ -182,6 +214,22 @@ int main(int argc, char** argv)
                 search.rows, before);
     std::printf("every game: %d rows after %.0f ms, longest stall %.1f ms; %.0f MB resident, peak %.0f MB\n", all.rows,
                 all.endMs, all.longestStallMs, residentMb(), peakMb());
+
+    // The opening tree over every game: of the start, then after each move played on the board.
+    const TreeFigures start = timeTree(window, [&] { window.gamePane()->toStart(); });
+    std::printf("tree of the start over every game: %.0f ms (goal < 2000), longest stall %.1f ms\n", start.ms,
+                start.longestStallMs);
+    double slowestMove = 0, longestStall = 0;
+    for (const char* san : {"e4", "c5", "Nf3", "d6", "d4", "cxd4", "Nxd4", "Nf6", "Nc3", "a6"}) {
+        const TreeFigures step = timeTree(window, [&] {
+            window.gamePane()->playMove(*chess::parseSan(window.gamePane()->currentPosition(), san));
+        });
+        slowestMove = std::max(slowestMove, step.ms);
+        longestStall = std::max(longestStall, step.longestStallMs);
+    }
+    std::printf("tree after each move of 1.e4 c5 ... 5...a6: slowest %.0f ms (goal < 300), longest stall %.1f ms "
+                "(goal < 50); %.0f MB resident, peak %.0f MB (goal < 400)\n",
+                slowestMove, longestStall, residentMb(), peakMb());
 
     // A long game with variations, chosen from the list as a click does.
     const QString longFile = folder.filePath(QStringLiteral("long.pgn"));

@@ -12,8 +12,10 @@
 
 namespace pgnscan {
 
-BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::size_t readBytes, bool regularOnly)
-    : path_(path == "-" ? std::string("standard input") : path), carryRoom_(carryRoom), readBytes_(readBytes)
+BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::size_t readBytes, bool regularOnly,
+                         const std::atomic<bool>* cancel)
+    : path_(path == "-" ? std::string("standard input") : path), cancel_(cancel), carryRoom_(carryRoom),
+      readBytes_(readBytes)
 {
     if (path == "-") {
         fd_ = STDIN_FILENO;
@@ -23,7 +25,9 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
         fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
     }
     if (fd_ < 0) {
-        error_ = errno == ENOENT ? path_ + ": no such file" : path_ + ": cannot be read: " + std::strerror(errno);
+        error_ = errno == ENOENT ? path_ + ": no such file"
+                 : interrupted()  ? path_ + ": interrupted"
+                                  : path_ + ": cannot be read: " + std::strerror(errno);
         return;
     }
     struct stat info {};
@@ -148,6 +152,10 @@ bool BlockReader::fill()
         const ssize_t got =
             regular_ ? ::pread(fd_, buffer_.data() + used_, goal - used_, static_cast<off_t>(bufferOffset_ + used_))
                      : ::read(fd_, buffer_.data() + used_, goal - used_);
+        if (got < 0 && interrupted()) {
+            error_ = path_ + ": interrupted";
+            return false;
+        }
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {

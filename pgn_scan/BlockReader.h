@@ -3,6 +3,7 @@
 // ending at a line end, so that memory stays flat whatever the file size.
 // Checks first that the file can be searched at all.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -29,9 +30,10 @@ public:
     // Opens `path` ("-" for standard input); on failure error() holds the
     // one-line message. An unfinished line of up to `carryRoom` bytes goes on
     // in the next block. A pipe or device is read as it comes, in one pass;
-    // `regularOnly` refuses it instead, without waiting for a writer.
+    // `regularOnly` refuses it instead, without waiting for a writer. A wait
+    // on a pipe that a signal breaks ends the reading when `cancel` is set.
     BlockReader(const std::string& path, std::size_t carryRoom, std::size_t readBytes = kReadBytes,
-                bool regularOnly = false);
+                bool regularOnly = false, const std::atomic<bool>* cancel = nullptr);
     ~BlockReader();  // out of line: ReadAhead is only declared here
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
@@ -54,9 +56,12 @@ private:
     // Bytes of a hole in a sparse file from `at` on, when longer than a line
     // can be (they read as zeros and are not read); 0 otherwise.
     std::uint64_t holeAt(std::uint64_t at) const;
+    // A signal broke a wait (errno EINTR), and the reading is to end.
+    bool interrupted() const { return errno == EINTR && cancel_ && cancel_->load(); }
 
     std::string path_;
     std::string error_;
+    const std::atomic<bool>* cancel_;
     int fd_ = -1;
     bool ownsFd_ = true;
     bool regular_ = false;  // read with pread, holes skipped

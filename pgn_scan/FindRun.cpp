@@ -88,8 +88,12 @@ bool soughtPosition(const FindCommandLine& line, std::optional<chess::Position>&
 
 }  // namespace
 
-int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
+int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, std::atomic<bool>* interrupted)
 {
+    // One flag stops the scan: set by the signal, or when the limit is reached (the run then ends too).
+    std::atomic<bool> ownStop{false};
+    std::atomic<bool>& stop = interrupted ? *interrupted : ownStop;
+    bool limitHit = false;
     std::optional<chess::Position> sought;
     if (!soughtPosition(line, sought, messages))
         return 2;
@@ -125,14 +129,13 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
     bool failed = false;
     std::uint64_t found = 0;
     for (const std::string& path : line.files) {
-        std::atomic<bool> enough{false};
         std::unique_ptr<pgntext::ProgressBar> bar;
         ScanOptions options;
         // A position is looked for in each game's text, which comes with the scan.
         const bool readsMoves = finder || classifier;
         options.countOnly = line.output == FindCommandLine::Output::Count && !readsMoves;
         options.captureText = readsMoves;
-        options.cancel = &enough;
+        options.cancel = &stop;
         std::uint64_t foundHere = 0;
         if (progressBar) {
             bar = std::make_unique<pgntext::ProgressBar>(messages);
@@ -175,7 +178,7 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
                         tree->add(hit, record);
                         ++foundHere;
                         if (line.limit && found + foundHere >= line.limit)
-                            enough = true;
+                            limitHit = stop = true;
                         return;
                     }
                 }
@@ -199,13 +202,13 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
                     break;
                 }
                 if (line.limit && found + foundHere >= line.limit)
-                    enough = true;
+                    limitHit = stop = true;
             },
             options);
         if (bar)
             bar->finish();
 
-        if (!result.error.empty()) {
+        if (!result.error.empty() && !(stop && !limitHit)) {  // an interrupted read is said once, below
             std::fprintf(messages, "tarnel-find: %s\n", result.error.c_str());
             failed = true;
         }
@@ -224,6 +227,12 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar)
         found += foundHere;
         if (line.limit && found >= line.limit)
             break;
+    }
+    if (stop && !limitHit) {
+        out.abandon();
+        std::fprintf(messages, "tarnel-find: interrupted%s\n",
+                     line.outputPath.empty() ? "" : ("; " + line.outputPath + " was not written").c_str());
+        return 130;
     }
     if (tree) {
         const auto lines = tree->lines();

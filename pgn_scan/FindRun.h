@@ -4,11 +4,15 @@
 
 #include "pgn_scan/FindCommandLine.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace pgnscan {
 
 // Messages go to `messages`; a progress bar is drawn there when `progressBar`.
-int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar);
+// `interrupted`, set from a signal handler, ends the run within milliseconds:
+// nothing of an -o file is left, and the status is 130.
+int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar,
+            std::atomic<bool>* interrupted = nullptr);
 
 }  // namespace pgnscan

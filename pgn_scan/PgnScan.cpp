@@ -19,7 +19,8 @@ ScanResult scanFileWithLimits(const std::string& path, const Query& query,
                               std::size_t readBytes, std::size_t maxLine)
 {
     ScanResult result;
-    BlockReader reader(path, maxLine + 2, readBytes, options.regularFilesOnly);  // a line, its CR and LF
+    // A line, its CR and LF.
+    BlockReader reader(path, maxLine + 2, readBytes, options.regularFilesOnly, options.cancel);
     if (!reader.error().empty()) {
         result.error = reader.error();
         return result;

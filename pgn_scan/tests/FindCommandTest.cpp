@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -214,4 +216,23 @@ TEST_F(FindCommand, CountsGamesWithoutTagsAndKeepsAGameWithAHugeTagWhole)
                     "[Event \"b\"]\n\n1. d4 0-1\n");
     EXPECT_EQ(find({"--count", tagless}).out, "3\n");
     EXPECT_EQ(find({"--count", huge}).out, "2\n");
+}
+
+TEST_F(FindCommand, ASignalEndsAWaitOnAPipePromptlyAndLeavesNoTemporaryFile)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        TempFolder here;
+        const std::string fifo = (here.path() / "games.pgn").string();
+        ::mkfifo(fifo.c_str(), 0600);
+        const int writer = ::open(fifo.c_str(), O_RDWR);  // holds the pipe open without writing
+        testkit::ChildOptions options;
+        options.signal = signal;
+        options.deadline = std::chrono::seconds(10);
+        const testkit::ChildRun run = testkit::runChild(
+            TARNEL_TREE_DIR "/tools/tarnel-find", {"--pgn", "-o", (here.path() / "out.pgn").string(), fifo}, options);
+        ::close(writer);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.status, 130) << run.err;
+        EXPECT_EQ(testkit::filesIn(here.path()), std::vector<std::string>{"games.pgn"});
+    }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -82,6 +83,28 @@ std::uint64_t plainRead(const std::string& path)
         total += static_cast<std::uint64_t>(got);
     ::close(fd);
     return total;
+}
+
+std::string benchDatabaseFromArguments(int argc, char** argv, const std::filesystem::path& folder)
+{
+    std::string database;
+    int copies = 50;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--db") == 0)
+            database = argv[i + 1];
+        else if (std::strcmp(argv[i], "--copies") == 0)
+            copies = std::atoi(argv[i + 1]);
+    }
+    if (!database.empty())
+        return database;
+    std::printf("building the database (%d copies of the test games)...\n", copies);
+    database = (folder / "games.pgn").string();
+    std::string error;
+    if (!writeBenchDatabase(database, copies, true, error)) {
+        std::fprintf(stderr, "cannot build the database: %s\n", error.c_str());
+        std::exit(1);
+    }
+    return database;
 }
 
 }  // namespace testkit

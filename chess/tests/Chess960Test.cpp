@@ -4,6 +4,7 @@
 #include "chess/GameReader.h"
 #include "chess/GameWriter.h"
 #include "chess/Position.h"
+#include "chess/tests/Perft.h"
 #include "testing/ExternalPrograms.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,9 @@
 
 namespace chess {
 
-namespace {
+using testing::perft;
 
-long perft(const Position& position, int depth)
-{
-    const auto moves = position.legalMoves();
-    if (depth == 1)
-        return long(moves.size());
-    long nodes = 0;
-    for (const Move& move : moves)
-        nodes += perft(position.after(move), depth - 1);
-    return nodes;
-}
+namespace {
 
 // Stockfish's count of the same tree, in its Chess960 mode; -1 when it gives none.
 long stockfishPerft(const std::string& program, const std::string& fen, int depth)

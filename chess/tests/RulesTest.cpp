@@ -1,24 +1,16 @@
 // Move generation by perft counts, SAN both ways and FEN both ways, each a
 // table of the cases that tell a right implementation from a near miss.
 #include "chess/Position.h"
+#include "chess/tests/Perft.h"
 #include "chess/San.h"
 
 #include <gtest/gtest.h>
 
 namespace chess {
 
-namespace {
+using testing::perft;
 
-long perft(const Position& position, int depth)
-{
-    const auto moves = position.legalMoves();
-    if (depth == 1)
-        return long(moves.size());
-    long nodes = 0;
-    for (const Move& move : moves)
-        nodes += perft(position.after(move), depth - 1);
-    return nodes;
-}
+namespace {
 
 Position fen(const char* text)
 {

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +75,36 @@ std::string fenAfter(const QStringList& moves, const QDir& folder)
     return output.mid(open + 1, output.indexOf(u'"', open + 1) - open - 1).toStdString();
 }
 
+// Starts the real explorer on a file, with settings of its own (none from
+// earlier runs), and waits for its window; 0 when none comes.
+X11Desktop::Window startExplorer(X11Desktop& desktop, QProcess& explorer, const QDir& here, const QString& file)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", here.filePath("config"));
+    environment.insert("XDG_RUNTIME_DIR", here.path());
+    explorer.setProcessEnvironment(environment);
+    explorer.start(TARNEL_TREE_DIR "/explorer/tarnel-explorer", {file});
+    if (!explorer.waitForStarted())
+        return 0;
+    QStringList windows;
+    const QString title = "^" + QRegularExpression::escape(QFileInfo(file).fileName()) + " ";
+    (void)QTest::qWaitFor([&] { return !(windows = desktop.visibleWindows(title)).isEmpty(); }, 15000);
+    return windows.isEmpty() ? 0 : windows.first().toULongLong();
+}
+
+// Exports the games listed through the real file dialog, naming the file as a user types it.
+bool exportFoundGames(X11Desktop& desktop, X11Desktop::Window window, const QString& path)
+{
+    desktop.key(window, "ctrl+e");
+    QStringList dialog;
+    if (!QTest::qWaitFor([&] { return !(dialog = desktop.visibleWindows("^Export found games$")).isEmpty(); }, 10000))
+        return false;
+    QTest::qWait(300);
+    xdotool({"type", path});
+    desktop.key(dialog.first().toULongLong(), "Return");
+    return true;
+}
+
 }  // namespace
 
 TEST(ExplorerEndToEnd, FindsAPlayerReplaysAGameAndItsVariationAndExportsTheGamesFound)
@@ -115,18 +147,10 @@ TEST(ExplorerEndToEnd, FindsAPlayerReplaysAGameAndItsVariationAndExportsTheGames
     const QStringList& variation = *longer;
     const qsizetype branch = branchOf(variation);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", here.filePath("config"));  // no settings from earlier runs
-    environment.insert("XDG_RUNTIME_DIR", here.path());
     QProcess explorer;
-    explorer.setProcessEnvironment(environment);
-    explorer.start(TARNEL_TREE_DIR "/explorer/tarnel-explorer", {kFile});
-    ASSERT_TRUE(explorer.waitForStarted());
     const EndAtExit end{explorer};
-    QStringList windows;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !(windows = desktop.visibleWindows("^vanreek_world_matches.pgn ")).isEmpty(); }, 15000));
-    const auto window = windows.first().toULongLong();
+    const X11Desktop::Window window = startExplorer(desktop, explorer, here, kFile);
+    ASSERT_NE(window, 0u);
 
     const auto copiedFen = [&] {
         run("xclip", {"-selection", "clipboard", "-i", "/dev/null"});
@@ -171,13 +195,7 @@ TEST(ExplorerEndToEnd, FindsAPlayerReplaysAGameAndItsVariationAndExportsTheGames
 
     // Every game found, through the real file dialog, byte for byte.
     const QString exported = here.filePath("kasparov.pgn");
-    desktop.key(window, "ctrl+e");
-    QStringList dialog;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !(dialog = desktop.visibleWindows("^Export found games$")).isEmpty(); }, 10000));
-    QTest::qWait(300);
-    xdotool({"type", exported});
-    desktop.key(dialog.first().toULongLong(), "Return");
+    ASSERT_TRUE(exportFoundGames(desktop, window, exported));
     QByteArray expected;
     for (const auto& game : found)
         expected += source.mid(qsizetype(game.offset), qsizetype(game.length));
@@ -240,17 +258,10 @@ TEST(ExplorerEndToEnd, MovesOnTheBoardTheTreeAndTheGamesWithAPosition)
     const QString file = QStringLiteral(TARNEL_TESTDATA_DIR "/sources/carlsen.pgn");
     const QString find = QStringLiteral(TARNEL_TREE_DIR "/tools/tarnel-find");
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", here.filePath("config"));
-    environment.insert("XDG_RUNTIME_DIR", here.path());
     QProcess explorer;
-    explorer.setProcessEnvironment(environment);
-    explorer.start(TARNEL_TREE_DIR "/explorer/tarnel-explorer", {file});
-    ASSERT_TRUE(explorer.waitForStarted());
     const EndAtExit end{explorer};
-    QStringList windows;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(windows = desktop.visibleWindows("^carlsen.pgn ")).isEmpty(); }, 15000));
-    const auto window = windows.first().toULongLong();
+    const X11Desktop::Window window = startExplorer(desktop, explorer, here, file);
+    ASSERT_NE(window, 0u);
     QTest::qWait(1000);
     const auto copiedTree = [&] {
         run("xclip", {"-selection", "clipboard", "-i", "/dev/null"});
@@ -282,13 +293,7 @@ TEST(ExplorerEndToEnd, MovesOnTheBoardTheTreeAndTheGamesWithAPosition)
     desktop.key(window, "ctrl+shift+p");
     QTest::qWait(1500);
     const QString exported = here.filePath("position.pgn");
-    desktop.key(window, "ctrl+e");
-    QStringList dialog;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !(dialog = desktop.visibleWindows("^Export found games$")).isEmpty(); }, 10000));
-    QTest::qWait(300);
-    xdotool({"type", exported});
-    desktop.key(dialog.first().toULongLong(), "Return");
+    ASSERT_TRUE(exportFoundGames(desktop, window, exported));
     const QString expected = run(find, {"--pgn", "--moves", line, file});
     ASSERT_FALSE(expected.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(exported).size() == expected.toUtf8().size(); }, 10000));

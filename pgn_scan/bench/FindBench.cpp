@@ -69,25 +69,8 @@ Scan scan(const std::string& path, const pgnscan::Query& query)
 
 int main(int argc, char** argv)
 {
-    std::string given;
-    int copies = 50;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--db") == 0)
-            given = argv[i + 1];
-        else if (std::strcmp(argv[i], "--copies") == 0)
-            copies = std::atoi(argv[i + 1]);
-    }
     TempFolder folder;
-    std::string database = given;
-    if (database.empty()) {
-        std::printf("building the database (%d copies of the test games)...\n", copies);
-        database = (folder.path() / "games.pgn").string();
-        std::string error;
-        if (!testkit::writeBenchDatabase(database, copies, true, error)) {
-            std::fprintf(stderr, "cannot build the database: %s\n", error.c_str());
-            return 1;
-        }
-    }
+    const std::string database = testkit::benchDatabaseFromArguments(argc, argv, folder.path());
     const std::uint64_t size = testkit::plainRead(database);  // also warms the page cache
     testkit::plainRead(database);
     const double mb = static_cast<double>(size) / 1e6;

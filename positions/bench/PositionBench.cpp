@@ -53,24 +53,8 @@ struct Search {
 
 int main(int argc, char** argv)
 {
-    std::string database;
-    int copies = 50;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--db") == 0)
-            database = argv[i + 1];
-        else if (std::strcmp(argv[i], "--copies") == 0)
-            copies = std::atoi(argv[i + 1]);
-    }
     TempFolder folder;
-    if (database.empty()) {
-        std::printf("building the database (%d copies of the test games)...\n", copies);
-        database = (folder.path() / "games.pgn").string();
-        std::string error;
-        if (!testkit::writeBenchDatabase(database, copies, true, error)) {
-            std::fprintf(stderr, "cannot build the database: %s\n", error.c_str());
-            return 1;
-        }
-    }
+    const std::string database = testkit::benchDatabaseFromArguments(argc, argv, folder.path());
     const double mb = double(testkit::plainRead(database)) / 1e6;  // also warms the page cache
     std::printf("database: %.1f MB, warm; best of 3 runs\n\n", mb);
 

@@ -74,7 +74,7 @@ TreePane::TreePane(QWidget* parent)
     table_->verticalHeader()->hide();
     // Widths set once: sizing columns to their contents at every update of a growing tree costs the window time.
     const int digit = table_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int widths[ColumnCount] = {8 * digit, 9 * digit, 7 * digit, 0, 7 * digit, 6 * digit, 6 * digit};
+    const int widths[ColumnCount] = {6 * digit, 7 * digit, 6 * digit, 0, 7 * digit, 5 * digit, 5 * digit};
     for (int column = 0; column < ColumnCount; ++column)
         if (column != Results)
             table_->setColumnWidth(column, widths[column]);

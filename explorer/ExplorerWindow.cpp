@@ -152,7 +152,7 @@ void ExplorerWindow::connectBackgroundWork()
         if (!shownRecord_ || loaded.place.offset != shownRecord_->offset)
             return;  // another game was chosen meanwhile
         if (loaded.error.isEmpty())
-            pane_->showGame(std::move(loaded.game));
+            pane_->showGame(std::move(loaded.game), loaded.unread);
         else
             pane_->showNothing(loaded.error);
         // From a search by position, the game opens where it reaches the position.
@@ -308,10 +308,25 @@ void ExplorerWindow::buildMenus()
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&Keys"), this, [this] {
-        prompts_.inform(tr("Keys"),
-                        tr("Enter in a search field: search.  Esc: stop.  Down: from the fields to the list.\n"
-                           "Enter in the list: to the moves.  \u2190 \u2192 Home End: through the game.\n"
-                           "Up and Down in the moves: among the variations.  Space: play through.  F: flip."));
+        const std::pair<const char*, const char*> keys[] = {
+            {QT_TR_NOOP("Enter in a search field"), QT_TR_NOOP("search")},
+            {QT_TR_NOOP("Esc"), QT_TR_NOOP("stop the search")},
+            {QT_TR_NOOP("Down in a search field"), QT_TR_NOOP("on to the list")},
+            {QT_TR_NOOP("Enter in the list"), QT_TR_NOOP("on to the moves")},
+            {QT_TR_NOOP("\u2190 \u2192 Home End"), QT_TR_NOOP("through the game (Backspace: back)")},
+            {QT_TR_NOOP("Up Down in the moves"), QT_TR_NOOP("among the variations")},
+            {QT_TR_NOOP("Space"), QT_TR_NOOP("play through")},
+            {QT_TR_NOOP("F"), QT_TR_NOOP("flip the board")},
+            {QT_TR_NOOP("Ctrl+T"), QT_TR_NOOP("show or hide the opening tree; Enter in it plays its move")},
+            {QT_TR_NOOP("Ctrl+Shift+P"), QT_TR_NOOP("find the games with the board's position")},
+            {QT_TR_NOOP("Ctrl+D"), QT_TR_NOOP("bookmark the game")},
+            {QT_TR_NOOP("Ctrl+E"), QT_TR_NOOP("export the games found")},
+            {QT_TR_NOOP("Ctrl+Shift+F, Ctrl+Shift+C"), QT_TR_NOOP("copy the position (FEN), the game (PGN)")},
+        };
+        QString table = QStringLiteral("<table cellspacing=4>");
+        for (const auto& [key, does] : keys)
+            table += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(tr(key).toHtmlEscaped(), tr(does).toHtmlEscaped());
+        prompts_.inform(tr("Keys"), table + QStringLiteral("</table>"));
     });
     help->addAction(tr("&About Tarnel Explorer"), this, [this] {
         prompts_.inform(tr("About Tarnel Explorer"),
@@ -408,8 +423,16 @@ void ExplorerWindow::runSearch(const std::optional<chess::Position>& position)
     const SearchFields fields = searchBar_->fields();
     pgnscan::Query query;
     QString error;
-    if (!fields.toQuery(query, error))
+    if (!fields.toQuery(query, error)) {
+        // The games listed were found by other fields: they no longer answer these.
+        namingOpenings_.cancel();
+        namingOpenings_.waitForFinished();
+        model_->clear();
+        listedPlaces_.reset();
+        updateTree();
+        setStatus(error);
         return prompts_.error(error);
+    }
     fields.save(settings_);
     namingOpenings_.cancel();
     namingOpenings_.waitForFinished();
@@ -441,7 +464,9 @@ void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
             encoding_ = *summary.encoding;
         rememberRecent(file_);
         const QLocale locale;
-        const QString count = summary.matches == 0   ? tr("No game matches")
+        const QString count = summary.gamesSeen == 0 && !summary.cancelled
+                                  ? tr("%1 holds no games").arg(QFileInfo(file_).fileName())
+                              : summary.matches == 0 ? tr("No game matches")
                               : summary.matches == 1 ? tr("1 game")
                                                      : tr("%1 games").arg(locale.toString(qulonglong(summary.matches)));
         const QString time = tr("in %1 s").arg(locale.toString(summary.seconds, 'f', 2));
@@ -450,6 +475,9 @@ void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
     }
     if (summary.error.isEmpty())
         listedPlaces_ = std::make_shared<const std::vector<GameList::Place>>(model_->games().placesInFoundOrder());
+    // A column no game fills (Elo in a file without ratings) only takes room.
+    for (int column = GameList::White; column < GameList::ColumnCount; ++column)
+        table_->setColumnHidden(column, model_->rowCount() > 0 && model_->games().columnEmpty(GameList::Column(column)));
     updateTree();
     nameOpeningsOfList();
     emit searchFinished();

@@ -60,6 +60,14 @@ pgnscan::GameRecord GameList::record(std::size_t row) const
     return record;
 }
 
+bool GameList::columnEmpty(Column column) const
+{
+    if (column == Number)
+        return false;
+    // Id 0 is the empty text.
+    return std::all_of(rows_.begin(), rows_.end(), [&](const Row& row) { return row.texts[column - 1] == 0; });
+}
+
 std::vector<GameList::Place> GameList::placesInFoundOrder() const
 {
     std::vector<Place> places;

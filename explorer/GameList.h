@@ -38,6 +38,8 @@ public:
     Place place(std::size_t row) const { return rows_[order_[row]].place; }
     // The place of the game found n-th (from 0).
     Place placeOfFound(std::size_t found) const { return rows_[found].place; }
+    // Whether no game has a value in this column (Number never is).
+    bool columnEmpty(Column column) const;
     // Every game's place, in the order found, which is the file's.
     std::vector<Place> placesInFoundOrder() const;
     // The game's record as the scan gave it.

@@ -50,6 +50,11 @@ LoadedGame loadGame(const QString& path, const FileStamp& searched, GameList::Pl
     }
     try {
         loaded.game = chess::readGame(std::string_view(bytes.constData(), std::size_t(bytes.size())), *encoding);
+        if (loaded.game.error) {
+            const QByteArray rest = bytes.mid(qsizetype(loaded.game.error->offset), 64 << 10);
+            loaded.unread = *encoding == pgntext::Encoding::Utf8 ? QString::fromUtf8(rest)
+                                                                 : QStringDecoder("windows-1252").decode(rest);
+        }
     } catch (const std::exception& error) {  // out of memory: the window goes on without the game
         loaded.game = {};
         loaded.error = tr("The game at byte %1 of %2 cannot be read: %3").arg(place.offset).arg(path, error.what());

@@ -11,7 +11,8 @@
 struct LoadedGame {
     GameList::Place place;
     chess::Game game;
-    QString error;  // the game could not be read; the game is empty
+    QString error;   // the game could not be read; the game is empty
+    QString unread;  // after a fault in the game's text, the text from there on (the first 64 KB)
 };
 
 // Reads one game from its place in a file, as long as the file is as it was

@@ -1,6 +1,7 @@
 #include "explorer/GamePane.h"
 
 #include "board_view/BoardView.h"
+#include "explorer/GameDate.h"
 #include "explorer/MoveListView.h"
 #include "positions/OpeningNames.h"
 
@@ -35,7 +36,9 @@ QString headlineOf(const chess::Game& game)
         line += QStringLiteral("&nbsp;&nbsp;<b>%1</b>").arg(QString::fromStdString(game.result).toHtmlEscaped());
     QStringList where;
     for (const char* name : {"Event", "Site", "Date", "Round"}) {
-        const QString value = tagText(game, name);
+        QString value = tagText(game, name);
+        if (name == std::string_view("Date"))
+            value = readableDate(value);
         if (!value.isEmpty() && value != QLatin1String("?") && !value.startsWith(QLatin1String("????")))
             where.append(name == std::string_view("Round") ? GamePane::tr("round %1").arg(value) : value);
     }
@@ -137,14 +140,16 @@ void GamePane::restoreLayout(const QByteArray& layout)
     split_->restoreState(layout);
 }
 
-void GamePane::showGame(chess::Game game)
+void GamePane::showGame(chess::Game game, const QString& unread)
 {
     setAutoplay(false);
     game_ = std::move(game);
     hasGame_ = true;
     navigator_.setGame(&game_);
     headline_->setText(headlineOf(game_));
+    unread_ = unread;
     moves_->setGame(&game_);
+    moves_->showUnread(unread_);
     refresh();
 }
 
@@ -152,6 +157,7 @@ void GamePane::showNothing(const QString& why)
 {
     setAutoplay(false);
     game_.reset();
+    unread_.clear();
     hasGame_ = false;
     navigator_.setGame(&game_);
     headline_->setText(why.toHtmlEscaped());
@@ -200,6 +206,7 @@ void GamePane::playMove(const chess::Move& move)
     setAutoplay(false);
     const int added = game_.addMove(at, move);
     moves_->setGame(&game_);
+    moves_->showUnread(unread_);
     goTo(added);
 }
 

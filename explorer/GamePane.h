@@ -23,8 +23,8 @@ class GamePane : public QWidget {
 public:
     explicit GamePane(QWidget* parent = nullptr);
 
-    // Shows a game from its start.
-    void showGame(chess::Game game);
+    // Shows a game from its start; after a fault in its text, `unread` is the text from there on.
+    void showGame(chess::Game game, const QString& unread = {});
     // No game: the board in the starting position and a line saying why.
     void showNothing(const QString& why);
 
@@ -69,6 +69,7 @@ private:
     QToolButton* addButton(QHBoxLayout* row, QStyle::StandardPixmap icon, const QString& tip, void (GamePane::*slot)());
 
     chess::Game game_;
+    QString unread_;  // the text after a fault in the game's text
     bool hasGame_ = false;
     GameNavigator navigator_;
     QLabel* headline_;

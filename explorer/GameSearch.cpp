@@ -56,6 +56,7 @@ void GameSearch::start(const QString& path, const pgnscan::Query& query, const s
                      : pgnscan::scanFile(path, query, hand, options);
         const std::lock_guard lock(mutex_);
         result_.cancelled = scanned.cancelled;
+        result_.gamesSeen = scanned.gamesSeen;
         if (scanned.error.empty())
             result_.encoding = scanned.encoding;
         result_.error = QString::fromStdString(scanned.error);

@@ -23,6 +23,7 @@ class GameSearch : public QObject {
 public:
     struct Summary {
         quint64 matches = 0;  // games handed to the window
+        quint64 gamesSeen = 0;  // games in the file, whether they matched or not
         double seconds = 0;
         bool cancelled = false;
         std::optional<pgntext::Encoding> encoding;  // how the file's text was read, when it was

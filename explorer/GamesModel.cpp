@@ -33,7 +33,8 @@ QVariant GamesModel::data(const QModelIndex& index, int role) const
     if (index.column() == OpeningColumn)
         return role == Qt::DisplayRole || role == Qt::ToolTipRole ? opening(index.row()) : QVariant();
     const auto column = GameList::Column(index.column());
-    if (role == Qt::DisplayRole)
+    // The whole value in a tooltip: a narrow column cuts long names and sites.
+    if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && column != GameList::Number))
         return QString::fromStdString(games_.text(std::size_t(index.row()), column));
     if (role == Qt::TextAlignmentRole) {
         const bool number = column == GameList::Number || column == GameList::WhiteElo || column == GameList::BlackElo;

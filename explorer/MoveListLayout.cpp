@@ -39,9 +39,9 @@ std::string nagText(int nag)
     }
 }
 
-// A zero-width space after every kLongWord letters of a word: the list can
-// then wrap a comment that is one long word, and lays it out in linear time.
 constexpr int kLongWord = 40;
+
+}  // namespace
 
 std::string breakLongWords(std::string text)
 {
@@ -61,6 +61,8 @@ std::string breakLongWords(std::string text)
     }
     return out;
 }
+
+namespace {
 
 class Layout {
 public:

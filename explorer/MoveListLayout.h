@@ -20,3 +20,8 @@ struct MoveListItem {
 };
 
 std::vector<MoveListItem> layOutMoves(const chess::Game& game);
+
+// A zero-width space after every 40 letters of a word (never inside a UTF-8
+// letter): the list can then wrap text that is one long word, and lays it out
+// in linear time.
+std::string breakLongWords(std::string text);

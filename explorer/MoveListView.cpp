@@ -95,6 +95,24 @@ void MoveListView::setGame(const chess::Game* game)
     setCurrent(0);
 }
 
+void MoveListView::showUnread(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    QTextCharFormat note;
+    note.setForeground(kFault);
+    cursor.insertText(tr("Not read from here on:"), note);
+    cursor.insertBlock();
+    QTextCharFormat unread;
+    unread.setForeground(QColor(0x70, 0x70, 0x70));
+    unread.setFontFixedPitch(true);
+    unread.setFontFamilies({QStringLiteral("monospace")});
+    cursor.insertText(QString::fromStdString(breakLongWords(text.toStdString())), unread);
+}
+
 void MoveListView::setCurrent(int node)
 {
     if (node < 0 || std::size_t(node) >= spans_.size() || spans_[std::size_t(node)].start < 0) {

@@ -14,6 +14,8 @@ public:
     explicit MoveListView(QWidget* parent = nullptr);
 
     void setGame(const chess::Game* game);
+    // After a fault: the text the game goes on with, as written, so that nothing of it is hidden.
+    void showUnread(const QString& text);
     void setCurrent(int node);
 
 signals:

@@ -1,6 +1,8 @@
 #include "explorer/Prompts.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <algorithm>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -30,11 +32,16 @@ void QtPrompts::inform(const QString& title, const QString& text)
 
 std::optional<QString> QtPrompts::askText(const QString& title, const QString& label, const QString& initial)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent_, title, label, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    // Wide enough for the whole proposal ("White – Black, Event 2024") to show.
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    const int wanted = dialog.fontMetrics().horizontalAdvance(initial) + 80;
+    dialog.resize(std::clamp(wanted, 420, 900), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString QtPrompts::fileToOpen(const QString& folder)

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 
 namespace {
@@ -32,6 +33,9 @@ SearchBar::SearchBar(QWidget* parent) : QWidget(parent)
     yearTo_ = addField(QStringLiteral("yearTo"), 50);
     yearFrom_->setPlaceholderText(tr("from"));
     yearTo_->setPlaceholderText(tr("to"));
+    // A year is up to four digits: letters never get in.
+    for (QLineEdit* year : {yearFrom_, yearTo_})
+        year->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), year));
     player_->setPlaceholderText(tr("White or Black"));
 
     result_ = new QComboBox(this);
@@ -99,6 +103,21 @@ QLineEdit* SearchBar::addField(const QString& objectName, int width)
 
 bool SearchBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // A field takes Ctrl+E, Ctrl+D, Ctrl+K and more for editing as Emacs
+    // does; the window's commands on Ctrl and a letter (Export, Bookmark,
+    // Tree) win here, the common editing keys (copy, paste, undo, all) stay
+    // the field's.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool ctrlLetter = key->modifiers() & Qt::ControlModifier && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z;
+        const bool editing = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+                             key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
+                             key->matches(QKeySequence::Redo) || key->matches(QKeySequence::SelectAll);
+        if (ctrlLetter && !editing) {
+            event->ignore();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier && watched != result_) {

@@ -171,7 +171,15 @@ TEST(ExplorerEndToEnd, FindsAPlayerReplaysAGameAndItsVariationAndExportsTheGames
     desktop.key(window, "alt+p");
     xdotool({"type", "Kasparov"});
     desktop.key(window, "Return");
-    QTest::qWait(1500);           // a file of a few hundred kilobytes is searched in milliseconds
+    QTest::qWait(1500);  // a file of a few hundred kilobytes is searched in milliseconds
+    // The window's commands work from the field the search was typed in (a
+    // field takes Ctrl+E for itself unless told otherwise).
+    desktop.key(window, "ctrl+e");
+    QStringList dialog;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !(dialog = desktop.visibleWindows("^Export found games$")).isEmpty(); }, 10000));
+    desktop.key(dialog.first().toULongLong(), "Escape");
+    QTest::qWait(300);
     desktop.key(window, "Down");  // from the fields to the list: the first game is shown
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {  // its text, once it is there, copies

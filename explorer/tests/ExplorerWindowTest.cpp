@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTableView>
 
@@ -350,4 +351,45 @@ TEST_F(ExplorerTest, TheFirstWindowFitsTheScreen)
     const QSize room = first.screen()->availableGeometry().size();
     EXPECT_LE(first.width(), room.width());
     EXPECT_LE(first.height(), room.height());
+}
+
+TEST_F(ExplorerTest, AFileWithoutGamesSaysSoAndARefusedRangeEmptiesTheList)
+{
+    writeAll(folder.filePath("empty.pgn"), "");
+    writeAll(folder.filePath("notes.txt"), "{just a comment}\n");
+    for (const char* name : {"empty.pgn", "notes.txt"}) {
+        openAndWait(folder.filePath(name));
+        EXPECT_EQ(window->statusText().toStdString(), std::string(name) + " holds no games in 0.00 s");
+    }
+
+    openAndWait(sourceFile("tarrasch7games.pgn"));
+    ASSERT_EQ(window->games()->rowCount(), 7);
+    SearchFields fields;
+    fields.yearFrom = "2010";
+    fields.yearTo = "2000";
+    window->searchBar()->setFields(fields);
+    window->search();
+    EXPECT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(window->games()->rowCount(), 0);
+
+    // Letters never get into a year.
+    auto* year = window->searchBar()->findChild<QLineEdit*>(QStringLiteral("yearFrom"));
+    year->clear();
+    QTest::keyClicks(year, "abc19x85");
+    EXPECT_EQ(year->text(), "1985");
+}
+
+TEST_F(ExplorerTest, TheRestOfAGameAfterAFaultIsShownAndEmptyColumnsAreHidden)
+{
+    const QString path = folder.filePath("fault.pgn");
+    writeAll(path, "[Event \"E\"]\n[White \"A\"]\n[Black \"B\"]\n[Date \"1983.05.??\"]\n\n1. e4 e5 2. Ke3 Nf6 3. d4 *\n");
+    openAndWait(path);
+    chooseRow(0);
+    const QString shown = window->gamePane()->moveList()->toPlainText();
+    EXPECT_TRUE(shown.contains("Ke3 Nf6 3. d4 *")) << shown.toStdString();
+    // No game of the file has an Elo or a site: those columns take no room.
+    EXPECT_TRUE(window->table()->isColumnHidden(GameList::WhiteElo));
+    EXPECT_TRUE(window->table()->isColumnHidden(GameList::Site));
+    EXPECT_FALSE(window->table()->isColumnHidden(GameList::White));
+    EXPECT_EQ(window->games()->data(window->games()->index(0, GameList::Event), Qt::ToolTipRole).toString(), "E");
 }

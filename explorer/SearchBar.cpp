@@ -23,11 +23,11 @@ const struct {
 
 SearchBar::SearchBar(QWidget* parent) : QWidget(parent)
 {
-    white_ = addField(QStringLiteral("white"), 150);
-    black_ = addField(QStringLiteral("black"), 150);
-    player_ = addField(QStringLiteral("player"), 150);
-    event_ = addField(QStringLiteral("event"), 150);
-    site_ = addField(QStringLiteral("site"), 150);
+    white_ = addField(QStringLiteral("white"), 110);
+    black_ = addField(QStringLiteral("black"), 110);
+    player_ = addField(QStringLiteral("player"), 110);
+    event_ = addField(QStringLiteral("event"), 110);
+    site_ = addField(QStringLiteral("site"), 110);
     eco_ = addField(QStringLiteral("eco"), 50);
     yearFrom_ = addField(QStringLiteral("yearFrom"), 50);
     yearTo_ = addField(QStringLiteral("yearTo"), 50);
@@ -44,6 +44,16 @@ SearchBar::SearchBar(QWidget* parent) : QWidget(parent)
         result_->addItem(tr(result.shown), QString::fromLatin1(result.pgn));
     result_->installEventFilter(this);
 
+    match_ = new QComboBox(this);
+    match_->setObjectName(QStringLiteral("match"));
+    match_->addItems({tr("starts with"), tr("contains"), tr("is exactly")});
+    match_->setToolTip(tr("How a field meets a value. In any field ? stands for one letter, * for any run"));
+    match_->installEventFilter(this);
+    playerNames_ = new QCheckBox(tr("Player &names"), this);
+    playerNames_->setObjectName(QStringLiteral("playerNames"));
+    playerNames_->setChecked(true);
+    playerNames_->setToolTip(tr("White, Black and Player find a player however the file writes the name: "
+                                "\"Kasparov\" finds \"Kasparov, G.\" and \"Garry Kasparov\""));
     ignoreCase_ = new QCheckBox(tr("&Ignore case"), this);
     ignoreCase_->setObjectName(QStringLiteral("ignoreCase"));
     ignoreCase_->setToolTip(tr("Also ignores accents: \"leko\" finds \"L\u00e9k\u00f3\""));
@@ -82,12 +92,18 @@ SearchBar::SearchBar(QWidget* parent) : QWidget(parent)
     grid->addWidget(site_, 1, 3);
     grid->addWidget(label(tr("&Year"), yearFrom_), 1, 4);
     grid->addLayout(years, 1, 5);
-    grid->addWidget(ignoreCase_, 1, 6, 1, 2);
+    auto* options = new QHBoxLayout;
+    options->addWidget(match_);
+    options->addWidget(ignoreCase_);
+    options->addWidget(playerNames_);
+    options->addStretch();
+    grid->addLayout(options, 1, 6, 1, 4);
+    // The buttons at the end of the first row: the second is full of options.
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(search_);
     buttons->addWidget(stop_);
-    grid->addLayout(buttons, 1, 8, 1, 2);
-    grid->setColumnStretch(10, 1);
+    grid->addLayout(buttons, 0, 10);
+    grid->setColumnStretch(5, 1);
 }
 
 QLineEdit* SearchBar::addField(const QString& objectName, int width)
@@ -120,11 +136,11 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier && watched != result_) {
+        if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier && watched != result_ && watched != match_) {
             emit leaveDown();
             return true;
         }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && watched == result_) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (watched == result_ || watched == match_)) {
             emit searchRequested();
             return true;
         }
@@ -145,6 +161,8 @@ SearchFields SearchBar::fields() const
     fields.yearTo = yearTo_->text().trimmed();
     fields.result = result_->currentData().toString();
     fields.ignoreCase = ignoreCase_->isChecked();
+    fields.match = SearchFields::Match(match_->currentIndex());
+    fields.playerNames = playerNames_->isChecked();
     return fields;
 }
 
@@ -160,6 +178,8 @@ void SearchBar::setFields(const SearchFields& fields)
     yearTo_->setText(fields.yearTo);
     result_->setCurrentIndex(std::max(0, result_->findData(fields.result)));
     ignoreCase_->setChecked(fields.ignoreCase);
+    match_->setCurrentIndex(int(fields.match));
+    playerNames_->setChecked(fields.playerNames);
 }
 
 void SearchBar::setSearching(bool searching)

@@ -34,6 +34,8 @@ private:
 
     QLineEdit *white_, *black_, *player_, *event_, *site_, *eco_, *yearFrom_, *yearTo_;
     QComboBox* result_;
+    QComboBox* match_;
     QCheckBox* ignoreCase_;
+    QCheckBox* playerNames_;
     QPushButton *search_, *stop_;
 };

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kKeys[] = {"white", "black", "player", "event", "site", "eco", "yearFrom", "yearTo", "result"};
@@ -14,17 +16,24 @@ const char* const kKeys[] = {"white", "black", "player", "event", "site", "eco",
 bool SearchFields::toQuery(pgnscan::Query& query, QString& error) const
 {
     query = {};
-    const auto addTag = [&](const char* tag, const QString& text) {
-        if (!text.isEmpty())
-            query.texts.push_back(pgnscan::tagCondition(tag, text.toStdString(), pgnscan::Match::Prefix, ignoreCase));
+    const pgnscan::Match mode = match == Match::Contains ? pgnscan::Match::Contains
+                                : match == Match::Exact  ? pgnscan::Match::Exact
+                                                         : pgnscan::Match::Prefix;
+    const auto addTag = [&](const char* tag, const QString& text, bool names) {
+        if (text.isEmpty())
+            return;
+        query.texts.push_back(pgnscan::tagCondition(tag, text.toStdString(), mode, ignoreCase));
+        query.texts.back().playerNames = names && playerNames;
     };
-    addTag("White", white);
-    addTag("Black", black);
-    addTag("Event", event);
-    addTag("Site", site);
-    addTag("ECO", eco);
-    if (!player.isEmpty())
-        query.texts.push_back(pgnscan::playerCondition(player.toStdString(), pgnscan::Match::Prefix, ignoreCase));
+    addTag("White", white, true);
+    addTag("Black", black, true);
+    addTag("Event", event, false);
+    addTag("Site", site, false);
+    addTag("ECO", eco, false);
+    if (!player.isEmpty()) {
+        query.texts.push_back(pgnscan::playerCondition(player.toStdString(), mode, ignoreCase));
+        query.texts.back().playerNames = playerNames;
+    }
     if (!result.isEmpty())
         query.texts.push_back(pgnscan::tagCondition("Result", result.toStdString(), pgnscan::Match::Exact));
 
@@ -48,6 +57,8 @@ void SearchFields::save(QSettings& settings) const
     for (int i = 0; i < 9; ++i)
         settings.setValue(QLatin1String(kKeys[i]), *values[i]);
     settings.setValue(QStringLiteral("ignoreCase"), ignoreCase);
+    settings.setValue(QStringLiteral("match"), int(match));
+    settings.setValue(QStringLiteral("playerNames"), playerNames);
     settings.endGroup();
 }
 
@@ -60,6 +71,8 @@ SearchFields SearchFields::load(QSettings& settings)
     for (int i = 0; i < 9; ++i)
         *values[i] = settings.value(QLatin1String(kKeys[i])).toString();
     fields.ignoreCase = settings.value(QStringLiteral("ignoreCase"), false).toBool();
+    fields.match = Match(std::clamp(settings.value(QStringLiteral("match"), 0).toInt(), 0, 2));
+    fields.playerNames = settings.value(QStringLiteral("playerNames"), true).toBool();
     settings.endGroup();
     return fields;
 }

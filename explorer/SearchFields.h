@@ -13,6 +13,11 @@ struct SearchFields {
     QString yearFrom, yearTo;
     QString result;  // "", "1-0", "0-1" or "1/2-1/2"
     bool ignoreCase = false;
+    // How a field's text meets a value: its start, any part of it, or the whole.
+    enum class Match { StartsWith, Contains, Exact };
+    Match match = Match::StartsWith;
+    // White, Black and Player read names however the file writes them.
+    bool playerNames = true;
 
     // The scan's query; a year that is not a number gives an error text instead.
     bool toQuery(pgnscan::Query& query, QString& error) const;

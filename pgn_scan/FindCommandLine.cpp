@@ -17,6 +17,11 @@ const char* const kFindUsage = "usage: tarnel-find [conditions] [output] FILE...
                                "  --exact              the whole value\n"
                                "  --contains           anywhere in the value\n"
                                "  --ignore-case        letter case and accents set aside (leko finds Lékó)\n"
+                               "  --name               --white, --black and --player read names however a\n"
+                               "                       file writes them: Kasparov finds \"Garry Kasparov\",\n"
+                               "                       \"Kasparov, G.\", \"Kasparov G\"; \"Kasparov, G\" those\n"
+                               "                       whose given name starts with G\n"
+                               "  In any value, ? stands for one letter and * for any run of letters.\n"
                                "  --position FEN       the main line passes through this position\n"
                                "  --moves \"e4 c5 Nf3\"  ... through the position after these moves from the\n"
                                "                       start (transpositions count; move numbers allowed)\n"
@@ -54,6 +59,7 @@ struct Reading {
     FindCommandLine line;
     Match match = Match::Prefix;
     bool ignoreCase = false;
+    bool playerNames = false;
     bool outputChosen = false;
 
     void fail(std::string message)
@@ -117,6 +123,7 @@ const std::vector<Option>& options()
          }},
         {{"--exact"}, false, [](Reading& r, const std::string&, const std::string&) { r.match = Match::Exact; }},
         {{"--contains"}, false, [](Reading& r, const std::string&, const std::string&) { r.match = Match::Contains; }},
+        {{"--name"}, false, [](Reading& r, const std::string&, const std::string&) { r.playerNames = true; }},
         {{"--ignore-case", "-i"},
          false,
          [](Reading& r, const std::string&, const std::string&) { r.ignoreCase = true; }},
@@ -220,6 +227,10 @@ FindCommandLine parseFindCommandLine(const std::vector<std::string>& args)
     for (TextCondition& condition : line.query.texts) {
         condition.match = reading.match;
         condition.ignoreCase = reading.ignoreCase;
+        const bool names = condition.tags == std::vector<std::string>{"White", "Black"} ||
+                           condition.tags == std::vector<std::string>{"White"} ||
+                           condition.tags == std::vector<std::string>{"Black"};
+        condition.playerNames = reading.playerNames && names;
     }
     if (line.tree && (line.output == FindCommandLine::Output::Count || line.output == FindCommandLine::Output::Pgn))
         reading.fail("--tree gives moves, not games: it goes with --json only");

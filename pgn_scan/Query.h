@@ -12,12 +12,16 @@ namespace pgnscan {
 enum class Match { Prefix, Exact, Contains };
 
 // A tag's value compared with a text. With several tags (a player: White and
-// Black) the condition holds when any of them matches.
+// Black) the condition holds when any of them matches. In the text, `?`
+// stands for any one letter and `*` for any run of letters.
 struct TextCondition {
     std::vector<std::string> tags;  // tag names, compared exactly (PGN names are case-sensitive)
     std::string text;               // UTF-8
     Match match = Match::Prefix;
     bool ignoreCase = false;  // also folds accents: "leko" finds "Lékó"
+    // The value is also read as a player's name however it is written
+    // (pgn_text/PlayerName.h): "Kasparov" finds "Garry Kasparov" too.
+    bool playerNames = false;
 };
 
 // Inclusive bounds; an absent bound is open.

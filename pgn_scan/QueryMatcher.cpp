@@ -5,6 +5,7 @@
 #include "pgn_text/TagLine.h"
 #include "pgn_text/TagPair.h"
 #include "pgn_text/TextFold.h"
+#include "pgn_text/Wildcard.h"
 
 #include <algorithm>
 #include <cstring>
@@ -87,10 +88,25 @@ QueryMatcher::QueryMatcher(const Query& query) : texts_(query.texts), ranges_(qu
     }
     slotHolds_.assign(slots_.size(), 0);
     for (const TextCondition& condition : texts_) {
-        bool plain = true;
+        Beyond beyond;
+        if (pgntext::hasWildcards(condition.text))
+            beyond.pattern = condition.match == Match::Exact    ? condition.text
+                             : condition.match == Match::Prefix ? condition.text + "*"
+                                                                : "*" + condition.text + "*";
+        if (condition.playerNames) {
+            beyond.player = pgntext::readingsOfName(condition.text);
+            // The letters every reading's surname starts with.
+            std::string quick = beyond.player.empty() ? std::string() : beyond.player.front().surname.substr(0, 3);
+            for (const pgntext::PlayerName& reading : beyond.player)
+                if (reading.surname.compare(0, quick.size(), quick) != 0)
+                    quick.clear();
+            beyond.quick = quick;
+        }
+        bool plain = beyond.pattern.empty() && beyond.player.empty();
         for (const char c : condition.text)
             plain = plain && static_cast<unsigned char>(c) < 0x80 && c != '"' && c != '\\';
         plainText_.push_back(plain);
+        beyond_.push_back(std::move(beyond));
     }
     for (Entry& entry : entries_)
         entry.role.plainName =
@@ -152,11 +168,25 @@ bool QueryMatcher::textMatchesSlowly(const TextCondition& condition, std::string
         pgntext::decodeValue(raw, encoding_, decoded_);
         value = decoded_;
     }
+    const Beyond& beyond = beyond_[static_cast<std::size_t>(&condition - texts_.data())];
+    if (!beyond.player.empty() && !beyond.quick.empty() && !needsDecoding(raw)) {
+        // Plain ASCII: a value that lacks the surname's first letters names someone else.
+        bool found = false;
+        for (std::size_t at = 0; !found && at + beyond.quick.size() <= raw.size(); ++at)
+            found = sameIgnoringCase(raw.substr(at, beyond.quick.size()), beyond.quick);
+        if (!found)
+            return false;
+    }
+    const std::string_view unfolded = value;
     if (condition.ignoreCase) {
         pgntext::foldText(value, folded_);
         value = folded_;
     }
-    return compare(value, condition.text, condition.match);
+    const bool matched = beyond.pattern.empty() ? compare(value, condition.text, condition.match)
+                                                : pgntext::fitsPattern(value, beyond.pattern);
+    if (matched || beyond.player.empty())
+        return matched;
+    return pgntext::namesPlayer(pgntext::readingsOfName(unfolded), beyond.player, condition.match != Match::Exact);
 }
 
 void QueryMatcher::test(const TagRole& role, std::string_view raw)

@@ -5,6 +5,7 @@
 
 #include "pgn_scan/PgnScan.h"
 #include "pgn_scan/Query.h"
+#include "pgn_text/PlayerName.h"
 
 #include <array>
 #include <cstdint>
@@ -70,6 +71,13 @@ private:
     bool textMatchesSlowly(const TextCondition& condition, std::string_view raw);
 
     std::vector<TextCondition> texts_;  // the query's, text folded when case is ignored
+    // Per condition: what its value is compared with beyond plain text.
+    struct Beyond {
+        std::string pattern;  // with wildcards: the text with the match's own stars added; else empty
+        std::vector<pgntext::PlayerName> player;  // the name sought, when names are understood
+        std::string quick;  // with a player: letters any ASCII value naming them holds, lower case
+    };
+    std::vector<Beyond> beyond_;
     // Per condition: its text is ASCII without quotes or backslashes, so a
     // value's raw bytes can be compared as they are (escapes and encodings
     // cannot change what such a text matches).

@@ -393,3 +393,34 @@ TEST_F(ExplorerTest, TheRestOfAGameAfterAFaultIsShownAndEmptyColumnsAreHidden)
     EXPECT_FALSE(window->table()->isColumnHidden(GameList::White));
     EXPECT_EQ(window->games()->data(window->games()->index(0, GameList::Event), Qt::ToolTipRole).toString(), "E");
 }
+
+TEST_F(ExplorerTest, APlayerIsFoundHoweverTheFileSpellsTheName)
+{
+    QByteArray games;
+    for (const char* white : {"Kasparov, Garry", "Kasparov G", "Garry Kasparov", "Karpov, Anatoly"})
+        games += QByteArray("[Event \"e\"]\n[White \"") + white + "\"]\n[Black \"X\"]\n\n1. e4 *\n\n";
+    writeAll(folder.filePath("names.pgn"), games);
+    openAndWait(folder.filePath("names.pgn"));
+    struct Case {
+        const char* player;
+        SearchFields::Match match;
+        bool names;
+        int rows;
+    };
+    const Case cases[] = {
+        {"Kasparov", SearchFields::Match::StartsWith, true, 3},  // the default
+        {"Kasparov", SearchFields::Match::StartsWith, false, 2},
+        {"K*ov", SearchFields::Match::Exact, false, 0},
+        {"K*ov*", SearchFields::Match::Exact, false, 3},
+        {"arp", SearchFields::Match::Contains, false, 1},
+    };
+    for (const Case& c : cases) {
+        SearchFields fields;
+        fields.player = c.player;
+        fields.match = c.match;
+        fields.playerNames = c.names;
+        window->searchBar()->setFields(fields);
+        searchAndWait();
+        EXPECT_EQ(window->games()->rowCount(), c.rows) << c.player;
+    }
+}

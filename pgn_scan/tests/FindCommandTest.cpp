@@ -236,3 +236,34 @@ TEST_F(FindCommand, ASignalEndsAWaitOnAPipePromptlyAndLeavesNoTemporaryFile)
         EXPECT_EQ(testkit::filesIn(here.path()), std::vector<std::string>{"games.pgn"});
     }
 }
+
+TEST_F(FindCommand, NamesAsFilesSpellThemAndPatterns)
+{
+    std::string games;
+    for (const char* white : {"Kasparov, Garry", "Kasparov, G.", "Kasparov,G", "Kasparov G", "Garry Kasparov",
+                              "Kasparov, Sergey", "Karpov, Anatoly"})
+        games += std::string("[Event \"e\"]\n[White \"") + white + "\"]\n[Black \"X\"]\n\n1. e4 *\n\n";
+    const std::string file = folder.write("names.pgn", games);
+    struct Case {
+        std::vector<std::string> args;
+        const char* count;
+    };
+    const Case cases[] = {
+        {{"--white", "Kasparov"}, "5\n"},
+        {{"--name", "--white", "Kasparov"}, "6\n"},
+        {{"--name", "--white", "Kasparov, G"}, "5\n"},
+        {{"--name", "--player", "Garry Kasparov"}, "5\n"},
+        {{"--name", "--exact", "--white", "Kaspar"}, "0\n"},
+        {{"--white", "K*ov"}, "6\n"},  // as a prefix: what starts so
+        {{"--exact", "--white", "K*ov"}, "0\n"},
+        {{"--white", "?asparov, ?"}, "3\n"},
+        {{"--contains", "--white", "rov, G"}, "2\n"},
+        {{"--exact", "--white", "*, G*"}, "2\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--count"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back(file);
+        EXPECT_EQ(find(args).out, c.count) << c.args.back();
+    }
+}

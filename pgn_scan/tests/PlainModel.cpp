@@ -139,15 +139,46 @@ std::string folded(const std::string& s)
     return out;
 }
 
+// `?` one UTF-8 letter, `*` any run: tried every way, as slowly as plainly.
+bool fits(std::string_view value, std::string_view pattern)
+{
+    if (pattern.empty())
+        return value.empty();
+    if (pattern.front() == '*') {
+        for (std::size_t at = 0; at <= value.size(); ++at)
+            if (fits(value.substr(at), pattern.substr(1)))
+                return true;
+        return false;
+    }
+    if (value.empty())
+        return false;
+    if (pattern.front() == '?') {
+        std::size_t letter = 1;
+        while (letter < value.size() && (static_cast<unsigned char>(value[letter]) & 0xC0) == 0x80)
+            ++letter;
+        return fits(value.substr(letter), pattern.substr(1));
+    }
+    return value.front() == pattern.front() && fits(value.substr(1), pattern.substr(1));
+}
+
 bool holds(const pgnscan::TextCondition& c, const std::map<std::string, std::string>& values)
 {
     const std::string want = c.ignoreCase ? folded(c.text) : c.text;
+    const bool pattern = want.find_first_of("*?") != std::string::npos;
     for (const std::string& tag : c.tags) {
         const auto found = values.find(tag);
         if (found == values.end())
             continue;
         const std::string value = c.ignoreCase ? folded(found->second) : found->second;
         bool ok = false;
+        if (pattern) {
+            const std::string anchored = c.match == pgnscan::Match::Exact    ? want
+                                         : c.match == pgnscan::Match::Prefix ? want + "*"
+                                                                             : "*" + want + "*";
+            if (fits(value, anchored))
+                return true;
+            continue;
+        }
         switch (c.match) {
         case pgnscan::Match::Prefix:
             ok = value.rfind(want, 0) == 0;

@@ -38,6 +38,12 @@ const char* const kFindUsage = "usage: tarnel-find [conditions] [output] FILE...
                                "                       wins, draws, Black wins, White's score in %, average\n"
                                "                       Elo of the side to move; \"(end)\" for games ending\n"
                                "                       there; with --json one object per move\n"
+                               "  --players            the players of the games found, one line each: the\n"
+                               "                       spelling most used, games, as White, as Black,\n"
+                               "                       score in %, first and last year, highest Elo, and\n"
+                               "                       every spelling with its games (spellings of one\n"
+                               "                       player grouped as --name reads them); with --json\n"
+                               "                       one object per player\n"
                                "  --limit N            stop after N games\n"
                                "  -o FILE              write to FILE (through a temporary file) instead of\n"
                                "                       standard output\n"
@@ -157,6 +163,7 @@ const std::vector<Option>& options()
                  r.fail("--opening needs a name, or part of one");
              r.line.opening = value;
          }},
+        {{"--players"}, false, [](Reading& r, const std::string&, const std::string&) { r.line.players = true; }},
         {{"--tree"}, false, [](Reading& r, const std::string&, const std::string&) { r.line.tree = true; }},
         {{"--limit"},
          true,
@@ -234,6 +241,9 @@ FindCommandLine parseFindCommandLine(const std::vector<std::string>& args)
     }
     if (line.tree && (line.output == FindCommandLine::Output::Count || line.output == FindCommandLine::Output::Pgn))
         reading.fail("--tree gives moves, not games: it goes with --json only");
+    if (line.players && (line.tree || line.output == FindCommandLine::Output::Count ||
+                         line.output == FindCommandLine::Output::Pgn))
+        reading.fail("--players gives players, not games or moves: it goes with --json only");
     if (!line.help && line.error.empty() && line.files.empty())
         reading.fail("no PGN file given");
     return line;

@@ -25,6 +25,8 @@ struct FindCommandLine {
     std::optional<std::string> opening;
     // The moves played from that position (the start when none is given) instead of the games.
     bool tree = false;
+    // The players of the games found, one line each, instead of the games.
+    bool players = false;
     bool help = false;
     std::string error;  // set when the arguments make no sense
 };

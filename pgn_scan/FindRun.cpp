@@ -5,6 +5,7 @@
 #include "pgn_text/ProgressBar.h"
 #include "pgn_text/SafeOutputFile.h"
 #include "pgn_text/TextFold.h"
+#include "players/PlayersTable.h"
 #include "positions/OpeningNames.h"
 #include "positions/OpeningTree.h"
 #include "positions/PositionFinder.h"
@@ -107,6 +108,9 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
         pgntext::foldText(*line.opening, openingSought);
     }
     std::string foldedName;
+    std::optional<players::PlayersTable> playersTable;
+    if (line.players)
+        playersTable.emplace();
     if (sought) {
         finder.emplace(positions::PositionTarget(*sought));
         if (line.tree)
@@ -133,7 +137,7 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
         ScanOptions options;
         // A position is looked for in each game's text, which comes with the scan.
         const bool readsMoves = finder || classifier;
-        options.countOnly = line.output == FindCommandLine::Output::Count && !readsMoves;
+        options.countOnly = line.output == FindCommandLine::Output::Count && !readsMoves && !playersTable;
         options.captureText = readsMoves;
         options.cancel = &stop;
         std::uint64_t foundHere = 0;
@@ -183,6 +187,12 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
                     }
                 }
                 ++foundHere;
+                if (playersTable) {
+                    playersTable->add(record);
+                    if (line.limit && found + foundHere >= line.limit)
+                        limitHit = stop = true;
+                    return;
+                }
                 switch (line.output) {
                 case FindCommandLine::Output::Lines:
                     out.write(recordLine(record, label));
@@ -233,6 +243,11 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
         std::fprintf(messages, "tarnel-find: interrupted%s\n",
                      line.outputPath.empty() ? "" : ("; " + line.outputPath + " was not written").c_str());
         return 130;
+    }
+    if (playersTable) {
+        const auto table = playersTable->players();
+        out.write(line.output == FindCommandLine::Output::Json ? players::playersJson(table)
+                                                               : players::playersText(table));
     }
     if (tree) {
         const auto lines = tree->lines();

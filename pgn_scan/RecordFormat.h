@@ -2,6 +2,7 @@
 // How tarnel-find prints a game found.
 
 #include "pgn_scan/GameRecord.h"
+#include "pgn_text/JsonString.h"
 
 #include <string>
 #include <string_view>
@@ -16,7 +17,6 @@ std::string recordLine(const GameRecord& record, std::string_view file);
 // One JSON object on one line: file, offset, length and the ten values.
 std::string recordJson(const GameRecord& record, std::string_view file);
 
-// `text` (UTF-8) as a JSON string, quotes included.
-std::string jsonString(std::string_view text);
+using pgntext::jsonString;
 
 }  // namespace pgnscan

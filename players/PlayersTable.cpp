@@ -1,0 +1,153 @@
+#include "players/PlayersTable.h"
+
+#include "pgn_text/JsonString.h"
+#include "pgn_text/PlayerName.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace players {
+
+namespace {
+
+int yearOf(const std::string& date)
+{
+    const int year = std::atoi(date.substr(0, 4).c_str());
+    return year > 0 ? year : 0;
+}
+
+std::string keyOf(const pgntext::PlayerName& reading)
+{
+    return reading.given.empty() ? reading.surname : reading.surname + ' ' + reading.given.front().substr(0, 1);
+}
+
+std::string oneDecimal(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> keysOf(const std::vector<std::string>& spellings)
+{
+    std::vector<std::vector<pgntext::PlayerName>> readings;
+    std::unordered_map<std::string, int> votes;  // surnames of names that read one way only
+    for (const std::string& spelling : spellings) {
+        readings.push_back(pgntext::readingsOfName(spelling));
+        if (readings.back().size() == 1)
+            ++votes[readings.back().front().surname];
+    }
+    std::map<std::string, std::string> keys;
+    for (std::size_t i = 0; i < spellings.size(); ++i) {
+        const std::vector<pgntext::PlayerName>& ways = readings[i];
+        if (ways.empty()) {
+            keys[spellings[i]] = spellings[i];
+            continue;
+        }
+        // The first reading (the surname first) unless another's surname is used more.
+        const pgntext::PlayerName* best = &ways.front();
+        for (const pgntext::PlayerName& way : ways)
+            if (votes[way.surname] > votes[best->surname])
+                best = &way;
+        keys[spellings[i]] = keyOf(*best);
+    }
+    return keys;
+}
+
+void PlayersTable::count(const std::string& name, bool white, const pgnscan::GameRecord& game)
+{
+    if (name.empty() || name == "?")
+        return;
+    Side& side = byName_[name];
+    ++side.games;
+    ++(white ? side.asWhite : side.asBlack);
+    const std::string& won = white ? std::string("1-0") : std::string("0-1");
+    if (game.result == "1-0" || game.result == "0-1" || game.result == "1/2-1/2") {
+        ++side.scored;
+        side.points += game.result == won ? 1.0 : game.result == "1/2-1/2" ? 0.5 : 0.0;
+    }
+    if (const int year = yearOf(game.date)) {
+        side.firstYear = side.firstYear ? std::min(side.firstYear, year) : year;
+        side.lastYear = std::max(side.lastYear, year);
+    }
+    side.highestElo = std::max(side.highestElo, std::atoi((white ? game.whiteElo : game.blackElo).c_str()));
+}
+
+void PlayersTable::add(const pgnscan::GameRecord& game)
+{
+    count(game.white, true, game);
+    count(game.black, false, game);
+}
+
+std::vector<Player> PlayersTable::players() const
+{
+    std::vector<std::string> spellings;
+    for (const auto& [name, side] : byName_)
+        spellings.push_back(name);
+    const std::map<std::string, std::string> keys = keysOf(spellings);
+    std::map<std::string, Player> byKey;
+    for (const auto& [name, side] : byName_) {
+        Player& player = byKey[keys.at(name)];
+        player.key = keys.at(name);
+        player.games += side.games;
+        player.asWhite += side.asWhite;
+        player.asBlack += side.asBlack;
+        player.points += side.points;
+        player.scored += side.scored;
+        if (side.firstYear)
+            player.firstYear = player.firstYear ? std::min(player.firstYear, side.firstYear) : side.firstYear;
+        player.lastYear = std::max(player.lastYear, side.lastYear);
+        player.highestElo = std::max(player.highestElo, side.highestElo);
+        player.spellings.emplace_back(name, side.games);
+    }
+    std::vector<Player> players;
+    for (auto& [key, player] : byKey) {
+        std::sort(player.spellings.begin(), player.spellings.end(), [](const auto& a, const auto& b) {
+            return a.second != b.second ? a.second > b.second : a.first < b.first;
+        });
+        player.name = player.spellings.front().first;
+        players.push_back(std::move(player));
+    }
+    std::sort(players.begin(), players.end(), [](const Player& a, const Player& b) {
+        return a.games != b.games ? a.games > b.games : a.key < b.key;
+    });
+    return players;
+}
+
+std::string playersText(const std::vector<Player>& players)
+{
+    std::string text = "player\tgames\twhite\tblack\tscore\tfirst\tlast\telo\tspellings\n";
+    for (const Player& p : players) {
+        text += p.name + '\t' + std::to_string(p.games) + '\t' + std::to_string(p.asWhite) + '\t' +
+                std::to_string(p.asBlack) + '\t' + oneDecimal(p.score()) + '\t' +
+                (p.firstYear ? std::to_string(p.firstYear) : "-") + '\t' + (p.lastYear ? std::to_string(p.lastYear) : "-") +
+                '\t' + (p.highestElo ? std::to_string(p.highestElo) : "-") + '\t';
+        for (std::size_t i = 0; i < p.spellings.size(); ++i)
+            text += (i ? "; " : "") + p.spellings[i].first + " (" + std::to_string(p.spellings[i].second) + ")";
+        text += '\n';
+    }
+    return text;
+}
+
+std::string playersJson(const std::vector<Player>& players)
+{
+    std::string text;
+    for (const Player& p : players) {
+        text += "{\"player\":" + pgntext::jsonString(p.name) + ",\"key\":" + pgntext::jsonString(p.key) +
+                ",\"games\":" + std::to_string(p.games) + ",\"white\":" + std::to_string(p.asWhite) +
+                ",\"black\":" + std::to_string(p.asBlack) + ",\"score\":" + oneDecimal(p.score()) +
+                ",\"first\":" + (p.firstYear ? std::to_string(p.firstYear) : "null") +
+                ",\"last\":" + (p.lastYear ? std::to_string(p.lastYear) : "null") +
+                ",\"elo\":" + (p.highestElo ? std::to_string(p.highestElo) : "null") + ",\"spellings\":{";
+        for (std::size_t i = 0; i < p.spellings.size(); ++i)
+            text += (i ? "," : "") + pgntext::jsonString(p.spellings[i].first) + ":" +
+                    std::to_string(p.spellings[i].second);
+        text += "}}\n";
+    }
+    return text;
+}
+
+}  // namespace players

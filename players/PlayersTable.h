@@ -1,0 +1,55 @@
+#pragma once
+// The players of a set of games, one entry per player however the games spell
+// the name: spellings are grouped by a key, the surname and the first initial,
+// folded (pgn_text/PlayerName.h). A name that reads two ways ("Kasparov
+// Garry", "Garry Kasparov") takes the surname that the games' unambiguous
+// names ("Kasparov, G.") use most.
+
+#include "pgn_scan/GameRecord.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace players {
+
+struct Player {
+    std::string key;   // "kasparov g"
+    std::string name;  // the spelling most used
+    std::uint64_t games = 0, asWhite = 0, asBlack = 0;
+    double points = 0;       // won 1, drawn a half, in the games with a result
+    std::uint64_t scored = 0;  // the games with a result
+    int firstYear = 0, lastYear = 0, highestElo = 0;
+    std::vector<std::pair<std::string, std::uint64_t>> spellings;  // most used first
+
+    double score() const { return scored ? 100.0 * points / double(scored) : 0.0; }
+};
+
+class PlayersTable {
+public:
+    void add(const pgnscan::GameRecord& game);
+    // One entry per player, most games first, then by name.
+    std::vector<Player> players() const;
+
+private:
+    struct Side {
+        std::uint64_t games = 0, asWhite = 0, asBlack = 0, scored = 0;
+        double points = 0;
+        int firstYear = 0, lastYear = 0, highestElo = 0;
+    };
+    void count(const std::string& name, bool white, const pgnscan::GameRecord& game);
+
+    std::unordered_map<std::string, Side> byName_;  // by spelling
+};
+
+// The key of every spelling, resolved as described above.
+std::map<std::string, std::string> keysOf(const std::vector<std::string>& spellings);
+
+// The table as tab-separated lines after a header line, or JSON lines.
+std::string playersText(const std::vector<Player>& players);
+std::string playersJson(const std::vector<Player>& players);
+
+}  // namespace players

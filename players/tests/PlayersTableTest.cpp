@@ -1,0 +1,89 @@
+// The players of a file: one entry per player however the games spell the
+// name, with the counts a plain tally of the same games gives.
+#include "players/PlayersTable.h"
+#include "testing/ChildRun.h"
+#include "testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace players {
+
+namespace {
+
+pgnscan::GameRecord game(const char* white, const char* black, const char* result, const char* date,
+                         const char* whiteElo = "")
+{
+    pgnscan::GameRecord record;
+    record.white = white;
+    record.black = black;
+    record.result = result;
+    record.date = date;
+    record.whiteElo = whiteElo;
+    return record;
+}
+
+}  // namespace
+
+TEST(PlayersTable, SpellingsOfOnePlayerAreOneEntry)
+{
+    PlayersTable table;
+    table.add(game("Kasparov, Garry", "Karpov, Anatoly", "1-0", "1985.11.09", "2700"));
+    table.add(game("Karpov, A.", "Kasparov G", "1/2-1/2", "1986.??.??"));
+    table.add(game("Garry Kasparov", "Topalov, V", "0-1", "1999.??.??", "2851"));
+    table.add(game("Kasparov Garry", "Karpov Anatoly", "*", "1990.10.08"));
+    table.add(game("Kasparov, Sergey", "Karpov,A", "1-0", "2001.??.??"));
+    const std::vector<Player> players = table.players();
+    ASSERT_EQ(players.size(), 4u);  // Garry Kasparov, Anatoly Karpov, Sergey Kasparov, Veselin Topalov
+    const auto withKey = [&](const char* key) {
+        const auto found =
+            std::find_if(players.begin(), players.end(), [&](const Player& player) { return player.key == key; });
+        EXPECT_NE(found, players.end()) << key;
+        return found == players.end() ? Player{} : *found;
+    };
+    // Most games first, then by key.
+    EXPECT_EQ(players[0].key, "karpov a");
+    EXPECT_EQ(players[1].key, "kasparov g");
+
+    const Player garry = withKey("kasparov g");
+    EXPECT_EQ(garry.games, 4u);
+    EXPECT_EQ(garry.asWhite, 3u);
+    EXPECT_EQ(garry.asBlack, 1u);
+    EXPECT_EQ(garry.scored, 3u);           // "*" has no result
+    EXPECT_DOUBLE_EQ(garry.score(), 50.0);  // won, drawn, lost
+    EXPECT_EQ(garry.firstYear, 1985);
+    EXPECT_EQ(garry.lastYear, 1999);
+    EXPECT_EQ(garry.highestElo, 2851);
+    EXPECT_EQ(garry.spellings.size(), 4u);
+
+    EXPECT_EQ(withKey("karpov a").games, 4u);
+    // Sergey is not Garry: the initial tells them apart.
+    EXPECT_EQ(withKey("kasparov s").games, 1u);
+    EXPECT_EQ(withKey("topalov v").games, 1u);
+}
+
+TEST(PlayersTable, ANameThatReadsTwoWaysTakesTheSurnameTheFileUses)
+{
+    const auto keys = keysOf({"Kasparov, G.", "Garry Kasparov", "Kasparov Garry", "Magnus Carlsen"});
+    EXPECT_EQ(keys.at("Garry Kasparov"), "kasparov g");
+    EXPECT_EQ(keys.at("Kasparov Garry"), "kasparov g");
+    // With no other form to go by, the surname first.
+    EXPECT_EQ(keys.at("Magnus Carlsen"), "magnus c");
+}
+
+TEST(PlayersTable, TarnelFindPrintsTheTable)
+{
+    TempFolder folder;
+    const std::string file = folder.write(
+        "games.pgn", "[White \"Kasparov, G.\"]\n[Black \"Karpov, A\"]\n[Result \"1-0\"]\n[Date \"1985.??.??\"]\n\n1. e4 1-0\n\n"
+                     "[White \"Karpov Anatoly\"]\n[Black \"Garry Kasparov\"]\n[Result \"0-1\"]\n[Date \"1990.??.??\"]\n\n"
+                     "1. d4 0-1\n");
+    const testkit::ChildRun run = testkit::runChild(TARNEL_TREE_DIR "/tools/tarnel-find", {"--players", file});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "player\tgames\twhite\tblack\tscore\tfirst\tlast\telo\tspellings\n"
+                       "Karpov Anatoly\t2\t1\t1\t0.0\t1985\t1990\t-\tKarpov Anatoly (1); Karpov, A (1)\n"
+                       "Garry Kasparov\t2\t1\t1\t100.0\t1985\t1990\t-\tGarry Kasparov (1); Kasparov, G. (1)\n");
+}
+
+}  // namespace players

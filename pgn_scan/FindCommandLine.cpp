@@ -44,6 +44,9 @@ const char* const kFindUsage = "usage: tarnel-find [conditions] [output] FILE...
                                "                       every spelling with its games (spellings of one\n"
                                "                       player grouped as --name reads them); with --json\n"
                                "                       one object per player\n"
+                               "  --unique             of games that repeat one another, the first only:\n"
+                               "                       the same players (however spelled), result and\n"
+                               "                       main-line moves (however written)\n"
                                "  --limit N            stop after N games\n"
                                "  -o FILE              write to FILE (through a temporary file) instead of\n"
                                "                       standard output\n"
@@ -163,6 +166,7 @@ const std::vector<Option>& options()
                  r.fail("--opening needs a name, or part of one");
              r.line.opening = value;
          }},
+        {{"--unique"}, false, [](Reading& r, const std::string&, const std::string&) { r.line.unique = true; }},
         {{"--players"}, false, [](Reading& r, const std::string&, const std::string&) { r.line.players = true; }},
         {{"--tree"}, false, [](Reading& r, const std::string&, const std::string&) { r.line.tree = true; }},
         {{"--limit"},

@@ -27,6 +27,8 @@ struct FindCommandLine {
     bool tree = false;
     // The players of the games found, one line each, instead of the games.
     bool players = false;
+    // Of games that repeat one another (same players, result and moves), the first only.
+    bool unique = false;
     bool help = false;
     std::string error;  // set when the arguments make no sense
 };

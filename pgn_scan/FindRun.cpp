@@ -5,11 +5,13 @@
 #include "pgn_text/ProgressBar.h"
 #include "pgn_text/SafeOutputFile.h"
 #include "pgn_text/TextFold.h"
+#include "players/DuplicateFinder.h"
 #include "players/PlayersTable.h"
 #include "positions/OpeningNames.h"
 #include "positions/OpeningTree.h"
 #include "positions/PositionFinder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -111,6 +113,22 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
     std::optional<players::PlayersTable> playersTable;
     if (line.players)
         playersTable.emplace();
+    // Repeats are told by the players' keys, which depend on every spelling
+    // the files use: a first pass gathers those (a pipe, read once, keys its
+    // names by their first reading).
+    std::optional<players::DuplicateFinder> duplicates;
+    if (line.unique) {
+        std::vector<std::string> spellings;
+        for (const std::string& path : line.files)
+            if (isRegularFile(path))
+                scanFile(path, line.query, [&](const GameRecord& record) {
+                    spellings.push_back(record.white);
+                    spellings.push_back(record.black);
+                });
+        std::sort(spellings.begin(), spellings.end());
+        spellings.erase(std::unique(spellings.begin(), spellings.end()), spellings.end());
+        duplicates.emplace(players::keysOf(spellings));
+    }
     if (sought) {
         finder.emplace(positions::PositionTarget(*sought));
         if (line.tree)
@@ -136,7 +154,7 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
         std::unique_ptr<pgntext::ProgressBar> bar;
         ScanOptions options;
         // A position is looked for in each game's text, which comes with the scan.
-        const bool readsMoves = finder || classifier;
+        const bool readsMoves = finder || classifier || duplicates;
         options.countOnly = line.output == FindCommandLine::Output::Count && !readsMoves && !playersTable;
         options.captureText = readsMoves;
         options.cancel = &stop;
@@ -174,6 +192,8 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
                     if (!name || foldedName.find(openingSought) == std::string::npos)
                         return;
                 }
+                if (duplicates && !duplicates->isFirst(record))
+                    return;
                 if (finder) {
                     const positions::PositionHit hit = finder->find(record.text);
                     if (!hit.reached)

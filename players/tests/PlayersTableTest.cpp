@@ -87,3 +87,32 @@ TEST(PlayersTable, TarnelFindPrintsTheTable)
 }
 
 }  // namespace players
+
+namespace players {
+
+TEST(DuplicateFinder, AGameRepeatedUnderOtherSpellingsAndNotationIsDroppedOthersKept)
+{
+    TempFolder folder;
+    const auto game = [](const char* white, const char* black, const char* result, const char* moves,
+                         const char* event) {
+        return std::string("[Event \"") + event + "\"]\n[White \"" + white + "\"]\n[Black \"" + black +
+               "\"]\n[Result \"" + result + "\"]\n\n" + moves + " " + result + "\n\n";
+    };
+    const std::string file = folder.write(
+        "games.pgn",
+        game("Kasparov, G.", "Karpov, A", "1-0", "1. e4 e5 2. Nf3 Nc6", "Moscow") +
+            game("Garry Kasparov", "Karpov Anatoly", "1-0", "1.e2e4 e7e5 2.Ng1-f3 {a comment} Nb8c6 (2...d6)",
+                 "Moscow m") +                                                      // the same game
+            game("Kasparov, G.", "Karpov, A", "0-1", "1. e4 e5 2. Nf3 Nc6", "Moscow") +  // another result
+            game("Kasparov, G.", "Karpov, A", "1-0", "1. e4 e5 2. Nf3 Nf6", "Moscow") +  // other moves
+            game("Karpov, A", "Kasparov, G.", "1-0", "1. e4 e5 2. Nf3 Nc6", "Moscow"));  // colours the other way
+    const std::string tool = TARNEL_TREE_DIR "/tools/tarnel-find";
+    const testkit::ChildRun all = testkit::runChild(tool, {"--count", file});
+    const testkit::ChildRun unique = testkit::runChild(tool, {"--count", "--unique", file});
+    EXPECT_EQ(all.out, "5\n");
+    EXPECT_EQ(unique.out, "4\n") << unique.err;
+    const testkit::ChildRun events = testkit::runChild(tool, {"--unique", file});
+    EXPECT_EQ(events.out.find("Moscow m"), std::string::npos) << events.out;
+}
+
+}  // namespace players

@@ -1,0 +1,55 @@
+#include "players/DuplicateFinder.h"
+
+#include "pgn_text/PlayerName.h"
+
+namespace players {
+
+namespace {
+
+// FNV-1a, 64 bits.
+void mix(std::uint64_t& hash, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= 0x100000001b3ULL;
+    }
+}
+
+void mix(std::uint64_t& hash, const std::string& text)
+{
+    mix(hash, text.data(), text.size() + 1);  // with its end, so that "ab"+"c" differs from "a"+"bc"
+}
+
+}  // namespace
+
+std::string DuplicateFinder::keyOf(const std::string& spelling) const
+{
+    const auto known = keys_.find(spelling);
+    if (known != keys_.end())
+        return known->second;
+    const std::vector<pgntext::PlayerName> readings = pgntext::readingsOfName(spelling);
+    if (readings.empty())
+        return spelling;
+    const pgntext::PlayerName& first = readings.front();
+    return first.given.empty() ? first.surname : first.surname + ' ' + first.given.front().substr(0, 1);
+}
+
+bool DuplicateFinder::isFirst(const pgnscan::GameRecord& game)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    mix(hash, keyOf(game.white));
+    mix(hash, keyOf(game.black));
+    mix(hash, game.result);
+    // The moves as moves: "Nf3", "Ng1f3" and "Ng1-f3" are one move.
+    const chess::Game& read = reader_.read(game.text, [](const chess::Position&) { return true; });
+    for (const int node : read.mainLine()) {
+        const chess::Move& move = read.nodes[std::size_t(node)].move;
+        const unsigned char code[3] = {static_cast<unsigned char>(move.from), static_cast<unsigned char>(move.to),
+                                       static_cast<unsigned char>(move.promotion)};
+        mix(hash, code, sizeof code);
+    }
+    return seen_.insert(hash).second;
+}
+
+}  // namespace players

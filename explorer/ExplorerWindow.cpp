@@ -9,6 +9,8 @@
 #include "explorer/MoveListView.h"
 #include "explorer/Prompts.h"
 #include "explorer/SearchBar.h"
+#include "explorer/PlayersDialog.h"
+#include "explorer/PlayersOfList.h"
 #include "explorer/TreePane.h"
 
 #include <QActionGroup>
@@ -255,6 +257,8 @@ void ExplorerWindow::buildMenus()
     search->addAction(tr("&Find Games"), this, &ExplorerWindow::search);
     search->addAction(tr("Find Games with This &Position"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), this,
                       &ExplorerWindow::findGamesWithPosition);
+    search->addAction(tr("P&layers\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), this,
+                      &ExplorerWindow::showPlayers);
     search->addAction(tr("&Stop"), QKeySequence(Qt::Key_Escape), &search_, &GameSearch::stop);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
@@ -515,6 +519,29 @@ void ExplorerWindow::nameOpeningsOfList()
     if (file_.isEmpty() || !listedPlaces_ || listedPlaces_->empty())
         return;
     namingOpenings_.setFuture(QtConcurrent::run(&openingWork_, nameOpenings, file_, listedPlaces_));
+}
+
+PlayersDialog* ExplorerWindow::showPlayers()
+{
+    if (!players_) {
+        players_ = new PlayersDialog(this);
+        connect(players_, &PlayersDialog::playerChosen, this, [this](const std::string& key) {
+            // Every spelling of the player: the surname exactly, the names read as names.
+            SearchFields fields;
+            fields.player = playerSearchText(key);
+            fields.match = SearchFields::Match::Exact;
+            fields.playerNames = true;
+            fields.ignoreCase = true;
+            searchBar_->setFields(fields);
+            search();
+        });
+    }
+    if (search_.running())
+        setStatus(tr("The players show the games listed when the search ends."));
+    players_->setPlayers(playersOfList(model_->games()));
+    players_->show();
+    players_->raise();
+    return players_;
 }
 
 void ExplorerWindow::copyTree()

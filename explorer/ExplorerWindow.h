@@ -18,6 +18,7 @@
 #include <optional>
 
 class GamePane;
+class PlayersDialog;
 class GamesModel;
 class Prompts;
 class QLabel;
@@ -45,6 +46,8 @@ public:
     // The same, for the games whose main line reaches the board's position;
     // a game chosen then opens at that position.
     void findGamesWithPosition();
+    // The players of the games listed, in a window beside this one.
+    PlayersDialog* showPlayers();
 
     const QString& file() const { return file_; }
     GamesModel* games() const { return model_; }
@@ -110,6 +113,7 @@ private:
     QTableView* table_;
     GamePane* pane_;
     TreePane* tree_;
+    PlayersDialog* players_ = nullptr;
     QSplitter* split_;      // the list above the game
     QSplitter* gameSplit_;  // the game beside the tree
     QAction* treeShown_ = nullptr;

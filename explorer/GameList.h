@@ -38,6 +38,11 @@ public:
     Place place(std::size_t row) const { return rows_[order_[row]].place; }
     // The place of the game found n-th (from 0).
     Place placeOfFound(std::size_t found) const { return rows_[found].place; }
+    // A cell of the game found n-th, as the pool's id of its text (0 for the
+    // empty text): repeated names are then looked at once, whatever their games.
+    StringPool::Id idOf(std::size_t found, Column column) const { return rows_[found].texts[column - 1]; }
+    std::string_view textOfId(StringPool::Id id) const { return pool_.text(id); }
+    std::size_t distinctTexts() const { return pool_.size(); }
     // Whether no game has a value in this column (Number never is).
     bool columnEmpty(Column column) const;
     // Every game's place, in the order found, which is the file's.

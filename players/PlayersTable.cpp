@@ -57,29 +57,44 @@ std::map<std::string, std::string> keysOf(const std::vector<std::string>& spelli
     return keys;
 }
 
-void PlayersTable::count(const std::string& name, bool white, const pgnscan::GameRecord& game)
+void SpellingTally::count(bool white, std::string_view result, std::string_view date, std::string_view elo)
 {
-    if (name.empty() || name == "?")
-        return;
-    Side& side = byName_[name];
-    ++side.games;
-    ++(white ? side.asWhite : side.asBlack);
-    const std::string& won = white ? std::string("1-0") : std::string("0-1");
-    if (game.result == "1-0" || game.result == "0-1" || game.result == "1/2-1/2") {
-        ++side.scored;
-        side.points += game.result == won ? 1.0 : game.result == "1/2-1/2" ? 0.5 : 0.0;
+    ++games;
+    ++(white ? asWhite : asBlack);
+    if (result == "1-0" || result == "0-1" || result == "1/2-1/2") {
+        ++scored;
+        points += result == (white ? "1-0" : "0-1") ? 1.0 : result == "1/2-1/2" ? 0.5 : 0.0;
     }
-    if (const int year = yearOf(game.date)) {
-        side.firstYear = side.firstYear ? std::min(side.firstYear, year) : year;
-        side.lastYear = std::max(side.lastYear, year);
+    if (const int year = yearOf(std::string(date.substr(0, 4)))) {
+        firstYear = firstYear ? std::min(firstYear, year) : year;
+        lastYear = std::max(lastYear, year);
     }
-    side.highestElo = std::max(side.highestElo, std::atoi((white ? game.whiteElo : game.blackElo).c_str()));
+    highestElo = std::max(highestElo, std::atoi(std::string(elo.substr(0, 6)).c_str()));
 }
 
 void PlayersTable::add(const pgnscan::GameRecord& game)
 {
-    count(game.white, true, game);
-    count(game.black, false, game);
+    for (const bool white : {true, false}) {
+        const std::string& name = white ? game.white : game.black;
+        if (!name.empty() && name != "?")
+            byName_[name].count(white, game.result, game.date, white ? game.whiteElo : game.blackElo);
+    }
+}
+
+void PlayersTable::add(const std::string& spelling, const SpellingTally& tally)
+{
+    if (spelling.empty() || spelling == "?")
+        return;
+    SpellingTally& into = byName_[spelling];
+    into.games += tally.games;
+    into.asWhite += tally.asWhite;
+    into.asBlack += tally.asBlack;
+    into.scored += tally.scored;
+    into.points += tally.points;
+    if (tally.firstYear)
+        into.firstYear = into.firstYear ? std::min(into.firstYear, tally.firstYear) : tally.firstYear;
+    into.lastYear = std::max(into.lastYear, tally.lastYear);
+    into.highestElo = std::max(into.highestElo, tally.highestElo);
 }
 
 std::vector<Player> PlayersTable::players() const

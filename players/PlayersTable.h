@@ -28,21 +28,26 @@ struct Player {
     double score() const { return scored ? 100.0 * points / double(scored) : 0.0; }
 };
 
+// One spelling's games: what a player's entry adds up.
+struct SpellingTally {
+    std::uint64_t games = 0, asWhite = 0, asBlack = 0, scored = 0;
+    double points = 0;
+    int firstYear = 0, lastYear = 0, highestElo = 0;
+
+    // Counts one game the spelling played, with its result, date and Elo as the tags give them.
+    void count(bool white, std::string_view result, std::string_view date, std::string_view elo);
+};
+
 class PlayersTable {
 public:
     void add(const pgnscan::GameRecord& game);
+    // The games of one spelling, counted elsewhere.
+    void add(const std::string& spelling, const SpellingTally& tally);
     // One entry per player, most games first, then by name.
     std::vector<Player> players() const;
 
 private:
-    struct Side {
-        std::uint64_t games = 0, asWhite = 0, asBlack = 0, scored = 0;
-        double points = 0;
-        int firstYear = 0, lastYear = 0, highestElo = 0;
-    };
-    void count(const std::string& name, bool white, const pgnscan::GameRecord& game);
-
-    std::unordered_map<std::string, Side> byName_;  // by spelling
+    std::unordered_map<std::string, SpellingTally> byName_;  // by spelling
 };
 
 // The key of every spelling, resolved as described above.

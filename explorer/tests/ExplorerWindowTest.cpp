@@ -3,6 +3,7 @@
 #include "chess/GameReader.h"
 #include "explorer/GamePane.h"
 #include "explorer/MoveListView.h"
+#include "explorer/PlayersDialog.h"
 #include "explorer/SearchBar.h"
 #include "explorer/tests/ExplorerFixture.h"
 #include "pgn_scan/PgnScan.h"
@@ -423,4 +424,29 @@ TEST_F(ExplorerTest, APlayerIsFoundHoweverTheFileSpellsTheName)
         searchAndWait();
         EXPECT_EQ(window->games()->rowCount(), c.rows) << c.player;
     }
+}
+
+TEST_F(ExplorerTest, ThePlayersOfTheListInEverySpellingAndTheirGames)
+{
+    QByteArray games;
+    for (const char* white : {"Kasparov, Garry", "Kasparov G", "Garry Kasparov", "Karpov, Anatoly"})
+        games += QByteArray("[Event \"e\"]\n[White \"") + white + "\"]\n[Black \"Short, N\"]\n[Result \"1-0\"]\n\n1. e4 1-0\n\n";
+    writeAll(folder.filePath("names.pgn"), games);
+    openAndWait(folder.filePath("names.pgn"));
+    PlayersDialog* dialog = window->showPlayers();
+    EXPECT_EQ(dialog->shownRows(), 3);  // Garry Kasparov, Nigel Short, Anatoly Karpov
+    dialog->filter()->setText("karp");
+    ASSERT_EQ(dialog->shownRows(), 1);
+    dialog->filter()->setText("kasp");
+    ASSERT_EQ(dialog->shownRows(), 1);
+    EXPECT_EQ(dialog->table()->model()->index(0, 1).data().toString(), "3");
+
+    QSignalSpy done(window.get(), &ExplorerWindow::searchFinished);
+    dialog->activateWindow();
+    dialog->table()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->table()->hasFocus(); }, 2000));
+    dialog->table()->setCurrentIndex(dialog->table()->model()->index(0, 0));
+    QTest::keyClick(dialog->table(), Qt::Key_Return);
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(window->games()->rowCount(), 3);
 }

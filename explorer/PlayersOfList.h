@@ -1,0 +1,17 @@
+#pragma once
+
+#include "explorer/GameList.h"
+#include "players/PlayersTable.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+// The players of the games listed, every spelling of one player in one entry.
+// Tallied by the list's own texts: each name is read once however many games
+// it has, so a million games take a few tens of milliseconds.
+std::vector<players::Player> playersOfList(const GameList& list);
+
+// The Player field's text that finds one player's games in every spelling
+// (with Player names and an exact match): "kasparov, g" for the key "kasparov g".
+QString playerSearchText(const std::string& key);

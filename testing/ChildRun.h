@@ -19,7 +19,8 @@ struct ChildOptions {
     std::chrono::milliseconds deadline{20000};
     // When set, this signal is sent after `signalAfter`; the deadline still holds.
     int signal = 0;
-    std::chrono::milliseconds signalAfter{300};
+    // Long enough for the child to have started and to wait where the test wants it to.
+    std::chrono::milliseconds signalAfter{1000};
 };
 
 ChildRun runChild(const std::string& program, const std::vector<std::string>& args, const ChildOptions& options = {});

@@ -271,13 +271,20 @@ TEST(ExplorerEndToEnd, MovesOnTheBoardTheTreeAndTheGamesWithAPosition)
     const X11Desktop::Window window = startExplorer(desktop, explorer, here, file);
     ASSERT_NE(window, 0u);
     QTest::qWait(1000);
-    const auto copiedTree = [&] {
-        run("xclip", {"-selection", "clipboard", "-i", "/dev/null"});
-        QTest::qWait(300);  // the tree of a small file is built in milliseconds
-        desktop.key(window, "alt+e");
-        desktop.key(window, "t");
+    // The tree Edit → Copy Tree gives, once it is the one expected (a tree is
+    // built in milliseconds for a small file, but a busy machine may take longer).
+    const auto copiedTree = [&](const QString& expected) {
         QString tree;
-        (void)QTest::qWaitFor([&] { return !(tree = run("xclip", {"-selection", "clipboard", "-o"})).isEmpty(); }, 5000);
+        (void)QTest::qWaitFor(
+            [&] {
+                run("xclip", {"-selection", "clipboard", "-i", "/dev/null"});
+                desktop.key(window, "alt+e");
+                desktop.key(window, "t");
+                (void)QTest::qWaitFor(
+                    [&] { return !(tree = run("xclip", {"-selection", "clipboard", "-o"})).isEmpty(); }, 2000);
+                return tree == expected;
+            },
+            15000);
         return tree;
     };
 
@@ -286,7 +293,8 @@ TEST(ExplorerEndToEnd, MovesOnTheBoardTheTreeAndTheGamesWithAPosition)
     ASSERT_GT(board.width(), 100);
     dragOnScreen(board, "e2", "e4");
     dragOnScreen(board, "c7", "c5");
-    EXPECT_EQ(copiedTree(), run(find, {"--tree", "--moves", "e4 c5", file}));
+    const QString afterTwoMoves = run(find, {"--tree", "--moves", "e4 c5", file});
+    EXPECT_EQ(copiedTree(afterTwoMoves), afterTwoMoves);
 
     // The tree's first move, played by keys: Ctrl+T twice gives the tree the keys.
     const QStringList firstLine = run(find, {"--tree", "--moves", "e4 c5", file}).split('\n')[1].split('\t');
@@ -295,7 +303,8 @@ TEST(ExplorerEndToEnd, MovesOnTheBoardTheTreeAndTheGamesWithAPosition)
     QTest::qWait(300);
     desktop.key(window, "Return");
     const QString line = "e4 c5 " + firstLine[0];
-    EXPECT_EQ(copiedTree(), run(find, {"--tree", "--moves", line, file}));
+    const QString afterThree = run(find, {"--tree", "--moves", line, file});
+    EXPECT_EQ(copiedTree(afterThree), afterThree);
 
     // The games with the board's position, exported, are tarnel-find's.
     desktop.key(window, "ctrl+shift+p");

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTableWidget>
 
+#include <functional>
+
 namespace {
 
 std::string tarnelFind(const std::vector<std::string>& args)
@@ -24,12 +26,12 @@ std::string tarnelFind(const std::vector<std::string>& args)
 
 class PositionTest : public ExplorerTest {
 protected:
-    // Waits until the tree of the board's position is complete.
-    void waitForTree()
+    // Does a step and waits until the tree of the position it leads to is complete.
+    void stepAndWaitForTree(const std::function<void()>& step)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->tree()->working() && !window->tree()->lines().empty(); }, 20000));
-        QTest::qWait(100);  // a step that came meanwhile starts a new tree after a short pause
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->tree()->working(); }, 20000));
+        QSignalSpy complete(window->tree(), &TreePane::treeFinished);
+        step();
+        ASSERT_TRUE(complete.wait(20000));
     }
     void play(const char* san)
     {
@@ -45,8 +47,7 @@ protected:
 TEST_F(PositionTest, TheTreeFollowsTheBoardAndPlaysItsMoves)
 {
     window->show();
-    openAndWait(QString::fromStdString(file));
-    waitForTree();
+    stepAndWaitForTree([&] { openAndWait(QString::fromStdString(file)); });
     EXPECT_EQ(window->tree()->text().toStdString(), tarnelFind({"--tree", file}));
 
     // Enter on the tree's first move plays it; the tree follows.
@@ -54,10 +55,9 @@ TEST_F(PositionTest, TheTreeFollowsTheBoardAndPlaysItsMoves)
     const QString first = table->item(0, 0)->text();
     table->setFocus();
     table->setCurrentCell(0, 0);
-    QTest::keyClick(table, Qt::Key_Return);
+    stepAndWaitForTree([&] { QTest::keyClick(table, Qt::Key_Return); });
     EXPECT_EQ(QString::fromStdString(window->gamePane()->game().nodes[std::size_t(window->gamePane()->currentNode())].san),
               first);
-    waitForTree();
     EXPECT_EQ(window->tree()->text().toStdString(), tarnelFind({"--tree", "--moves", first.toStdString(), file}));
 
     window->copyTree();

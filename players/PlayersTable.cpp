@@ -85,16 +85,20 @@ void PlayersTable::add(const std::string& spelling, const SpellingTally& tally)
 {
     if (spelling.empty() || spelling == "?")
         return;
-    SpellingTally& into = byName_[spelling];
-    into.games += tally.games;
-    into.asWhite += tally.asWhite;
-    into.asBlack += tally.asBlack;
-    into.scored += tally.scored;
-    into.points += tally.points;
-    if (tally.firstYear)
-        into.firstYear = into.firstYear ? std::min(into.firstYear, tally.firstYear) : tally.firstYear;
-    into.lastYear = std::max(into.lastYear, tally.lastYear);
-    into.highestElo = std::max(into.highestElo, tally.highestElo);
+    byName_[spelling].merge(tally);
+}
+
+void SpellingTally::merge(const SpellingTally& other)
+{
+    games += other.games;
+    asWhite += other.asWhite;
+    asBlack += other.asBlack;
+    scored += other.scored;
+    points += other.points;
+    if (other.firstYear)
+        firstYear = firstYear ? std::min(firstYear, other.firstYear) : other.firstYear;
+    lastYear = std::max(lastYear, other.lastYear);
+    highestElo = std::max(highestElo, other.highestElo);
 }
 
 std::vector<Player> PlayersTable::players() const
@@ -107,15 +111,7 @@ std::vector<Player> PlayersTable::players() const
     for (const auto& [name, side] : byName_) {
         Player& player = byKey[keys.at(name)];
         player.key = keys.at(name);
-        player.games += side.games;
-        player.asWhite += side.asWhite;
-        player.asBlack += side.asBlack;
-        player.points += side.points;
-        player.scored += side.scored;
-        if (side.firstYear)
-            player.firstYear = player.firstYear ? std::min(player.firstYear, side.firstYear) : side.firstYear;
-        player.lastYear = std::max(player.lastYear, side.lastYear);
-        player.highestElo = std::max(player.highestElo, side.highestElo);
+        player.merge(side);
         player.spellings.emplace_back(name, side.games);
     }
     std::vector<Player> players;

@@ -16,18 +16,6 @@
 
 namespace players {
 
-struct Player {
-    std::string key;   // "kasparov g"
-    std::string name;  // the spelling most used
-    std::uint64_t games = 0, asWhite = 0, asBlack = 0;
-    double points = 0;       // won 1, drawn a half, in the games with a result
-    std::uint64_t scored = 0;  // the games with a result
-    int firstYear = 0, lastYear = 0, highestElo = 0;
-    std::vector<std::pair<std::string, std::uint64_t>> spellings;  // most used first
-
-    double score() const { return scored ? 100.0 * points / double(scored) : 0.0; }
-};
-
 // One spelling's games: what a player's entry adds up.
 struct SpellingTally {
     std::uint64_t games = 0, asWhite = 0, asBlack = 0, scored = 0;
@@ -36,6 +24,16 @@ struct SpellingTally {
 
     // Counts one game the spelling played, with its result, date and Elo as the tags give them.
     void count(bool white, std::string_view result, std::string_view date, std::string_view elo);
+    // Adds what another tally counted.
+    void merge(const SpellingTally& other);
+};
+
+struct Player : SpellingTally {
+    std::string key;   // "kasparov g"
+    std::string name;  // the spelling most used
+    std::vector<std::pair<std::string, std::uint64_t>> spellings;  // most used first
+
+    double score() const { return scored ? 100.0 * points / double(scored) : 0.0; }
 };
 
 class PlayersTable {

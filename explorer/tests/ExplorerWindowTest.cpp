@@ -395,12 +395,23 @@ TEST_F(ExplorerTest, TheRestOfAGameAfterAFaultIsShownAndEmptyColumnsAreHidden)
     EXPECT_EQ(window->games()->data(window->games()->index(0, GameList::Event), Qt::ToolTipRole).toString(), "E");
 }
 
-TEST_F(ExplorerTest, APlayerIsFoundHoweverTheFileSpellsTheName)
+namespace {
+
+// Games of one player under three spellings, and one of another, against one opponent.
+QByteArray gamesUnderManyNames()
 {
     QByteArray games;
     for (const char* white : {"Kasparov, Garry", "Kasparov G", "Garry Kasparov", "Karpov, Anatoly"})
-        games += QByteArray("[Event \"e\"]\n[White \"") + white + "\"]\n[Black \"X\"]\n\n1. e4 *\n\n";
-    writeAll(folder.filePath("names.pgn"), games);
+        games += QByteArray("[Event \"e\"]\n[White \"") + white +
+                 "\"]\n[Black \"Short, N\"]\n[Result \"1-0\"]\n\n1. e4 1-0\n\n";
+    return games;
+}
+
+}  // namespace
+
+TEST_F(ExplorerTest, APlayerIsFoundHoweverTheFileSpellsTheName)
+{
+    writeAll(folder.filePath("names.pgn"), gamesUnderManyNames());
     openAndWait(folder.filePath("names.pgn"));
     struct Case {
         const char* player;
@@ -428,10 +439,7 @@ TEST_F(ExplorerTest, APlayerIsFoundHoweverTheFileSpellsTheName)
 
 TEST_F(ExplorerTest, ThePlayersOfTheListInEverySpellingAndTheirGames)
 {
-    QByteArray games;
-    for (const char* white : {"Kasparov, Garry", "Kasparov G", "Garry Kasparov", "Karpov, Anatoly"})
-        games += QByteArray("[Event \"e\"]\n[White \"") + white + "\"]\n[Black \"Short, N\"]\n[Result \"1-0\"]\n\n1. e4 1-0\n\n";
-    writeAll(folder.filePath("names.pgn"), games);
+    writeAll(folder.filePath("names.pgn"), gamesUnderManyNames());
     openAndWait(folder.filePath("names.pgn"));
     PlayersDialog* dialog = window->showPlayers();
     EXPECT_EQ(dialog->shownRows(), 3);  // Garry Kasparov, Nigel Short, Anatoly Karpov

@@ -37,6 +37,7 @@ namespace {
 
 constexpr int kRecentFiles = 8;
 constexpr int kAutoplaySpeeds[] = {500, 1000, 2000, 3000, 5000};  // milliseconds a move
+constexpr int kWidestColumn = 300;  // the widest a column is made to fit its values
 
 QString baseTitle()
 {
@@ -407,6 +408,7 @@ void ExplorerWindow::openFile(const QString& path)
     setWindowTitle(QFileInfo(file_).fileName() + QStringLiteral(" \u2014 ") + baseTitle());
     shownRecord_.reset();
     pane_->showNothing(tr("Choose a game from the list."));
+    sizeColumnsToFile_ = true;
     search();
 }
 
@@ -482,6 +484,16 @@ void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
     // A column no game fills (Elo in a file without ratings) only takes room.
     for (int column = GameList::White; column < GameList::ColumnCount; ++column)
         table_->setColumnHidden(column, model_->rowCount() > 0 && model_->games().columnEmpty(GameList::Column(column)));
+    // A newly opened file's columns fit what the first rows hold (a long value
+    // is cut, and whole in its tooltip); later searches keep what the user set.
+    if (sizeColumnsToFile_ && model_->rowCount() > 0) {
+        sizeColumnsToFile_ = false;
+        for (int column = GameList::White; column <= GamesModel::OpeningColumn; ++column)
+            if (!table_->isColumnHidden(column) && column != GamesModel::OpeningColumn) {
+                table_->resizeColumnToContents(column);
+                table_->setColumnWidth(column, std::min(table_->columnWidth(column), kWidestColumn));
+            }
+    }
     updateTree();
     nameOpeningsOfList();
     emit searchFinished();

@@ -120,6 +120,7 @@ private:
     QTimer treeDue_;  // gathers the steps of a quick run of moves into one new tree
     std::optional<chess::Position> positionSought_;  // of the search the list shows
     ListedPlaces listedPlaces_;                      // where the games listed lie, once the search is done
+    bool sizeColumnsToFile_ = false;                 // the first search of a file opened fits the columns
     QLabel* status_;
     QProgressBar* progress_;
     QMenu* recentMenu_ = nullptr;

@@ -93,11 +93,29 @@ X11Desktop::Window startExplorer(X11Desktop& desktop, QProcess& explorer, const 
 }
 
 // Exports the games listed through the real file dialog, naming the file as a user types it.
+// Presses Ctrl+E until the export dialog comes: while a search still runs, the
+// window says so in a message instead, which is closed before trying again.
+QStringList openExportDialog(X11Desktop& desktop, X11Desktop::Window window)
+{
+    QStringList dialog;
+    (void)QTest::qWaitFor(
+        [&] {
+            desktop.key(window, "ctrl+e");
+            if (QTest::qWaitFor([&] { return !(dialog = desktop.visibleWindows("^Export found games$")).isEmpty(); },
+                                2000))
+                return true;
+            for (const QString& message : desktop.visibleWindows("^Tarnel Explorer$"))
+                desktop.key(message.toULongLong(), "Escape");
+            return false;
+        },
+        20000);
+    return dialog;
+}
+
 bool exportFoundGames(X11Desktop& desktop, X11Desktop::Window window, const QString& path)
 {
-    desktop.key(window, "ctrl+e");
-    QStringList dialog;
-    if (!QTest::qWaitFor([&] { return !(dialog = desktop.visibleWindows("^Export found games$")).isEmpty(); }, 10000))
+    const QStringList dialog = openExportDialog(desktop, window);
+    if (dialog.isEmpty())
         return false;
     QTest::qWait(300);
     xdotool({"type", path});
@@ -174,10 +192,8 @@ TEST(ExplorerEndToEnd, FindsAPlayerReplaysAGameAndItsVariationAndExportsTheGames
     QTest::qWait(1500);  // a file of a few hundred kilobytes is searched in milliseconds
     // The window's commands work from the field the search was typed in (a
     // field takes Ctrl+E for itself unless told otherwise).
-    desktop.key(window, "ctrl+e");
-    QStringList dialog;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !(dialog = desktop.visibleWindows("^Export found games$")).isEmpty(); }, 10000));
+    const QStringList dialog = openExportDialog(desktop, window);
+    ASSERT_FALSE(dialog.isEmpty());
     desktop.key(dialog.first().toULongLong(), "Escape");
     QTest::qWait(300);
     desktop.key(window, "Down");  // from the fields to the list: the first game is shown

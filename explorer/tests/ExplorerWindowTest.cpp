@@ -458,3 +458,21 @@ TEST_F(ExplorerTest, ThePlayersOfTheListInEverySpellingAndTheirGames)
     ASSERT_TRUE(done.wait(10000));
     EXPECT_EQ(window->games()->rowCount(), 3);
 }
+
+TEST_F(ExplorerTest, AFileOpenedGetsColumnsThatFitItsValues)
+{
+    const QString path = folder.filePath("long.pgn");
+    const QByteArray site(120, 's');
+    writeAll(path, "[Event \"E\"]\n[Site \"" + site + "\"]\n[White \"A very long name of a player, Firstname\"]\n"
+                   "[Black \"B\"]\n\n1. e4 *\n");
+    openAndWait(path);
+    QTableView* table = window->table();
+    const QFontMetrics metrics = table->fontMetrics();
+    EXPECT_GE(table->columnWidth(GameList::White), metrics.horizontalAdvance("A very long name of a player, Firstname"));
+    EXPECT_LE(table->columnWidth(GameList::Site), 300);  // a very long value is cut, whole in its tooltip
+
+    // A width the user sets stays through later searches.
+    table->setColumnWidth(GameList::White, 77);
+    searchAndWait();
+    EXPECT_EQ(table->columnWidth(GameList::White), 77);
+}

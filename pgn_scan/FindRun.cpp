@@ -185,34 +185,26 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
                     return;
                 }
                 if (classifier) {
-                    const positions::OpeningName* name = classifier->classify(record.text);
+                    const positions::OpeningName* opening = classifier->classify(record.text);
                     foldedName.clear();
-                    if (name)
-                        pgntext::foldText(name->name, foldedName);
-                    if (!name || foldedName.find(openingSought) == std::string::npos)
+                    if (opening)
+                        pgntext::foldText(opening->name, foldedName);
+                    if (!opening || foldedName.find(openingSought) == std::string::npos)
                         return;
                 }
                 if (duplicates && !duplicates->isFirst(record))
                     return;
-                if (finder) {
-                    const positions::PositionHit hit = finder->find(record.text);
-                    if (!hit.reached)
-                        return;
-                    if (tree) {
-                        tree->add(hit, record);
-                        ++foundHere;
-                        if (line.limit && found + foundHere >= line.limit)
-                            limitHit = stop = true;
-                        return;
-                    }
-                }
-                ++foundHere;
-                if (playersTable) {
-                    playersTable->add(record);
-                    if (line.limit && found + foundHere >= line.limit)
-                        limitHit = stop = true;
+                positions::PositionHit hit;
+                if (finder && !(hit = finder->find(record.text)).reached)
                     return;
-                }
+                ++foundHere;
+                if (line.limit && found + foundHere >= line.limit)
+                    limitHit = stop = true;
+                // Instead of the games: the tree of the moves from the position, or the players.
+                if (tree)
+                    return tree->add(hit, record);
+                if (playersTable)
+                    return playersTable->add(record);
                 switch (line.output) {
                 case FindCommandLine::Output::Lines:
                     out.write(recordLine(record, label));
@@ -231,8 +223,6 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
                 case FindCommandLine::Output::Count:
                     break;
                 }
-                if (line.limit && found + foundHere >= line.limit)
-                    limitHit = stop = true;
             },
             options);
         if (bar)

@@ -550,7 +550,12 @@ PlayersDialog* ExplorerWindow::showPlayers()
     }
     if (search_.running())
         setStatus(tr("The players show the games listed when the search ends."));
-    players_->setPlayers(playersOfList(model_->games()));
+    players_->setPlayers(playersOfList(model_->games()),
+                         [this](const std::vector<players::Player>& all, const players::Player& player) {
+                             return playerCardOfList(model_->games(), all, player, [this](std::size_t found) {
+                                 return model_->openingOfFound(found);
+                             });
+                         });
     players_->show();
     players_->raise();
     return players_;

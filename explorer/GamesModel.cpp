@@ -5,9 +5,9 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <climits>
-#include <tuple>
 #include <memory>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 GamesModel::GamesModel(QObject* parent) : QAbstractTableModel(parent)
@@ -69,18 +69,18 @@ void GamesModel::sort(int column, Qt::SortOrder order)
         sortByOpening(order == Qt::AscendingOrder);
     else
         games_.sort(GameList::Column(column), order == Qt::AscendingOrder,
-                [this](const std::vector<std::string_view>& texts) {
-                    // One collation key per distinct text: comparing keys is cheap, collating is not.
-                    std::vector<QCollatorSortKey> keys;
-                    keys.reserve(texts.size());
-                    for (std::string_view text : texts)
-                        keys.push_back(collator_.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
-                    std::vector<std::size_t> ordered(texts.size());
-                    std::iota(ordered.begin(), ordered.end(), std::size_t(0));
-                    std::sort(ordered.begin(), ordered.end(),
-                              [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
-                    return ordered;
-                });
+                    [this](const std::vector<std::string_view>& texts) {
+                        // One collation key per distinct text: comparing keys is cheap, collating is not.
+                        std::vector<QCollatorSortKey> keys;
+                        keys.reserve(texts.size());
+                        for (std::string_view text : texts)
+                            keys.push_back(collator_.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+                        std::vector<std::size_t> ordered(texts.size());
+                        std::iota(ordered.begin(), ordered.end(), std::size_t(0));
+                        std::sort(ordered.begin(), ordered.end(),
+                                  [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+                        return ordered;
+                    });
     QModelIndexList after;
     for (std::size_t i = 0; i < found.size(); ++i)
         after.append(index(int(games_.rowOfFound(found[i])), before[int(i)].column()));
@@ -111,8 +111,8 @@ void GamesModel::sortByOpening(bool ascending)
     std::vector<std::int64_t> rank(games_.size(), ascending ? INT64_MAX : INT64_MIN);
     for (std::size_t found = 0; found < openings_.size(); ++found)
         if (openings_[found])
-            rank[found] = std::lower_bound(distinct.begin(), distinct.end(), openings_[found], byEcoThenName) -
-                          distinct.begin();
+            rank[found] =
+                std::lower_bound(distinct.begin(), distinct.end(), openings_[found], byEcoThenName) - distinct.begin();
     games_.sortByRank(rank, ascending);
 }
 
@@ -127,9 +127,13 @@ void GamesModel::setOpenings(std::size_t first, const std::vector<const position
 
 QString GamesModel::opening(int row) const
 {
-    const std::size_t found = games_.foundAt(std::size_t(row));
+    return QString::fromStdString(openingOfFound(games_.foundAt(std::size_t(row))));
+}
+
+std::string GamesModel::openingOfFound(std::size_t found) const
+{
     const positions::OpeningName* name = found < openings_.size() ? openings_[found] : nullptr;
-    return name ? QString::fromStdString(name->eco + ' ' + name->name) : QString();
+    return name ? name->eco + ' ' + name->name : std::string();
 }
 
 void GamesModel::resort()

@@ -34,6 +34,8 @@ public:
     // "B90 Sicilian Defense: Najdorf Variation"; empty when the game has no named
     // position or its opening is not known yet.
     QString opening(int row) const;
+    // The opening of the game found n-th ("B90 Sicilian Defence: Najdorf"), or an empty text.
+    std::string openingOfFound(std::size_t found) const;
 
 private:
     void sortByOpening(bool ascending);

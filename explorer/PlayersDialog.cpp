@@ -5,14 +5,56 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {
 
 enum Column { Name, Games, White, Black, Score, First, Last, Elo, Spellings, ColumnCount };
 constexpr int kKeyRole = Qt::UserRole + 1;
+constexpr int kIndexRole = Qt::UserRole + 2;  // the row's place in the players given
+
+QString scoreCells(const players::Score& score)
+{
+    return QStringLiteral("<td align=right>%1</td><td align=right>+%2 =%3 \u2212%4</td><td align=right>%5%</td>")
+        .arg(score.games)
+        .arg(score.wins)
+        .arg(score.draws)
+        .arg(score.losses)
+        .arg(score.percent(), 0, 'f', 1);
+}
+
+QString cardHtml(const players::Player& player, const players::PlayerCard& card)
+{
+    QString html = QStringLiteral("<h3>%1</h3>").arg(QString::fromStdString(player.name).toHtmlEscaped());
+    html += QStringLiteral("<table cellspacing=0 cellpadding=2>");
+    html += QStringLiteral("<tr><th align=left>%1</th><th>%2</th><th></th><th>%3</th></tr>")
+                .arg(PlayersDialog::tr("Score"), PlayersDialog::tr("Games"), PlayersDialog::tr("Points"));
+    html += QStringLiteral("<tr><td>%1</td>%2</tr>").arg(PlayersDialog::tr("As White"), scoreCells(card.asWhite));
+    html += QStringLiteral("<tr><td>%1</td>%2</tr>").arg(PlayersDialog::tr("As Black"), scoreCells(card.asBlack));
+    for (const auto& [year, score] : card.byYear)
+        html += QStringLiteral("<tr><td>%1</td>%2</tr>").arg(year).arg(scoreCells(score));
+    html += QStringLiteral("</table>");
+    if (!card.openings.empty()) {
+        html += QStringLiteral("<h4>%1</h4><table cellspacing=0 cellpadding=2>").arg(PlayersDialog::tr("Openings"));
+        for (const auto& [opening, games] : card.openings)
+            html += QStringLiteral("<tr><td align=right>%1</td><td>%2</td></tr>")
+                        .arg(games)
+                        .arg(QString::fromStdString(opening).toHtmlEscaped());
+        html += QStringLiteral("</table>");
+    }
+    if (!card.opponents.empty()) {
+        html += QStringLiteral("<h4>%1</h4><table cellspacing=0 cellpadding=2>").arg(PlayersDialog::tr("Opponents"));
+        for (const auto& [name, score] : card.opponents)
+            html += QStringLiteral("<tr><td>%1</td>%2</tr>")
+                        .arg(QString::fromStdString(name).toHtmlEscaped(), scoreCells(score));
+        html += QStringLiteral("</table>");
+    }
+    return html;
+}
 
 QStandardItem* number(double value, const QString& shown)
 {
@@ -26,7 +68,7 @@ QStandardItem* number(double value, const QString& shown)
 
 PlayersDialog::PlayersDialog(QWidget* parent)
     : QDialog(parent), filter_(new QLineEdit(this)), table_(new QTableView(this)), model_(new QStandardItemModel(this)),
-      shown_(new QSortFilterProxyModel(this))
+      shown_(new QSortFilterProxyModel(this)), card_(new QTextBrowser(this))
 {
     setWindowTitle(tr("Players"));
     filter_->setPlaceholderText(tr("Filter: part of any spelling"));
@@ -44,14 +86,21 @@ PlayersDialog::PlayersDialog(QWidget* parent)
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
 
+    card_->setPlaceholderText(tr("Choose a player to see the card."));
+    auto* split = new QSplitter(this);
+    split->addWidget(table_);
+    split->addWidget(card_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(filter_);
-    layout->addWidget(table_, 1);
+    layout->addWidget(split, 1);
     layout->addWidget(new QLabel(tr("Enter or a double click lists the player's games, in every spelling."), this));
-    resize(760, 520);
+    resize(980, 560);
 
     connect(filter_, &QLineEdit::textChanged, shown_, &QSortFilterProxyModel::setFilterFixedString);
     connect(table_, &QTableView::doubleClicked, this, &PlayersDialog::choose);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &PlayersDialog::showCard);
     auto* enter = new QAction(table_);
     enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     enter->setShortcutContext(Qt::WidgetShortcut);
@@ -59,8 +108,11 @@ PlayersDialog::PlayersDialog(QWidget* parent)
     table_->addAction(enter);
 }
 
-void PlayersDialog::setPlayers(const std::vector<players::Player>& players)
+void PlayersDialog::setPlayers(const std::vector<players::Player>& players, CardOf cardOf)
 {
+    players_ = players;
+    cardOf_ = std::move(cardOf);
+    card_->clear();
     // Filled apart from the view: a view that sorts as each cell arrives takes
     // quadratic time over thousands of players.
     auto* model = new QStandardItemModel(int(players.size()), ColumnCount, this);
@@ -71,6 +123,7 @@ void PlayersDialog::setPlayers(const std::vector<players::Player>& players)
         auto* name = new QStandardItem(QString::fromStdString(p.name));
         name->setData(QString::fromStdString(p.name).toLower(), Qt::UserRole);
         name->setData(QString::fromStdString(p.key), kKeyRole);
+        name->setData(row, kIndexRole);
         model->setItem(row, Name, name);
         model->setItem(row, Games, number(double(p.games), QString::number(p.games)));
         model->setItem(row, White, number(double(p.asWhite), QString::number(p.asWhite)));
@@ -94,6 +147,15 @@ void PlayersDialog::setPlayers(const std::vector<players::Player>& players)
     for (int column = Games; column < Spellings; ++column)
         table_->setColumnWidth(column, 64);
     table_->sortByColumn(Games, Qt::DescendingOrder);
+}
+
+void PlayersDialog::showCard(const QModelIndex& index)
+{
+    if (!index.isValid() || !cardOf_)
+        return card_->clear();
+    const int row = shown_->data(shown_->index(index.row(), Name), kIndexRole).toInt();
+    const players::Player& player = players_[std::size_t(row)];
+    card_->setHtml(cardHtml(player, cardOf_(players_, player)));
 }
 
 int PlayersDialog::shownRows() const

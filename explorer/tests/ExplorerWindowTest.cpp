@@ -4,6 +4,8 @@
 #include "explorer/GamePane.h"
 #include "explorer/MoveListView.h"
 #include "explorer/PlayersDialog.h"
+
+#include <QTextBrowser>
 #include "explorer/SearchBar.h"
 #include "explorer/tests/ExplorerFixture.h"
 #include "pgn_scan/PgnScan.h"
@@ -454,6 +456,11 @@ TEST_F(ExplorerTest, ThePlayersOfTheListInEverySpellingAndTheirGames)
     dialog->table()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->table()->hasFocus(); }, 2000));
     dialog->table()->setCurrentIndex(dialog->table()->model()->index(0, 0));
+    // The card: three games as White, all won, all against Short.
+    const QString card = dialog->card()->toPlainText().simplified();
+    EXPECT_TRUE(card.contains(u"As White 3 +3 =0 \u22120 100.0%")) << card.toStdString();
+    EXPECT_TRUE(card.contains(u"As Black 0")) << card.toStdString();
+    EXPECT_TRUE(card.contains(u"Opponents Short, N 3 +3 =0 \u22120")) << card.toStdString();
     QTest::keyClick(dialog->table(), Qt::Key_Return);
     ASSERT_TRUE(done.wait(10000));
     EXPECT_EQ(window->games()->rowCount(), 3);

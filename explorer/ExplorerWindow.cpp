@@ -7,10 +7,11 @@
 #include "explorer/GamePane.h"
 #include "explorer/GamesModel.h"
 #include "explorer/MoveListView.h"
-#include "explorer/Prompts.h"
-#include "explorer/SearchBar.h"
 #include "explorer/PlayersDialog.h"
 #include "explorer/PlayersOfList.h"
+#include "explorer/Prompts.h"
+#include "explorer/RepeatsDialog.h"
+#include "explorer/SearchBar.h"
 #include "explorer/TreePane.h"
 
 #include <QActionGroup>
@@ -37,7 +38,7 @@ namespace {
 
 constexpr int kRecentFiles = 8;
 constexpr int kAutoplaySpeeds[] = {500, 1000, 2000, 3000, 5000};  // milliseconds a move
-constexpr int kWidestColumn = 300;  // the widest a column is made to fit its values
+constexpr int kWidestColumn = 300;                                // the widest a column is made to fit its values
 
 QString baseTitle()
 {
@@ -173,6 +174,28 @@ void ExplorerWindow::connectBackgroundWork()
         const OpeningBatch batch = namingOpenings_.resultAt(index);
         model_->setOpenings(batch.first, batch.names);
     });
+    connect(&findingRepeats_, &QFutureWatcher<Repeats>::progressValueChanged, this, [this](int done) {
+        const int total = findingRepeats_.progressMaximum();
+        progress_->setValue(total ? int(qint64(done) * 1000 / total) : 0);
+    });
+    connect(&findingRepeats_, &QFutureWatcher<Repeats>::finished, this, [this] {
+        progress_->hide();
+        if (findingRepeats_.isCanceled() || findingRepeats_.future().resultCount() == 0) {
+            if (!findingRepeats_.isCanceled())
+                setStatus(tr("The file could not be read again to compare the games."));
+            return;
+        }
+        repeats_ = findingRepeats_.result();
+        const QLocale locale;
+        setStatus(
+            tr("%1 games repeat an earlier one, in %2 groups")
+                .arg(locale.toString(qulonglong(repeats_->repeats)), locale.toString(qulonglong(repeats_->groups))));
+        if (repeatsDialog_)
+            repeatsDialog_->setRepeats(model_->games(), *repeats_);
+        emit duplicatesFound();
+        if (std::exchange(exportAfterRepeats_, false))
+            exportFoundGames(true);
+    });
     connect(&exporting_, &QFutureWatcher<QString>::finished, this, [this] {
         const QString error = exporting_.result();
         if (!error.isEmpty()) {
@@ -227,8 +250,9 @@ ExplorerWindow::~ExplorerWindow()
     // Work still running reads the file or writes a new one: let it end first.
     stopLocating_ = true;
     namingOpenings_.cancel();
-    for (QFutureWatcherBase* work :
-         std::initializer_list<QFutureWatcherBase*>{&loading_, &locating_, &exporting_, &namingOpenings_})
+    findingRepeats_.cancel();
+    for (QFutureWatcherBase* work : std::initializer_list<QFutureWatcherBase*>{&loading_, &locating_, &exporting_,
+                                                                               &namingOpenings_, &findingRepeats_})
         if (work->isRunning())
             work->waitForFinished();
 }
@@ -245,8 +269,9 @@ void ExplorerWindow::buildMenus()
     recentMenu_ = file->addMenu(tr("Open &Recent"));
     file->addSeparator();
     file->addAction(tr("&Export Found Games\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E), this,
-                    &ExplorerWindow::exportFoundGames);
+                    [this] { exportFoundGames(); });
     file->addSeparator();
+    file->addAction(tr("Export Found Games &Without Repeats\u2026"), this, [this] { exportFoundGames(true); });
     file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
@@ -260,6 +285,7 @@ void ExplorerWindow::buildMenus()
                       &ExplorerWindow::findGamesWithPosition);
     search->addAction(tr("P&layers\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), this,
                       &ExplorerWindow::showPlayers);
+    search->addAction(tr("Find &Duplicates\u2026"), this, &ExplorerWindow::findDuplicates);
     search->addAction(tr("&Stop"), QKeySequence(Qt::Key_Escape), &search_, &GameSearch::stop);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
@@ -330,7 +356,8 @@ void ExplorerWindow::buildMenus()
         };
         QString table = QStringLiteral("<table cellspacing=4>");
         for (const auto& [key, does] : keys)
-            table += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(tr(key).toHtmlEscaped(), tr(does).toHtmlEscaped());
+            table += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>")
+                         .arg(tr(key).toHtmlEscaped(), tr(does).toHtmlEscaped());
         prompts_.inform(tr("Keys"), table + QStringLiteral("</table>"));
     });
     help->addAction(tr("&About Tarnel Explorer"), this, [this] {
@@ -431,18 +458,14 @@ void ExplorerWindow::runSearch(const std::optional<chess::Position>& position)
     QString error;
     if (!fields.toQuery(query, error)) {
         // The games listed were found by other fields: they no longer answer these.
-        namingOpenings_.cancel();
-        namingOpenings_.waitForFinished();
+        forgetList();
         model_->clear();
-        listedPlaces_.reset();
         updateTree();
         setStatus(error);
         return prompts_.error(error);
     }
     fields.save(settings_);
-    namingOpenings_.cancel();
-    namingOpenings_.waitForFinished();
-    listedPlaces_.reset();
+    forgetList();
     model_->clear();
     searchedStamp_ = FileStamp::of(file_);
     encoding_.reset();
@@ -483,7 +506,8 @@ void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
         listedPlaces_ = std::make_shared<const std::vector<GameList::Place>>(model_->games().placesInFoundOrder());
     // A column no game fills (Elo in a file without ratings) only takes room.
     for (int column = GameList::White; column < GameList::ColumnCount; ++column)
-        table_->setColumnHidden(column, model_->rowCount() > 0 && model_->games().columnEmpty(GameList::Column(column)));
+        table_->setColumnHidden(column,
+                                model_->rowCount() > 0 && model_->games().columnEmpty(GameList::Column(column)));
     // A newly opened file's columns fit what the first rows hold (a long value
     // is cut, and whole in its tooltip); later searches keep what the user set.
     if (sizeColumnsToFile_ && model_->rowCount() > 0) {
@@ -533,6 +557,50 @@ void ExplorerWindow::nameOpeningsOfList()
     namingOpenings_.setFuture(QtConcurrent::run(&openingWork_, nameOpenings, file_, listedPlaces_));
 }
 
+void ExplorerWindow::forgetList()
+{
+    namingOpenings_.cancel();
+    namingOpenings_.waitForFinished();
+    findingRepeats_.cancel();
+    findingRepeats_.waitForFinished();
+    repeats_.reset();
+    exportAfterRepeats_ = false;
+    if (repeatsDialog_)
+        repeatsDialog_->hide();
+    listedPlaces_.reset();
+}
+
+RepeatsDialog* ExplorerWindow::findDuplicates()
+{
+    if (!repeatsDialog_) {
+        repeatsDialog_ = new RepeatsDialog(this);
+        connect(repeatsDialog_, &RepeatsDialog::gameChosen, this, [this](std::size_t found) {
+            const std::ptrdiff_t row = model_->games().rowOfFound(found);
+            if (row >= 0)
+                table_->selectRow(int(row));
+        });
+        connect(repeatsDialog_, &RepeatsDialog::exportWithoutRepeats, this, [this] { exportFoundGames(true); });
+    }
+    if (file_.isEmpty() || search_.running() || !listedPlaces_) {
+        setStatus(file_.isEmpty() ? tr("Open a file first: File \u2192 Open (Ctrl+O).")
+                                  : tr("Duplicates are looked for once the search has ended."));
+        return repeatsDialog_;
+    }
+    if (repeats_) {
+        repeatsDialog_->setRepeats(model_->games(), *repeats_);
+    } else if (!findingRepeats_.isRunning()) {
+        repeatsDialog_->showSearching();
+        progress_->setValue(0);
+        progress_->show();
+        setStatus(tr("Looking for games that repeat one another\u2026"));
+        findingRepeats_.setFuture(
+            QtConcurrent::run(&longWork_, findRepeats, file_, RepeatInput::of(model_->games(), listedPlaces_)));
+    }
+    repeatsDialog_->show();
+    repeatsDialog_->raise();
+    return repeatsDialog_;
+}
+
 PlayersDialog* ExplorerWindow::showPlayers()
 {
     if (!players_) {
@@ -550,12 +618,11 @@ PlayersDialog* ExplorerWindow::showPlayers()
     }
     if (search_.running())
         setStatus(tr("The players show the games listed when the search ends."));
-    players_->setPlayers(playersOfList(model_->games()),
-                         [this](const std::vector<players::Player>& all, const players::Player& player) {
-                             return playerCardOfList(model_->games(), all, player, [this](std::size_t found) {
-                                 return model_->openingOfFound(found);
-                             });
-                         });
+    players_->setPlayers(
+        playersOfList(model_->games()), [this](const std::vector<players::Player>& all, const players::Player& player) {
+            return playerCardOfList(model_->games(), all, player,
+                                    [this](std::size_t found) { return model_->openingOfFound(found); });
+        });
     players_->show();
     players_->raise();
     return players_;
@@ -584,7 +651,7 @@ void ExplorerWindow::copyPgn()
         QApplication::clipboard()->setText(QString::fromStdString(chess::writeGame(pane_->game())));
 }
 
-void ExplorerWindow::exportFoundGames()
+void ExplorerWindow::exportFoundGames(bool withoutRepeats)
 {
     if (model_->rowCount() == 0)
         return prompts_.error(tr("There are no games in the list to export."));
@@ -592,6 +659,12 @@ void ExplorerWindow::exportFoundGames()
         return prompts_.error(tr("The search is still running; export once it has ended."));
     if (exporting_.isRunning())
         return prompts_.error(tr("The games found are still being written."));
+    if (withoutRepeats && !repeats_) {
+        // Found first, then written.
+        exportAfterRepeats_ = true;
+        findDuplicates();
+        return;
+    }
     const QString target = prompts_.fileToSave(settings_.value(QStringLiteral("lastFolder")).toString());
     if (target.isEmpty())
         return;
@@ -602,10 +675,16 @@ void ExplorerWindow::exportFoundGames()
         return prompts_.error(tr("Choose another file than the one the games come from."));
     std::vector<GameList::Place> places;
     places.reserve(std::size_t(model_->rowCount()));
-    for (int row = 0; row < model_->rowCount(); ++row)
-        places.push_back(model_->games().place(std::size_t(row)));
-    setStatus(tr("Writing %1 games to %2\u2026").arg(QLocale().toString(model_->rowCount()), target));
-    exportSummary_ = tr("%1 games written to %2").arg(QLocale().toString(model_->rowCount()), target);
+    const GameList& list = model_->games();
+    for (std::size_t row = 0; row < list.size(); ++row)
+        if (!withoutRepeats || repeats_->firstOf[list.foundAt(row)] == list.foundAt(row))
+            places.push_back(list.place(row));
+    const QString count = QLocale().toString(qulonglong(places.size()));
+    setStatus(tr("Writing %1 games to %2\u2026").arg(count, target));
+    exportSummary_ = withoutRepeats
+                         ? tr("%1 games written to %2, %3 repeats left out")
+                               .arg(count, target, QLocale().toString(qulonglong(list.size() - places.size())))
+                         : tr("%1 games written to %2").arg(count, target);
     exporting_.setFuture(QtConcurrent::run(&longWork_, exportGames, file_, searchedStamp_, std::move(places), target));
 }
 

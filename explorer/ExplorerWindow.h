@@ -7,6 +7,7 @@
 #include "explorer/GameLoader.h"
 #include "explorer/GameSearch.h"
 #include "explorer/OpeningWork.h"
+#include "explorer/RepeatWork.h"
 #include "explorer/TreeWork.h"
 #include "pgn_scan/GameRecord.h"
 
@@ -19,6 +20,7 @@
 
 class GamePane;
 class PlayersDialog;
+class RepeatsDialog;
 class GamesModel;
 class Prompts;
 class QLabel;
@@ -48,6 +50,8 @@ public:
     void findGamesWithPosition();
     // The players of the games listed, in a window beside this one.
     PlayersDialog* showPlayers();
+    // The groups of games listed that repeat one another, found in the background.
+    RepeatsDialog* findDuplicates();
 
     const QString& file() const { return file_; }
     GamesModel* games() const { return model_; }
@@ -61,8 +65,9 @@ public:
 
     void copyFen();
     void copyPgn();
-    // Writes every game of the list, in the list's order, to a file the user names.
-    void exportFoundGames();
+    // Writes every game of the list, in the list's order, to a file the user
+    // names; without repeats, only the first game of each group of duplicates.
+    void exportFoundGames(bool withoutRepeats = false);
     // Names the game shown and keeps it among the bookmarks.
     void bookmarkGame();
     void openBookmark(const Bookmark& bookmark);
@@ -73,6 +78,7 @@ signals:
     void gameShown();
     void searchFinished();
     void exportFinished();
+    void duplicatesFound();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,6 +103,8 @@ private:
     void updateTree();
     // Names the openings of the games listed, in the background.
     void nameOpeningsOfList();
+    // Stops the work on the games listed, which another search replaces.
+    void forgetList();
     void setStatus(const QString& text);
     // The bookmarks as the settings hold them now (another window may have changed them).
     void reloadBookmarks();
@@ -117,7 +125,7 @@ private:
     QSplitter* split_;      // the list above the game
     QSplitter* gameSplit_;  // the game beside the tree
     QAction* treeShown_ = nullptr;
-    QTimer treeDue_;  // gathers the steps of a quick run of moves into one new tree
+    QTimer treeDue_;                                 // gathers the steps of a quick run of moves into one new tree
     std::optional<chess::Position> positionSought_;  // of the search the list shows
     ListedPlaces listedPlaces_;                      // where the games listed lie, once the search is done
     bool sizeColumnsToFile_ = false;                 // the first search of a file opened fits the columns
@@ -133,6 +141,10 @@ private:
     QFutureWatcher<QString> exporting_;  // an error text, empty when written
     QThreadPool openingWork_;            // names the openings of the list: seconds for a large file
     QFutureWatcher<OpeningBatch> namingOpenings_;
+    QFutureWatcher<Repeats> findingRepeats_;
+    std::optional<Repeats> repeats_;  // of the games listed, once found
+    RepeatsDialog* repeatsDialog_ = nullptr;
+    bool exportAfterRepeats_ = false;
     QString exportSummary_;
     Bookmark sought_;                                 // the bookmark being looked for
     std::optional<pgnscan::GameRecord> shownRecord_;  // the game being loaded or shown

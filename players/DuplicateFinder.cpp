@@ -16,9 +16,10 @@ void mix(std::uint64_t& hash, const void* data, std::size_t size)
     }
 }
 
-void mix(std::uint64_t& hash, const std::string& text)
+void mix(std::uint64_t& hash, std::string_view text)
 {
-    mix(hash, text.data(), text.size() + 1);  // with its end, so that "ab"+"c" differs from "a"+"bc"
+    mix(hash, text.data(), text.size());
+    mix(hash, "", 1);  // with its end, so that "ab"+"c" differs from "a"+"bc"
 }
 
 }  // namespace
@@ -37,19 +38,25 @@ std::string DuplicateFinder::keyOf(const std::string& spelling) const
 
 bool DuplicateFinder::isFirst(const pgnscan::GameRecord& game)
 {
+    return seen_.insert(hashOf(keyOf(game.white), keyOf(game.black), game.result, game.text)).second;
+}
+
+std::uint64_t DuplicateFinder::hashOf(std::string_view whiteKey, std::string_view blackKey, std::string_view result,
+                                      std::string_view text)
+{
     std::uint64_t hash = 0xcbf29ce484222325ULL;
-    mix(hash, keyOf(game.white));
-    mix(hash, keyOf(game.black));
-    mix(hash, game.result);
+    mix(hash, whiteKey);
+    mix(hash, blackKey);
+    mix(hash, result);
     // The moves as moves: "Nf3", "Ng1f3" and "Ng1-f3" are one move.
-    const chess::Game& read = reader_.read(game.text, [](const chess::Position&) { return true; });
+    const chess::Game& read = reader_.read(text, [](const chess::Position&) { return true; });
     for (const int node : read.mainLine()) {
         const chess::Move& move = read.nodes[std::size_t(node)].move;
         const unsigned char code[3] = {static_cast<unsigned char>(move.from), static_cast<unsigned char>(move.to),
                                        static_cast<unsigned char>(move.promotion)};
         mix(hash, code, sizeof code);
     }
-    return seen_.insert(hash).second;
+    return hash;
 }
 
 }  // namespace players

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace players {
@@ -23,9 +24,12 @@ public:
     // Needs the game's text (GameRecord::text).
     bool isFirst(const pgnscan::GameRecord& game);
 
-private:
+    // What two copies of one game share: the players' keys, the result and the main line's moves of `text`.
+    std::uint64_t hashOf(std::string_view whiteKey, std::string_view blackKey, std::string_view result,
+                         std::string_view text);
     std::string keyOf(const std::string& spelling) const;
 
+private:
     std::map<std::string, std::string> keys_;
     positions::MainLineReader reader_;
     std::unordered_set<std::uint64_t> seen_;  // a hash per game: memory bounded by the games, not the file

@@ -4,11 +4,13 @@
 #include "explorer/GamePane.h"
 #include "explorer/MoveListView.h"
 #include "explorer/PlayersDialog.h"
+#include "explorer/RepeatsDialog.h"
 
-#include <QTextBrowser>
 #include "explorer/SearchBar.h"
 #include "explorer/tests/ExplorerFixture.h"
 #include "pgn_scan/PgnScan.h"
+#include <QTextBrowser>
+#include <QTreeWidget>
 
 #include <QApplication>
 #include <QClipboard>
@@ -314,7 +316,7 @@ TEST_F(ExplorerTest, TheBookmarksReadAreThoseTheSettingsFileHolds)
 {
     window.reset();
     writeAll(folder.filePath("explorer.conf"), "[bookmarks]\n1\\name=One\n1\\file=/games.pgn\n1\\offset=0\n"
-                                                "2\\name=Two\n2\\file=/games.pgn\n2\\offset=9\nsize=2147483647\n");
+                                               "2\\name=Two\n2\\file=/games.pgn\n2\\offset=9\nsize=2147483647\n");
     openWindow();
     ASSERT_EQ(window->bookmarks().size(), 2);
     EXPECT_EQ(window->bookmarks()[1].name, "Two");
@@ -385,7 +387,8 @@ TEST_F(ExplorerTest, AFileWithoutGamesSaysSoAndARefusedRangeEmptiesTheList)
 TEST_F(ExplorerTest, TheRestOfAGameAfterAFaultIsShownAndEmptyColumnsAreHidden)
 {
     const QString path = folder.filePath("fault.pgn");
-    writeAll(path, "[Event \"E\"]\n[White \"A\"]\n[Black \"B\"]\n[Date \"1983.05.??\"]\n\n1. e4 e5 2. Ke3 Nf6 3. d4 *\n");
+    writeAll(path,
+             "[Event \"E\"]\n[White \"A\"]\n[Black \"B\"]\n[Date \"1983.05.??\"]\n\n1. e4 e5 2. Ke3 Nf6 3. d4 *\n");
     openAndWait(path);
     chooseRow(0);
     const QString shown = window->gamePane()->moveList()->toPlainText();
@@ -423,10 +426,8 @@ TEST_F(ExplorerTest, APlayerIsFoundHoweverTheFileSpellsTheName)
     };
     const Case cases[] = {
         {"Kasparov", SearchFields::Match::StartsWith, true, 3},  // the default
-        {"Kasparov", SearchFields::Match::StartsWith, false, 2},
-        {"K*ov", SearchFields::Match::Exact, false, 0},
-        {"K*ov*", SearchFields::Match::Exact, false, 3},
-        {"arp", SearchFields::Match::Contains, false, 1},
+        {"Kasparov", SearchFields::Match::StartsWith, false, 2}, {"K*ov", SearchFields::Match::Exact, false, 0},
+        {"K*ov*", SearchFields::Match::Exact, false, 3},         {"arp", SearchFields::Match::Contains, false, 1},
     };
     for (const Case& c : cases) {
         SearchFields fields;
@@ -466,16 +467,62 @@ TEST_F(ExplorerTest, ThePlayersOfTheListInEverySpellingAndTheirGames)
     EXPECT_EQ(window->games()->rowCount(), 3);
 }
 
+TEST_F(ExplorerTest, DuplicatesAreListedInGroupsAndLeftOutOfAnExport)
+{
+    // Game 3 repeats game 1 in other spellings and notation; game 2 has other
+    // moves; game 4 repeats game 2 and game 5 repeats game 1 again.
+    const QByteArray games =
+        "[White \"Kasparov, Garry\"]\n[Black \"Short, N\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0\n\n"
+        "[White \"Kasparov, Garry\"]\n[Black \"Short, N\"]\n[Result \"1-0\"]\n\n1. d4 d5 1-0\n\n"
+        "[White \"Garry Kasparov\"]\n[Black \"Short,Nigel\"]\n[Result \"1-0\"]\n\n1.e2e4 e7e5 2.Ng1-f3 1-0\n\n"
+        "[White \"Kasparov G\"]\n[Black \"Short N\"]\n[Result \"1-0\"]\n\n1. d4 d5 1-0\n\n"
+        "[White \"Kasparov, G.\"]\n[Black \"Short, N.\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0\n\n"
+        "[White \"Kasparov, G.\"]\n[Black \"Short, N.\"]\n[Result \"0-1\"]\n\n1. e4 e5 2. Nf3 0-1\n\n";
+    const QString path = folder.filePath("repeats.pgn");
+    writeAll(path, games);
+    openAndWait(path);
+    ASSERT_EQ(window->games()->rowCount(), 6);
+
+    QSignalSpy found(window.get(), &ExplorerWindow::duplicatesFound);
+    RepeatsDialog* dialog = window->findDuplicates();
+    ASSERT_TRUE(found.wait(10000));
+    QTreeWidget* groups = dialog->groups();
+    ASSERT_EQ(groups->topLevelItemCount(), 2);
+    const auto numbers = [&](int group) {
+        QStringList games;
+        for (int i = 0; i < groups->topLevelItem(group)->childCount(); ++i)
+            games.append(groups->topLevelItem(group)->child(i)->text(0));
+        return games.join(' ');
+    };
+    EXPECT_EQ(numbers(0), "No. 1 No. 3 No. 5");
+    EXPECT_EQ(numbers(1), "No. 2 No. 4");
+
+    // A game of a group shows in the list.
+    groups->setCurrentItem(groups->topLevelItem(1)->child(1));
+    emit groups->itemActivated(groups->currentItem(), 0);
+    EXPECT_EQ(window->table()->currentIndex().row(), 3);
+
+    prompts.saveAnswer = folder.filePath("unique.pgn");
+    QSignalSpy written(window.get(), &ExplorerWindow::exportFinished);
+    window->exportFoundGames(true);
+    ASSERT_TRUE(written.wait(10000));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    EXPECT_EQ(readAll(prompts.saveAnswer),
+              games.left(games.indexOf("[White \"Garry")) + games.mid(games.lastIndexOf("[White")));
+}
+
 TEST_F(ExplorerTest, AFileOpenedGetsColumnsThatFitItsValues)
 {
     const QString path = folder.filePath("long.pgn");
     const QByteArray site(120, 's');
-    writeAll(path, "[Event \"E\"]\n[Site \"" + site + "\"]\n[White \"A very long name of a player, Firstname\"]\n"
-                   "[Black \"B\"]\n\n1. e4 *\n");
+    writeAll(path, "[Event \"E\"]\n[Site \"" + site +
+                       "\"]\n[White \"A very long name of a player, Firstname\"]\n"
+                       "[Black \"B\"]\n\n1. e4 *\n");
     openAndWait(path);
     QTableView* table = window->table();
     const QFontMetrics metrics = table->fontMetrics();
-    EXPECT_GE(table->columnWidth(GameList::White), metrics.horizontalAdvance("A very long name of a player, Firstname"));
+    EXPECT_GE(table->columnWidth(GameList::White),
+              metrics.horizontalAdvance("A very long name of a player, Firstname"));
     EXPECT_LE(table->columnWidth(GameList::Site), 300);  // a very long value is cut, whole in its tooltip
 
     // A width the user sets stays through later searches.

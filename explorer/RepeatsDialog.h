@@ -1,0 +1,34 @@
+#pragma once
+
+#include "explorer/GameList.h"
+#include "explorer/RepeatWork.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+// The groups of games that repeat one another: one entry per group (players,
+// result, how many copies), its games below it. A double click or Enter on a
+// game shows it in the list; a button exports the list with the first game of
+// each group only.
+class RepeatsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit RepeatsDialog(QWidget* parent = nullptr);
+
+    void showSearching();
+    void setRepeats(const GameList& list, const Repeats& repeats);
+    QTreeWidget* groups() const { return groups_; }
+
+signals:
+    // The game found n-th (from 0).
+    void gameChosen(std::size_t found);
+    void exportWithoutRepeats();
+
+private:
+    QLabel* summary_;
+    QTreeWidget* groups_;
+    QPushButton* export_;
+};

@@ -5,8 +5,8 @@
 #include "pgn_text/ProgressBar.h"
 #include "pgn_text/SafeOutputFile.h"
 #include "pgn_text/TextFold.h"
-#include "players/DuplicateFinder.h"
 #include "players/PlayersTable.h"
+#include "players/RepeatFilter.h"
 #include "positions/OpeningNames.h"
 #include "positions/OpeningTree.h"
 #include "positions/PositionFinder.h"
@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -116,7 +118,9 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
     // Repeats are told by the players' keys, which depend on every spelling
     // the files use: a first pass gathers those (a pipe, read once, keys its
     // names by their first reading).
-    std::optional<players::DuplicateFinder> duplicates;
+    // What follows the repeat check, for the file being read.
+    std::function<void(const GameRecord&)> keepGame;
+    std::optional<players::RepeatFilter> duplicates;
     if (line.unique) {
         std::vector<std::string> spellings;
         for (const std::string& path : line.files)
@@ -127,7 +131,8 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
                 });
         std::sort(spellings.begin(), spellings.end());
         spellings.erase(std::unique(spellings.begin(), spellings.end()), spellings.end());
-        duplicates.emplace(players::keysOf(spellings));
+        duplicates.emplace(players::keysOf(spellings), std::max(1u, std::thread::hardware_concurrency()),
+                           [&](const GameRecord& record) { keepGame(record); });
     }
     if (sought) {
         finder.emplace(positions::PositionTarget(*sought));
@@ -177,6 +182,39 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
         const std::string name = path == "-" ? std::string("standard input") : path;
         const std::string_view label = severalFiles ? std::string_view(name) : std::string_view();
 
+        keepGame = [&](const GameRecord& record) {
+            if (limitHit)
+                return;  // games still coming back from the repeat check
+            positions::PositionHit hit;
+            if (finder && !(hit = finder->find(record.text)).reached)
+                return;
+            ++foundHere;
+            if (line.limit && found + foundHere >= line.limit)
+                limitHit = stop = true;
+            // Instead of the games: the tree of the moves from the position, or the players.
+            if (tree)
+                return tree->add(hit, record);
+            if (playersTable)
+                return playersTable->add(record);
+            switch (line.output) {
+            case FindCommandLine::Output::Lines:
+                out.write(recordLine(record, label));
+                break;
+            case FindCommandLine::Output::Json:
+                out.write(recordJson(record, name));
+                break;
+            case FindCommandLine::Output::Pgn:
+                if (copier && !copier->copy(record, out))
+                    copyError = "read error while copying games";
+                else if (!copier && record.textCut)
+                    copyError = "a game too long to copy from a pipe (at byte " + std::to_string(record.offset) + ")";
+                else if (!copier)
+                    out.write(record.text);
+                break;
+            case FindCommandLine::Output::Count:
+                break;
+            }
+        };
         const ScanResult result = scanFile(
             path, line.query,
             [&](const GameRecord& record) {
@@ -192,39 +230,14 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
                     if (!opening || foldedName.find(openingSought) == std::string::npos)
                         return;
                 }
-                if (duplicates && !duplicates->isFirst(record))
-                    return;
-                positions::PositionHit hit;
-                if (finder && !(hit = finder->find(record.text)).reached)
-                    return;
-                ++foundHere;
-                if (line.limit && found + foundHere >= line.limit)
-                    limitHit = stop = true;
-                // Instead of the games: the tree of the moves from the position, or the players.
-                if (tree)
-                    return tree->add(hit, record);
-                if (playersTable)
-                    return playersTable->add(record);
-                switch (line.output) {
-                case FindCommandLine::Output::Lines:
-                    out.write(recordLine(record, label));
-                    break;
-                case FindCommandLine::Output::Json:
-                    out.write(recordJson(record, name));
-                    break;
-                case FindCommandLine::Output::Pgn:
-                    if (copier && !copier->copy(record, out))
-                        copyError = "read error while copying games";
-                    else if (!copier && record.textCut)
-                        copyError = "a game too long to copy from a pipe (at byte " + std::to_string(record.offset) + ")";
-                    else if (!copier)
-                        out.write(record.text);
-                    break;
-                case FindCommandLine::Output::Count:
-                    break;
-                }
+                if (duplicates)
+                    duplicates->add(record);
+                else
+                    keepGame(record);
             },
             options);
+        if (duplicates)
+            duplicates->finish();
         if (bar)
             bar->finish();
 

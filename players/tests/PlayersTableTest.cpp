@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace players {
 
@@ -50,7 +52,7 @@ TEST(PlayersTable, SpellingsOfOnePlayerAreOneEntry)
     EXPECT_EQ(garry.games, 4u);
     EXPECT_EQ(garry.asWhite, 3u);
     EXPECT_EQ(garry.asBlack, 1u);
-    EXPECT_EQ(garry.scored, 3u);           // "*" has no result
+    EXPECT_EQ(garry.scored, 3u);            // "*" has no result
     EXPECT_DOUBLE_EQ(garry.score(), 50.0);  // won, drawn, lost
     EXPECT_EQ(garry.firstYear, 1985);
     EXPECT_EQ(garry.lastYear, 1999);
@@ -76,9 +78,10 @@ TEST(PlayersTable, TarnelFindPrintsTheTable)
 {
     TempFolder folder;
     const std::string file = folder.write(
-        "games.pgn", "[White \"Kasparov, G.\"]\n[Black \"Karpov, A\"]\n[Result \"1-0\"]\n[Date \"1985.??.??\"]\n\n1. e4 1-0\n\n"
-                     "[White \"Karpov Anatoly\"]\n[Black \"Garry Kasparov\"]\n[Result \"0-1\"]\n[Date \"1990.??.??\"]\n\n"
-                     "1. d4 0-1\n");
+        "games.pgn",
+        "[White \"Kasparov, G.\"]\n[Black \"Karpov, A\"]\n[Result \"1-0\"]\n[Date \"1985.??.??\"]\n\n1. e4 1-0\n\n"
+        "[White \"Karpov Anatoly\"]\n[Black \"Garry Kasparov\"]\n[Result \"0-1\"]\n[Date \"1990.??.??\"]\n\n"
+        "1. d4 0-1\n");
     const testkit::ChildRun run = testkit::runChild(TARNEL_TREE_DIR "/tools/tarnel-find", {"--players", file});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "player\tgames\twhite\tblack\tscore\tfirst\tlast\telo\tspellings\n"
@@ -102,7 +105,7 @@ TEST(DuplicateFinder, AGameRepeatedUnderOtherSpellingsAndNotationIsDroppedOthers
         "games.pgn",
         game("Kasparov, G.", "Karpov, A", "1-0", "1. e4 e5 2. Nf3 Nc6", "Moscow") +
             game("Garry Kasparov", "Karpov Anatoly", "1-0", "1.e2e4 e7e5 2.Ng1-f3 {a comment} Nb8c6 (2...d6)",
-                 "Moscow m") +                                                      // the same game
+                 "Moscow m") +                                                           // the same game
             game("Kasparov, G.", "Karpov, A", "0-1", "1. e4 e5 2. Nf3 Nc6", "Moscow") +  // another result
             game("Kasparov, G.", "Karpov, A", "1-0", "1. e4 e5 2. Nf3 Nf6", "Moscow") +  // other moves
             game("Karpov, A", "Kasparov, G.", "1-0", "1. e4 e5 2. Nf3 Nc6", "Moscow"));  // colours the other way
@@ -113,6 +116,42 @@ TEST(DuplicateFinder, AGameRepeatedUnderOtherSpellingsAndNotationIsDroppedOthers
     EXPECT_EQ(unique.out, "4\n") << unique.err;
     const testkit::ChildRun events = testkit::runChild(tool, {"--unique", file});
     EXPECT_EQ(events.out.find("Moscow m"), std::string::npos) << events.out;
+}
+
+TEST(DuplicateFinder, ManyGamesOverTwoFilesKeepTheFirstOfEachGroupInTheirOrder)
+{
+    // Thousands of games, so that their moves are read in many batches on
+    // several threads: what is kept, and in what order, is held to a plain model.
+    const char* spellings[2][3] = {{"Kasparov, Garry", "Garry Kasparov", "Kasparov G"},
+                                   {"Karpov, Anatoly", "Karpov,A", "Anatoly Karpov"}};
+    // The last line is the second in other notation.
+    const char* lines[] = {"1. e4 e5", "1. e4 e5 2. Nf3", "1. d4 d5", "1. c4", "1. Nf3 Nf6", "1. e2e4 e7e5 2. Ng1-f3"};
+    const char* results[] = {"1-0", "0-1", "1/2-1/2"};
+    TempFolder folder;
+    std::string files[2];
+    std::vector<std::string> expected;
+    std::set<std::tuple<int, int, int>> seen;  // players, moves, result
+    for (int i = 0; i < 3000; ++i) {
+        const int white = i % 2, line = i / 2 % 6, result = i / 12 % 3;
+        const std::string event = "g" + std::to_string(i);
+        files[i < 1700 ? 0 : 1] += "[Event \"" + event + "\"]\n[White \"" + spellings[white][i % 3] + "\"]\n[Black \"" +
+                                   spellings[1 - white][i / 3 % 3] + "\"]\n[Result \"" + results[result] + "\"]\n\n" +
+                                   lines[line] + " " + results[result] + "\n\n";
+        if (seen.insert({white, line == 5 ? 1 : line, result}).second)
+            expected.push_back(event);
+    }
+    const std::string first = folder.write("first.pgn", files[0]);
+    const std::string second = folder.write("second.pgn", files[1]);
+    const testkit::ChildRun run =
+        testkit::runChild(TARNEL_TREE_DIR "/tools/tarnel-find", {"--unique", "--json", first, second});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> kept;
+    for (std::size_t at = run.out.find("\"event\":\""); at != std::string::npos;
+         at = run.out.find("\"event\":\"", at + 1)) {
+        const std::size_t start = at + 9;
+        kept.push_back(run.out.substr(start, run.out.find('"', start) - start));
+    }
+    EXPECT_EQ(kept, expected);
 }
 
 }  // namespace players

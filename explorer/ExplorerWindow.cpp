@@ -593,8 +593,9 @@ RepeatsDialog* ExplorerWindow::findDuplicates()
         progress_->setValue(0);
         progress_->show();
         setStatus(tr("Looking for games that repeat one another\u2026"));
+        // The list stays as it is while the work reads it: a new search first waits for the work to end.
         findingRepeats_.setFuture(
-            QtConcurrent::run(&longWork_, findRepeats, file_, RepeatInput::of(model_->games(), listedPlaces_)));
+            QtConcurrent::run(&longWork_, findRepeats, file_, listedPlaces_, std::cref(model_->games())));
     }
     repeatsDialog_->show();
     repeatsDialog_->raise();

@@ -13,15 +13,6 @@
 
 class GameList;
 
-// What the work needs of the list, taken on the window's thread.
-struct RepeatInput {
-    ListedPlaces places;                      // in found order
-    std::vector<std::uint32_t> white, black;  // per game found: an index into `keys`
-    std::vector<std::string> results;         // per game found
-    std::vector<std::string> keys;            // the players' keys
-    static RepeatInput of(const GameList& list, const ListedPlaces& places);
-};
-
 struct Repeats {
     // Per game found, the found order of the first game of its group (itself when it repeats none).
     std::vector<std::uint32_t> firstOf;
@@ -29,5 +20,6 @@ struct Repeats {
     std::size_t repeats = 0;  // games that repeat an earlier one
 };
 
-// For QtConcurrent::run: reports progress in games, cancelled through the promise's future.
-void findRepeats(QPromise<Repeats>& promise, const QString& file, const RepeatInput& input);
+// For QtConcurrent::run: reports progress in games, cancelled through the
+// promise's future. The list's games must stay as they are until it ends.
+void findRepeats(QPromise<Repeats>& promise, const QString& file, const ListedPlaces& places, const GameList& list);

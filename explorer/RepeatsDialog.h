@@ -7,7 +7,8 @@
 
 class QLabel;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
+class RepeatGroupsModel;
 
 // The groups of games that repeat one another: one entry per group (players,
 // result, how many copies), its games below it. A double click or Enter on a
@@ -19,8 +20,9 @@ public:
     explicit RepeatsDialog(QWidget* parent = nullptr);
 
     void showSearching();
+    // The list must outlive what the dialog shows of it (until the next call).
     void setRepeats(const GameList& list, const Repeats& repeats);
-    QTreeWidget* groups() const { return groups_; }
+    QTreeView* groups() const { return groups_; }
 
 signals:
     // The game found n-th (from 0).
@@ -29,6 +31,7 @@ signals:
 
 private:
     QLabel* summary_;
-    QTreeWidget* groups_;
+    QTreeView* groups_;
+    RepeatGroupsModel* model_;
     QPushButton* export_;
 };

@@ -12,7 +12,9 @@
 #include "explorer/GameLoader.h"
 #include "explorer/GamePane.h"
 #include "explorer/GamesModel.h"
+#include "explorer/PlayersDialog.h"
 #include "explorer/Prompts.h"
+#include "explorer/RepeatsDialog.h"
 #include "explorer/SearchBar.h"
 #include "explorer/TreePane.h"
 #include "testing/BenchDatabase.h"
@@ -215,15 +217,53 @@ int main(int argc, char** argv)
     std::printf("every game: %d rows after %.0f ms, longest stall %.1f ms; %.0f MB resident, peak %.0f MB\n", all.rows,
                 all.endMs, all.longestStallMs, residentMb(), peakMb());
 
+    // The players of every game, each spelling in its player's entry.
+    {
+        QElapsedTimer clock;
+        clock.start();
+        PlayersDialog* players = window.showPlayers();
+        QCoreApplication::processEvents();
+        std::printf("players table of every game: %d players in %.0f ms (goal < 1500); %.0f MB resident (goal < 200)\n",
+                    players->shownRows(), clock.nsecsElapsed() / 1e6, residentMb());
+        players->hide();
+    }
+    // The games that repeat one another, over every game.
+    {
+        QSignalSpy found(&window, &ExplorerWindow::duplicatesFound);
+        StallProbe stalls;
+        QElapsedTimer clock;
+        clock.start();
+        window.findDuplicates()->hide();
+        found.wait(600000);
+        std::printf("duplicates of every game: %.0f ms, longest stall %.1f ms; %.0f MB resident\n",
+                    clock.nsecsElapsed() / 1e6, stalls.longestMs, residentMb());
+    }
+    // A player's name understood in every spelling against a plain prefix.
+    {
+        SearchFields names;
+        names.player = player;
+        SearchFields prefix = names;
+        prefix.playerNames = false;
+        window.searchBar()->setFields(prefix);
+        const SearchFigures plain = timeSearch(window, database);
+        window.searchBar()->setFields(names);
+        const SearchFigures understood = timeSearch(window, database);
+        std::printf("player \"%s\", names understood: %d games in %.0f ms; as a plain prefix %d games in %.0f ms; "
+                    "ratio %.2f (goal < 1.5)\n",
+                    qPrintable(player), understood.rows, understood.endMs, plain.rows, plain.endMs,
+                    understood.endMs / plain.endMs);
+        window.searchBar()->setFields({});
+        timeSearch(window, database);
+    }
+
     // The opening tree over every game: of the start, then after each move played on the board.
     const TreeFigures start = timeTree(window, [&] { window.gamePane()->toStart(); });
     std::printf("tree of the start over every game: %.0f ms (goal < 2000), longest stall %.1f ms\n", start.ms,
                 start.longestStallMs);
     double slowestMove = 0, longestStall = 0;
     for (const char* san : {"e4", "c5", "Nf3", "d6", "d4", "cxd4", "Nxd4", "Nf6", "Nc3", "a6"}) {
-        const TreeFigures step = timeTree(window, [&] {
-            window.gamePane()->playMove(*chess::parseSan(window.gamePane()->currentPosition(), san));
-        });
+        const TreeFigures step = timeTree(
+            window, [&] { window.gamePane()->playMove(*chess::parseSan(window.gamePane()->currentPosition(), san)); });
         slowestMove = std::max(slowestMove, step.ms);
         longestStall = std::max(longestStall, step.longestStallMs);
     }

@@ -10,7 +10,7 @@
 #include "explorer/tests/ExplorerFixture.h"
 #include "pgn_scan/PgnScan.h"
 #include <QTextBrowser>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <QApplication>
 #include <QClipboard>
@@ -486,20 +486,21 @@ TEST_F(ExplorerTest, DuplicatesAreListedInGroupsAndLeftOutOfAnExport)
     QSignalSpy found(window.get(), &ExplorerWindow::duplicatesFound);
     RepeatsDialog* dialog = window->findDuplicates();
     ASSERT_TRUE(found.wait(10000));
-    QTreeWidget* groups = dialog->groups();
-    ASSERT_EQ(groups->topLevelItemCount(), 2);
+    QAbstractItemModel* groups = dialog->groups()->model();
+    ASSERT_EQ(groups->rowCount(), 2);
     const auto numbers = [&](int group) {
         QStringList games;
-        for (int i = 0; i < groups->topLevelItem(group)->childCount(); ++i)
-            games.append(groups->topLevelItem(group)->child(i)->text(0));
+        const QModelIndex top = groups->index(group, 0);
+        for (int i = 0; i < groups->rowCount(top); ++i)
+            games.append(groups->index(i, 0, top).data().toString());
         return games.join(' ');
     };
     EXPECT_EQ(numbers(0), "No. 1 No. 3 No. 5");
     EXPECT_EQ(numbers(1), "No. 2 No. 4");
+    EXPECT_TRUE(groups->index(0, 0).data().toString().startsWith(u"Kasparov, Garry \u2013 Short, N  1-0  (3 copies)"));
 
     // A game of a group shows in the list.
-    groups->setCurrentItem(groups->topLevelItem(1)->child(1));
-    emit groups->itemActivated(groups->currentItem(), 0);
+    emit dialog->groups()->activated(groups->index(1, 3, groups->index(1, 0)));
     EXPECT_EQ(window->table()->currentIndex().row(), 3);
 
     prompts.saveAnswer = folder.filePath("unique.pgn");

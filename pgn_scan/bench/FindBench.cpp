@@ -6,6 +6,7 @@
 // Without --db it builds N (default 50, about 530 MB) copies of the
 // test games with the project's own builder in a temporary folder.
 
+#include "pgn_scan/FindRun.h"
 #include "pgn_scan/PgnScan.h"
 #include "pgn_scan/tests/ScanCollect.h"
 #include "testing/BenchDatabase.h"
@@ -125,6 +126,16 @@ int main(int argc, char** argv)
     } else {
         std::printf("(f) pgn-extract is not installed (Debian package pgn-extract)\n");
     }
+
+    // Repeats over the whole file: every game's moves read, on every core.
+    pgnscan::FindCommandLine unique;
+    unique.files = {database};
+    unique.unique = true;
+    unique.output = pgnscan::FindCommandLine::Output::Count;
+    unique.outputPath = "/dev/null";
+    const double uniqueTime = bestInTurns({[&] { pgnscan::runFind(unique, stderr, false, nullptr); }}, 1)[0];
+    std::printf("(g) --unique, every game's moves compared:   %8.1f ms %8.0f MB/s\n", uniqueTime * 1e3,
+                rate(uniqueTime));
 
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);

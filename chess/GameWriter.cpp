@@ -93,6 +93,9 @@ private:
         bool first = true;
         while (start <= text.size()) {
             std::size_t end = text.find(' ', start);
+            // A command ("[%eval 0.17]", "[%clk 0:03:00]") stays on one line, as its readers expect.
+            if (text.compare(start, 2, "[%") == 0 && text.find(']', start) != std::string::npos)
+                end = text.find(' ', text.find(']', start));
             if (end == std::string::npos)
                 end = text.size();
             std::string word(first ? "{" : "");

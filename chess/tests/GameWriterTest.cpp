@@ -33,8 +33,8 @@ TEST(GameWriter, LongLinesWrapAndReadBack)
 {
     std::string text = "[Event \"long\"]\n\n";
     for (int i = 0; i < 40; ++i)
-        text += std::to_string(2 * i + 1) + ". Nf3 {a comment of several words here} Nf6 " + std::to_string(2 * i + 2) +
-                ". Ng1 (" + std::to_string(2 * i + 2) + ". Nc3 Nc6) Ng8 ";
+        text += std::to_string(2 * i + 1) + ". Nf3 {a comment of several words [%eval 0.17] [%clk 0:03:00]} Nf6 " +
+                std::to_string(2 * i + 2) + ". Ng1 (" + std::to_string(2 * i + 2) + ". Nc3 Nc6) Ng8 ";
     text += "*";
     const Game game = readGame(text);
     ASSERT_FALSE(game.error) << game.error->message;
@@ -43,7 +43,12 @@ TEST(GameWriter, LongLinesWrapAndReadBack)
     int lines = 0;
     while (start < written.size()) {
         const std::size_t end = written.find('\n', start);
-        EXPECT_LE(end - start, 79u) << written.substr(start, end - start);
+        const std::string line = written.substr(start, end - start);
+        EXPECT_LE(line.size(), 79u) << line;
+        // A command stays whole on its line.
+        for (std::size_t command = line.find("[%"); command != std::string::npos;
+             command = line.find("[%", command + 1))
+            EXPECT_NE(line.find(']', command), std::string::npos) << line;
         start = end + 1;
         ++lines;
     }

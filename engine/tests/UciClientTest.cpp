@@ -1,6 +1,7 @@
 // The client against small fake engines: each fault gives one message naming
 // the engine and what went wrong, leaves no process behind, and the client
 // starts again afterwards.
+#include "engine/LiveAnalysis.h"
 #include "engine/UciEngine.h"
 #include "testing/TempFolder.h"
 
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace engine {
@@ -157,6 +159,45 @@ TEST(UciClient, AProgramThatIsNoEngineOrMissingIsSaidSo)
         EXPECT_FALSE(engine.start(optionsFor(program)));
         EXPECT_EQ(engine.error(), said);
     }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+TEST(LiveAnalysis, FollowsPositionsAndStartsAgainAfterAnEngineHangs)
+{
+    TempFolder folder;
+    FakeEngine answers, hangs;
+    answers.go = "echo 'info depth 3 score cp 10 nodes 5 nps 50 pv e2e4'";
+    answers.stop = "echo 'bestmove e2e4'";
+    hangs.go = answers.go;  // and "stop" goes unheard
+    const auto waitFor = [](const LiveAnalysis& live, const std::function<bool(const LiveSnapshot&)>& done) {
+        for (int i = 0; i < 500; ++i) {
+            if (done(live.snapshot()))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    {
+        LiveAnalysis live(optionsFor(writeFake(folder, "answers", answers)));
+        live.follow(kStart);
+        ASSERT_TRUE(waitFor(live, [](const LiveSnapshot& s) { return !s.analysis.lines.empty(); }));
+        EXPECT_EQ(live.snapshot().analysis.lines[0].san, (std::vector<std::string>{"e4"}));
+        EXPECT_EQ(live.snapshot().engineName, "Fake");
+        live.pause();
+    }
+    EXPECT_FALSE(stillRunning(folder, "answers"));  // ended with the analysis
+
+    LiveAnalysis live(optionsFor(writeFake(folder, "hangs", hangs)));
+    live.follow(kStart);
+    ASSERT_TRUE(waitFor(live, [](const LiveSnapshot& s) { return !s.analysis.lines.empty(); }));
+    live.follow(kStart);  // the search before must stop first, and does not
+    ASSERT_TRUE(waitFor(live, [](const LiveSnapshot& s) { return !s.error.empty(); }));
+    EXPECT_EQ(live.snapshot().error, "Fake: no \u201cbestmove\u201d within 0.3 s after \u201cstop\u201d");
+    live.follow(kStart);  // started again
+    ASSERT_TRUE(waitFor(live, [](const LiveSnapshot& s) { return s.error.empty() && !s.analysis.lines.empty(); }));
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "explorer/MoveListLayout.h"
 
+#include "explorer/CommentText.h"
+
 namespace {
 
 // The glyphs of the common annotations ($1..$6 and the evaluations).
@@ -82,11 +84,17 @@ public:
     }
 
 private:
-    void add(MoveListItem::Kind kind, std::string text, int node, int depth)
+    // False when there is nothing to show.
+    bool add(MoveListItem::Kind kind, std::string text, int node, int depth)
     {
+        if (kind == MoveListItem::Kind::Comment)
+            text = commentForReading(text);
+        if (kind == MoveListItem::Kind::Comment && text.empty())
+            return false;  // it held only commands for a board
         if (kind == MoveListItem::Kind::Comment || kind == MoveListItem::Kind::Fault)
             text = breakLongWords(std::move(text));
         items_.push_back({kind, std::move(text), node, depth});
+        return true;
     }
 
     // A line from its first move to its end; the variations of each move follow it.
@@ -95,16 +103,12 @@ private:
         bool numberDue = true;
         for (int at = nodeIndex; at >= 0;) {
             const chess::GameNode& node = game_.nodes[at];
-            if (!node.commentBefore.empty()) {
-                add(MoveListItem::Kind::Comment, node.commentBefore, at, depth);
+            if (!node.commentBefore.empty() && add(MoveListItem::Kind::Comment, node.commentBefore, at, depth))
                 numberDue = true;
-            }
             add(MoveListItem::Kind::Move, moveText(at, numberDue), at, depth);
             numberDue = false;
-            if (!node.commentAfter.empty()) {
-                add(MoveListItem::Kind::Comment, node.commentAfter, at, depth);
+            if (!node.commentAfter.empty() && add(MoveListItem::Kind::Comment, node.commentAfter, at, depth))
                 numberDue = true;
-            }
             const auto& siblings = game_.nodes[node.parent].children;
             if (siblings.front() == at) {
                 for (std::size_t i = 1; i < siblings.size(); ++i) {

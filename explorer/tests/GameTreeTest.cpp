@@ -67,6 +67,16 @@ TEST(MoveListLayout, NumbersMovesAndNestsVariationsWithTheirComments)
     }
 }
 
+TEST(MoveListLayout, CommandsInCommentsReadAsPeopleReadThem)
+{
+    const chess::Game game = chess::readGame("1. e4 {[%eval 0.17] [%clk 0:03:00]} e5 {[%eval -1.5,22]} "
+                                             "2. Nf3 {[%csl Ge4][%cal Ge2e4]} Nc6 {[%eval #-3] only move} "
+                                             "3. Bb5 {[%eval #4]} a6 {[%eval} *");
+    ASSERT_FALSE(game.error) << game.error->message;
+    EXPECT_EQ(flatten(layOutMoves(game)), "1.e4 {+0.17 (0:03:00)} 1...e5 {\u22121.5} 2.Nf3 Nc6 "
+                                          "{#\u22123 only move} 3.Bb5 {#4} 3...a6 {[%eval} *");
+}
+
 TEST(MoveListLayout, ShowsTheFaultWhereReadingStopped)
 {
     const struct {

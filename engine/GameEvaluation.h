@@ -5,6 +5,7 @@
 #include "engine/UciEngine.h"
 
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -14,5 +15,14 @@ namespace engine {
 // ends the work early (also false).
 bool evaluateMainLine(UciEngine& engine, const chess::Game& game, const SearchLimits& limits, Evaluations& out,
                       const std::function<bool()>& cancel = {});
+
+// The same with several engines at once, each started with `options`, the
+// positions shared among them: near `engines` times as fast on as many cores.
+// `progress` (from any of the threads) counts the positions done. False, with
+// `error` set unless cancelled, when an engine fails.
+bool evaluateWithEngines(const EngineOptions& options, unsigned engines, const chess::Game& game,
+                         const SearchLimits& limits, Evaluations& out, std::string& error,
+                         const std::function<bool()>& cancel = {},
+                         const std::function<void(std::size_t done, std::size_t total)>& progress = {});
 
 }  // namespace engine

@@ -11,12 +11,17 @@
 #include "explorer/PlayersOfList.h"
 #include "explorer/Prompts.h"
 #include "explorer/RepeatsDialog.h"
+#include "engine/GameEvaluation.h"
+#include "explorer/AnalysisPane.h"
+#include "explorer/EngineSettings.h"
+#include "explorer/EvalBar.h"
 #include "explorer/SearchBar.h"
 #include "explorer/TreePane.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -31,6 +36,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -51,7 +57,8 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
     : settings_(settings), prompts_(prompts), searchBar_(new SearchBar(this)), model_(new GamesModel(this)),
       table_(new QTableView(this)), pane_(new GamePane(this)), tree_(new TreePane(this)),
       split_(new QSplitter(Qt::Vertical, this)), gameSplit_(new QSplitter(Qt::Horizontal, this)),
-      status_(new QLabel(this)), progress_(new QProgressBar(this))
+      status_(new QLabel(this)), progress_(new QProgressBar(this)), analysis_(new AnalysisPane(this)),
+      analysisDock_(new QDockWidget(tr("Analysis"), this))
 {
     setWindowTitle(baseTitle());
     setAcceptDrops(true);
@@ -112,6 +119,15 @@ void ExplorerWindow::layOut()
     progress_->setRange(0, 1000);
     progress_->setTextVisible(false);
     progress_->hide();
+    // The engine's lines beside the game, shown while it analyses.
+    analysisDock_->setObjectName(QStringLiteral("analysis"));
+    analysisDock_->setWidget(analysis_);
+    analysisDock_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                               QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::RightDockWidgetArea, analysisDock_);
+    resizeDocks({analysisDock_}, {320}, Qt::Horizontal);
+    analysisDock_->hide();
+
     statusBar()->addWidget(status_, 1);
     statusBar()->addPermanentWidget(progress_);
 }
@@ -143,6 +159,27 @@ void ExplorerWindow::connectSearch()
     treeDue_.setInterval(25);
     connect(&treeDue_, &QTimer::timeout, this, &ExplorerWindow::updateTree);
     connect(pane_, &GamePane::positionShown, &treeDue_, qOverload<>(&QTimer::start));
+    // The engine follows the board wherever it goes.
+    connect(pane_, &GamePane::positionShown, this, [this] {
+        if (analysis_->active())
+            analysis_->follow(pane_->currentPosition());
+    });
+    connect(analysis_, &AnalysisPane::scoreChanged, this,
+            [this](const std::optional<engine::Score>& white) { pane_->evalBar()->setScore(white); });
+    connect(analysis_, &AnalysisPane::lineChosen, pane_, &GamePane::playLine);
+    connect(analysis_, &AnalysisPane::settingsWanted, this, [this] {
+        EngineSettingsDialog dialog(analysis_->options(), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        saveEngineOptions(settings_, dialog.options());
+        saveSettings(tr("The engine chosen"));
+        analysis_->setOptions(dialog.options());
+    });
+    connect(analysisDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        // Closed by its own button: the engine stops.
+        if (!visible && !analysisDock_->isVisible() && analyse_ && analyse_->isChecked() && !isMinimized())
+            analyse_->setChecked(false);
+    });
     connect(tree_, &TreePane::moveChosen, this, [this](const QString& san) {
         if (const auto move = chess::parseSan(pane_->currentPosition(), san.toStdString()))
             pane_->playMove(*move);
@@ -155,6 +192,7 @@ void ExplorerWindow::connectBackgroundWork()
         LoadedGame loaded = loading_.future().takeResult();
         if (!shownRecord_ || loaded.place.offset != shownRecord_->offset)
             return;  // another game was chosen meanwhile
+        ++gamesShown_;
         if (loaded.error.isEmpty())
             pane_->showGame(std::move(loaded.game), loaded.unread);
         else
@@ -195,6 +233,31 @@ void ExplorerWindow::connectBackgroundWork()
         emit duplicatesFound();
         if (std::exchange(exportAfterRepeats_, false))
             exportFoundGames(true);
+    });
+    connect(&annotating_, &QFutureWatcher<Annotated>::progressValueChanged, this, [this](int done) {
+        const int total = annotating_.progressMaximum();
+        progress_->setValue(total ? int(qint64(done) * 1000 / total) : 0);
+    });
+    connect(&annotating_, &QFutureWatcher<Annotated>::finished, this, [this] {
+        progress_->hide();
+        if (annotating_.isCanceled() || annotating_.future().resultCount() == 0)
+            return;
+        const Annotated annotated = annotating_.result();
+        if (!annotated.error.isEmpty()) {
+            setStatus(annotated.error);
+            prompts_.error(annotated.error);
+        } else if (annotatedGame_ != gamesShown_) {
+            setStatus(tr("The game annotated is no longer shown; choose it and annotate it again."));
+        } else {
+            pane_->annotate(annotated.evaluations);
+            const std::vector<int> marks = engine::marksOf(pane_->game(), annotated.evaluations);
+            const auto count = [&](int mark) { return int(std::count(marks.begin(), marks.end(), mark)); };
+            setStatus(tr("Annotated: %1 blunders, %2 mistakes, %3 inaccuracies; Ctrl+Shift+C copies the game with them")
+                          .arg(count(engine::kBlunder))
+                          .arg(count(engine::kMistake))
+                          .arg(count(engine::kInaccuracy)));
+        }
+        emit annotationFinished();
     });
     connect(&exporting_, &QFutureWatcher<QString>::finished, this, [this] {
         const QString error = exporting_.result();
@@ -241,6 +304,7 @@ void ExplorerWindow::restoreSettings()
     treeShown_->setChecked(settings_.value(QStringLiteral("window/tree"), true).toBool());
     searchBar_->setFields(SearchFields::load(settings_));
     bookmarks_ = loadBookmarks(settings_);
+    analysis_->setOptions(loadEngineOptions(settings_));
     rebuildRecentMenu();
     rebuildBookmarksMenu();
 }
@@ -251,8 +315,10 @@ ExplorerWindow::~ExplorerWindow()
     stopLocating_ = true;
     namingOpenings_.cancel();
     findingRepeats_.cancel();
+    annotating_.cancel();
     for (QFutureWatcherBase* work : std::initializer_list<QFutureWatcherBase*>{&loading_, &locating_, &exporting_,
-                                                                               &namingOpenings_, &findingRepeats_})
+                                                                               &namingOpenings_, &findingRepeats_,
+                                                                               &annotating_})
         if (work->isRunning())
             work->waitForFinished();
 }
@@ -334,6 +400,13 @@ void ExplorerWindow::buildMenus()
     pane_->setAutoplayInterval(chosenSpeed);
     game->addSeparator();
     inListAndGame(game->addAction(tr("F&lip Board"), QKeySequence(Qt::Key_F), pane_, &GamePane::flip));
+    game->addSeparator();
+    analyse_ = game->addAction(tr("&Analyse"), QKeySequence(Qt::Key_F2));
+    analyse_->setCheckable(true);
+    connect(analyse_, &QAction::toggled, this, &ExplorerWindow::setAnalysing);
+    game->addAction(tr("A&nnotate\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), this,
+                    &ExplorerWindow::annotateGame);
+    game->addAction(tr("&Engine\u2026"), analysis_, &AnalysisPane::settingsWanted);
 
     bookmarksMenu_ = menuBar()->addMenu(tr("Boo&kmarks"));
 
@@ -351,6 +424,8 @@ void ExplorerWindow::buildMenus()
             {QT_TR_NOOP("Ctrl+T"), QT_TR_NOOP("show or hide the opening tree; Enter in it plays its move")},
             {QT_TR_NOOP("Ctrl+Shift+P"), QT_TR_NOOP("find the games with the board's position")},
             {QT_TR_NOOP("Ctrl+D"), QT_TR_NOOP("bookmark the game")},
+            {QT_TR_NOOP("F2"), QT_TR_NOOP("engine analysis on or off; a click on a move of a line plays it")},
+            {QT_TR_NOOP("Ctrl+Shift+A"), QT_TR_NOOP("annotate the game: evaluations, graph and marks")},
             {QT_TR_NOOP("Ctrl+E"), QT_TR_NOOP("export the games found")},
             {QT_TR_NOOP("Ctrl+Shift+F, Ctrl+Shift+C"), QT_TR_NOOP("copy the position (FEN), the game (PGN)")},
         };
@@ -600,6 +675,55 @@ RepeatsDialog* ExplorerWindow::findDuplicates()
     repeatsDialog_->show();
     repeatsDialog_->raise();
     return repeatsDialog_;
+}
+
+void ExplorerWindow::setAnalysing(bool on)
+{
+    if (analyse_->isChecked() != on)
+        return analyse_->setChecked(on);  // comes back here through the action
+    analysisDock_->setVisible(on);
+    pane_->evalBar()->setVisible(on);
+    pane_->evalBar()->setScore(std::nullopt);
+    if (on)
+        analysis_->follow(pane_->currentPosition());
+    analysis_->setActive(on);
+}
+
+void ExplorerWindow::annotateGame()
+{
+    if (!pane_->hasGame())
+        return prompts_.error(tr("Choose a game first; then Game \u2192 Annotate evaluates its moves."));
+    if (annotating_.isRunning())
+        return prompts_.error(tr("A game is being annotated; its marks come when the engines are done."));
+    const auto depth = prompts_.askNumber(tr("Annotate"), tr("Search each position to depth:"),
+                                          settings_.value(QStringLiteral("engine/annotateDepth"), 14).toInt(), 1, 40);
+    if (!depth)
+        return;
+    settings_.setValue(QStringLiteral("engine/annotateDepth"), *depth);
+    engine::EngineOptions options = analysis_->options();
+    options.threads = 1;  // one engine per core instead
+    options.lines = 1;
+    const unsigned engines = unsigned(std::max(1, QThread::idealThreadCount()));
+    annotatedGame_ = gamesShown_;
+    progress_->setValue(0);
+    progress_->show();
+    setStatus(tr("Annotating the game to depth %1 with %2 engines\u2026").arg(*depth).arg(engines));
+    annotating_.setFuture(QtConcurrent::run(
+        [options, engines, game = pane_->game(), depth = *depth](QPromise<Annotated>& promise) {
+            engine::SearchLimits limits;
+            limits.depth = depth;
+            Annotated annotated;
+            std::string error;
+            const std::size_t positions = game.mainLine().size();
+            promise.setProgressRange(0, int(positions));
+            const bool done = engine::evaluateWithEngines(
+                options, engines, game, limits, annotated.evaluations, error, [&] { return promise.isCanceled(); },
+                [&](std::size_t count, std::size_t) { promise.setProgressValue(int(count)); });
+            if (!done && error.empty())
+                return;  // cancelled
+            annotated.error = QString::fromStdString(error);
+            promise.addResult(std::move(annotated));
+        }));
 }
 
 PlayersDialog* ExplorerWindow::showPlayers()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Annotation.h"
 #include "explorer/Bookmark.h"
 #include "explorer/BookmarkLocator.h"
 #include "explorer/FileStamp.h"
@@ -18,8 +19,10 @@
 #include <atomic>
 #include <optional>
 
+class AnalysisPane;
 class GamePane;
 class PlayersDialog;
+class QDockWidget;
 class RepeatsDialog;
 class GamesModel;
 class Prompts;
@@ -52,6 +55,13 @@ public:
     PlayersDialog* showPlayers();
     // The groups of games listed that repeat one another, found in the background.
     RepeatsDialog* findDuplicates();
+    // The engine's lines for the board's position, beside the game, while on.
+    void setAnalysing(bool on);
+    AnalysisPane* analysis() const { return analysis_; }
+    // Evaluates every move of the game shown in the background, one engine
+    // per core, then shows the graph and marks; asks for the depth.
+    void annotateGame();
+    bool annotating() const { return annotating_.isRunning(); }
 
     const QString& file() const { return file_; }
     GamesModel* games() const { return model_; }
@@ -79,6 +89,7 @@ signals:
     void searchFinished();
     void exportFinished();
     void duplicatesFound();
+    void annotationFinished();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -141,6 +152,16 @@ private:
     QFutureWatcher<QString> exporting_;  // an error text, empty when written
     QThreadPool openingWork_;            // names the openings of the list: seconds for a large file
     QFutureWatcher<OpeningBatch> namingOpenings_;
+    AnalysisPane* analysis_;
+    QDockWidget* analysisDock_;
+    QAction* analyse_ = nullptr;
+    struct Annotated {
+        engine::Evaluations evaluations;
+        QString error;
+    };
+    QFutureWatcher<Annotated> annotating_;
+    std::uint64_t gamesShown_ = 0;  // tells whether the game annotated is still the one shown
+    std::uint64_t annotatedGame_ = 0;
     QFutureWatcher<Repeats> findingRepeats_;
     std::optional<Repeats> repeats_;  // of the games listed, once found
     RepeatsDialog* repeatsDialog_ = nullptr;

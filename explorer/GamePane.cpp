@@ -1,12 +1,15 @@
 #include "explorer/GamePane.h"
 
+#include "explorer/EvalBar.h"
+#include "explorer/EvalGraph.h"
+
 #include "board_view/BoardView.h"
 #include "explorer/GameDate.h"
 #include "explorer/MoveListView.h"
 #include "positions/OpeningNames.h"
 
-#include <QHBoxLayout>
 #include <QCursor>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QShortcut>
@@ -53,7 +56,8 @@ QString headlineOf(const chess::Game& game)
 }  // namespace
 
 GamePane::GamePane(QWidget* parent)
-    : QWidget(parent), headline_(new QLabel(this)), board_(new BoardView(this)), moves_(new MoveListView(this))
+    : QWidget(parent), headline_(new QLabel(this)), board_(new BoardView(this)), moves_(new MoveListView(this)),
+      evalBar_(new EvalBar(this)), graph_(new EvalGraph(this))
 {
     headline_->setTextFormat(Qt::RichText);
     headline_->setWordWrap(true);
@@ -81,18 +85,36 @@ GamePane::GamePane(QWidget* parent)
     auto* boardLayout = new QVBoxLayout(boardSide);
     boardLayout->setContentsMargins(8, 6, 4, 4);
     boardLayout->addWidget(headline_);
-    boardLayout->addWidget(board_, 1);
+    auto* boardRow = new QHBoxLayout;
+    boardRow->setSpacing(4);
+    boardRow->addWidget(evalBar_);
+    boardRow->addWidget(board_, 1);
+    evalBar_->hide();
+    boardLayout->addLayout(boardRow, 1);
     boardLayout->addLayout(buttons);
+
+    auto* movesSide = new QWidget(this);
+    auto* movesLayout = new QVBoxLayout(movesSide);
+    movesLayout->setContentsMargins(0, 0, 0, 0);
+    movesLayout->setSpacing(2);
+    movesLayout->addWidget(moves_, 1);
+    movesLayout->addWidget(graph_);
+    graph_->hide();
 
     split_ = new QSplitter(Qt::Horizontal, this);
     split_->addWidget(boardSide);
-    split_->addWidget(moves_);
+    split_->addWidget(movesSide);
     split_->setSizes({520, 480});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split_);
 
     connect(moves_, &MoveListView::nodeClicked, this, &GamePane::goTo);
+    connect(graph_, &EvalGraph::indexChosen, this, [this](int index) {
+        const std::vector<int> line = game_.mainLine();
+        if (index >= 0 && index < int(line.size()))
+            goTo(line[std::size_t(index)]);
+    });
     connect(board_, &BoardView::moveMade, this, &GamePane::playMove);
     connect(board_, &BoardView::wheelStep, this, [this](int steps) {
         for (; steps > 0; --steps)
@@ -150,7 +172,42 @@ void GamePane::showGame(chess::Game game, const QString& unread)
     unread_ = unread;
     moves_->setGame(&game_);
     moves_->showUnread(unread_);
+    // A file that carries evaluations shows their graph at once.
+    evaluations_ = engine::evaluationsOf(game_);
+    showEvaluations();
     refresh();
+}
+
+void GamePane::annotate(const engine::Evaluations& evaluations)
+{
+    evaluations_ = evaluations;
+    engine::annotate(game_, evaluations_);
+    moves_->setGame(&game_);
+    moves_->showUnread(unread_);
+    showEvaluations();
+    refresh();
+}
+
+void GamePane::showEvaluations()
+{
+    const std::vector<int> line = game_.mainLine();
+    if (evaluations_.size() != line.size()) {
+        evaluations_.clear();
+        graph_->setCurve({}, {});
+        graph_->hide();
+        return;
+    }
+    std::vector<std::optional<double>> chances;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        chances.push_back(engine::chancesAt(game_, line[i], evaluations_[i]));
+    graph_->setCurve(std::move(chances), engine::marksOf(game_, evaluations_));
+    graph_->show();
+}
+
+void GamePane::playLine(const std::vector<chess::Move>& moves)
+{
+    for (const chess::Move& move : moves)
+        playMove(move);
 }
 
 void GamePane::showNothing(const QString& why)
@@ -162,6 +219,8 @@ void GamePane::showNothing(const QString& why)
     navigator_.setGame(&game_);
     headline_->setText(why.toHtmlEscaped());
     moves_->setGame(nullptr);
+    evaluations_.clear();
+    showEvaluations();
     refresh();
 }
 
@@ -170,6 +229,11 @@ void GamePane::refresh()
     const chess::GameNode& node = game_.nodes[std::size_t(currentNode())];
     board_->setPosition(node.position, node.parent < 0 ? std::nullopt : std::optional<chess::Move>(node.move));
     moves_->setCurrent(currentNode());
+    if (!graph_->empty()) {
+        const std::vector<int> line = game_.mainLine();
+        const auto at = std::find(line.begin(), line.end(), currentNode());
+        graph_->setCurrent(at == line.end() ? -1 : int(at - line.begin()));
+    }
     emit positionShown();
 }
 
@@ -268,4 +332,5 @@ void GamePane::setAutoplay(bool on)
 void GamePane::flip()
 {
     board_->setFlipped(!board_->flipped());
+    evalBar_->setFlipped(board_->flipped());
 }

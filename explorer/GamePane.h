@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chess/Game.h"
+#include "engine/Annotation.h"
 #include "explorer/GameNavigator.h"
 
 #include <QStyle>
@@ -9,15 +10,19 @@
 #include <optional>
 
 class BoardView;
+class EvalBar;
+class EvalGraph;
 class MoveListView;
 class QHBoxLayout;
 class QLabel;
 class QSplitter;
 class QToolButton;
 
-// One game: who played it, the board at the current move, buttons to move
-// through it, and its move list. Up and Down choose among the variations at
-// the current move while the pane has the focus.
+// One game: who played it, the board at the current move (an evaluation bar
+// beside it while an engine analyses), buttons to move through it, its move
+// list, and under it the graph of its evaluations when it has them. Up and
+// Down choose among the variations at the current move while the pane has the
+// focus.
 class GamePane : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +39,15 @@ public:
     const chess::Position& currentPosition() const { return game_.nodes[std::size_t(currentNode())].position; }
     BoardView* board() const { return board_; }
     MoveListView* moveList() const { return moves_; }
+    EvalBar* evalBar() const { return evalBar_; }
+    EvalGraph* evalGraph() const { return graph_; }
+
+    // Writes evaluations of the main line (the start first) into the game, as
+    // comments and marks, and shows their graph.
+    void annotate(const engine::Evaluations& evaluations);
+    const engine::Evaluations& evaluations() const { return evaluations_; }
+    // Plays the moves from the position shown, each as playMove() does.
+    void playLine(const std::vector<chess::Move>& moves);
 
     bool autoplaying() const { return autoplay_.isActive(); }
     // The split between the board and the moves, to keep from run to run.
@@ -64,6 +78,8 @@ signals:
 
 private:
     void refresh();
+    // The graph of the game's evaluations, hidden when it has none.
+    void showEvaluations();
     // Asks which piece a pawn becomes; None when the user takes the move back.
     chess::PieceKind choosePromotion();
     QToolButton* addButton(QHBoxLayout* row, QStyle::StandardPixmap icon, const QString& tip, void (GamePane::*slot)());
@@ -75,6 +91,9 @@ private:
     QLabel* headline_;
     BoardView* board_;
     MoveListView* moves_;
+    EvalBar* evalBar_;
+    EvalGraph* graph_;
+    engine::Evaluations evaluations_;  // of the main line, from the text or an engine
     QToolButton* play_;
     QSplitter* split_;  // the board beside the moves
     QTimer autoplay_;

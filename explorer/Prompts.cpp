@@ -1,11 +1,11 @@
 #include "explorer/Prompts.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
-#include <algorithm>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +28,13 @@ void QtPrompts::error(const QString& text)
 void QtPrompts::inform(const QString& title, const QString& text)
 {
     QMessageBox::information(parent_, title, text);
+}
+
+std::optional<int> QtPrompts::askNumber(const QString& title, const QString& label, int initial, int min, int max)
+{
+    bool ok = false;
+    const int value = QInputDialog::getInt(parent_, title, label, initial, min, max, 1, &ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 std::optional<QString> QtPrompts::askText(const QString& title, const QString& label, const QString& initial)

@@ -15,6 +15,8 @@ public:
     virtual void inform(const QString& title, const QString& text) = 0;
     // A line of text, or nothing when cancelled.
     virtual std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) = 0;
+    // A whole number in [min, max], or nothing when cancelled.
+    virtual std::optional<int> askNumber(const QString& title, const QString& label, int initial, int min, int max) = 0;
     // A PGN file to open, or an empty text when cancelled.
     virtual QString fileToOpen(const QString& folder) = 0;
     // A PGN file to write, or an empty text when cancelled.
@@ -29,6 +31,7 @@ public:
     void error(const QString& text) override;
     void inform(const QString& title, const QString& text) override;
     std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) override;
+    std::optional<int> askNumber(const QString& title, const QString& label, int initial, int min, int max) override;
     QString fileToOpen(const QString& folder) override;
     QString fileToSave(const QString& folder) override;
 

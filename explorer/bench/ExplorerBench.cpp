@@ -41,6 +41,7 @@ public:
     void error(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
     void inform(const QString&, const QString&) override {}
     std::optional<QString> askText(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<int> askNumber(const QString&, const QString&, int initial, int, int) override { return initial; }
     QString fileToOpen(const QString&) override { return {}; }
     QString fileToSave(const QString&) override { return {}; }
 };

@@ -6,6 +6,7 @@
 #include "explorer/GamesModel.h"
 #include "explorer/Prompts.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -13,6 +14,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+
+inline void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
 
 class RecordingPrompts : public Prompts {
 public:
@@ -23,12 +31,17 @@ public:
         asked.append(initial);
         return answer;
     }
+    std::optional<int> askNumber(const QString&, const QString&, int initial, int, int) override
+    {
+        return numberAnswer ? numberAnswer : std::optional<int>(initial);
+    }
     QString fileToOpen(const QString&) override { return openAnswer; }
     QString fileToSave(const QString&) override { return saveAnswer; }
 
     QStringList errors;
     QStringList asked;
     std::optional<QString> answer;
+    std::optional<int> numberAnswer;
     QString openAnswer, saveAnswer;
 };
 

@@ -3,6 +3,10 @@
 #include "chess/GameWriter.h"
 #include "chess/PolyglotKey.h"
 #include "chess/San.h"
+#include "engine/GameEvaluation.h"
+#include "explorer/AnalysisPane.h"
+#include "explorer/EngineSettings.h"
+#include "explorer/EvalBar.h"
 #include "explorer/GameExport.h"
 #include "explorer/GamePane.h"
 #include "explorer/GamesModel.h"
@@ -11,17 +15,12 @@
 #include "explorer/PlayersOfList.h"
 #include "explorer/Prompts.h"
 #include "explorer/RepeatsDialog.h"
-#include "engine/GameEvaluation.h"
-#include "explorer/AnalysisPane.h"
-#include "explorer/EngineSettings.h"
-#include "explorer/EvalBar.h"
 #include "explorer/SearchBar.h"
 #include "explorer/TreePane.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QDockWidget>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -58,7 +57,7 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
       table_(new QTableView(this)), pane_(new GamePane(this)), tree_(new TreePane(this)),
       split_(new QSplitter(Qt::Vertical, this)), gameSplit_(new QSplitter(Qt::Horizontal, this)),
       status_(new QLabel(this)), progress_(new QProgressBar(this)), analysis_(new AnalysisPane(this)),
-      analysisDock_(new QDockWidget(tr("Analysis"), this))
+      sideSplit_(new QSplitter(Qt::Vertical, this))
 {
     setWindowTitle(baseTitle());
     setAcceptDrops(true);
@@ -106,7 +105,12 @@ void ExplorerWindow::layOut()
     topLayout->addWidget(table_);
     split_->setObjectName(QStringLiteral("listAndGame"));
     gameSplit_->addWidget(pane_);
-    gameSplit_->addWidget(tree_);
+    // The tree and, while it runs, the engine beside the game: the width of a small screen stays the game's.
+    sideSplit_->addWidget(tree_);
+    sideSplit_->addWidget(analysis_);
+    sideSplit_->setSizes({300, 300});
+    analysis_->hide();
+    gameSplit_->addWidget(sideSplit_);
     gameSplit_->setStretchFactor(0, 3);
     gameSplit_->setStretchFactor(1, 1);
     gameSplit_->setSizes({620, 380});
@@ -119,15 +123,6 @@ void ExplorerWindow::layOut()
     progress_->setRange(0, 1000);
     progress_->setTextVisible(false);
     progress_->hide();
-    // The engine's lines beside the game, shown while it analyses.
-    analysisDock_->setObjectName(QStringLiteral("analysis"));
-    analysisDock_->setWidget(analysis_);
-    analysisDock_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                               QDockWidget::DockWidgetFloatable);
-    addDockWidget(Qt::RightDockWidgetArea, analysisDock_);
-    resizeDocks({analysisDock_}, {320}, Qt::Horizontal);
-    analysisDock_->hide();
-
     statusBar()->addWidget(status_, 1);
     statusBar()->addPermanentWidget(progress_);
 }
@@ -175,11 +170,7 @@ void ExplorerWindow::connectSearch()
         saveSettings(tr("The engine chosen"));
         analysis_->setOptions(dialog.options());
     });
-    connect(analysisDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-        // Closed by its own button: the engine stops.
-        if (!visible && !analysisDock_->isVisible() && analyse_ && analyse_->isChecked() && !isMinimized())
-            analyse_->setChecked(false);
-    });
+
     connect(tree_, &TreePane::moveChosen, this, [this](const QString& san) {
         if (const auto move = chess::parseSan(pane_->currentPosition(), san.toStdString()))
             pane_->playMove(*move);
@@ -225,9 +216,10 @@ void ExplorerWindow::connectBackgroundWork()
         }
         repeats_ = findingRepeats_.result();
         const QLocale locale;
-        setStatus(
-            tr("%1 games repeat an earlier one, in %2 groups")
-                .arg(locale.toString(qulonglong(repeats_->repeats)), locale.toString(qulonglong(repeats_->groups))));
+        setStatus(repeats_->groups == 0 ? tr("No game listed repeats another")
+                                        : tr("%1 games repeat an earlier one, in %2 groups")
+                                              .arg(locale.toString(qulonglong(repeats_->repeats)),
+                                                   locale.toString(qulonglong(repeats_->groups))));
         if (repeatsDialog_)
             repeatsDialog_->setRepeats(model_->games(), *repeats_);
         emit duplicatesFound();
@@ -301,6 +293,7 @@ void ExplorerWindow::restoreSettings()
     pane_->restoreLayout(settings_.value(QStringLiteral("window/game")).toByteArray());
     table_->horizontalHeader()->restoreState(settings_.value(QStringLiteral("window/columns")).toByteArray());
     gameSplit_->restoreState(settings_.value(QStringLiteral("window/gameAndTree")).toByteArray());
+    sideSplit_->restoreState(settings_.value(QStringLiteral("window/treeAndAnalysis")).toByteArray());
     treeShown_->setChecked(settings_.value(QStringLiteral("window/tree"), true).toBool());
     searchBar_->setFields(SearchFields::load(settings_));
     bookmarks_ = loadBookmarks(settings_);
@@ -316,9 +309,8 @@ ExplorerWindow::~ExplorerWindow()
     namingOpenings_.cancel();
     findingRepeats_.cancel();
     annotating_.cancel();
-    for (QFutureWatcherBase* work : std::initializer_list<QFutureWatcherBase*>{&loading_, &locating_, &exporting_,
-                                                                               &namingOpenings_, &findingRepeats_,
-                                                                               &annotating_})
+    for (QFutureWatcherBase* work : std::initializer_list<QFutureWatcherBase*>{
+             &loading_, &locating_, &exporting_, &namingOpenings_, &findingRepeats_, &annotating_})
         if (work->isRunning())
             work->waitForFinished();
 }
@@ -681,7 +673,7 @@ void ExplorerWindow::setAnalysing(bool on)
 {
     if (analyse_->isChecked() != on)
         return analyse_->setChecked(on);  // comes back here through the action
-    analysisDock_->setVisible(on);
+    analysis_->setVisible(on);
     pane_->evalBar()->setVisible(on);
     pane_->evalBar()->setScore(std::nullopt);
     if (on)
@@ -708,8 +700,8 @@ void ExplorerWindow::annotateGame()
     progress_->setValue(0);
     progress_->show();
     setStatus(tr("Annotating the game to depth %1 with %2 engines\u2026").arg(*depth).arg(engines));
-    annotating_.setFuture(QtConcurrent::run(
-        [options, engines, game = pane_->game(), depth = *depth](QPromise<Annotated>& promise) {
+    annotating_.setFuture(
+        QtConcurrent::run([options, engines, game = pane_->game(), depth = *depth](QPromise<Annotated>& promise) {
             engine::SearchLimits limits;
             limits.depth = depth;
             Annotated annotated;
@@ -854,6 +846,7 @@ void ExplorerWindow::closeEvent(QCloseEvent* event)
     settings_.setValue(QStringLiteral("window/game"), pane_->saveLayout());
     settings_.setValue(QStringLiteral("window/columns"), table_->horizontalHeader()->saveState());
     settings_.setValue(QStringLiteral("window/gameAndTree"), gameSplit_->saveState());
+    settings_.setValue(QStringLiteral("window/treeAndAnalysis"), sideSplit_->saveState());
     settings_.setValue(QStringLiteral("window/tree"), treeShown_->isChecked());
     searchBar_->fields().save(settings_);
     saveSettings(tr("The window's layout, the search fields and the recent files"));

@@ -22,7 +22,6 @@
 class AnalysisPane;
 class GamePane;
 class PlayersDialog;
-class QDockWidget;
 class RepeatsDialog;
 class GamesModel;
 class Prompts;
@@ -153,7 +152,7 @@ private:
     QThreadPool openingWork_;            // names the openings of the list: seconds for a large file
     QFutureWatcher<OpeningBatch> namingOpenings_;
     AnalysisPane* analysis_;
-    QDockWidget* analysisDock_;
+    QSplitter* sideSplit_;  // the tree above the engine's lines
     QAction* analyse_ = nullptr;
     struct Annotated {
         engine::Evaluations evaluations;

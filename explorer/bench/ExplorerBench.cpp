@@ -17,6 +17,7 @@
 #include "explorer/RepeatsDialog.h"
 #include "explorer/SearchBar.h"
 #include "explorer/TreePane.h"
+#include "explorer/bench/StallProbe.h"
 #include "testing/BenchDatabase.h"
 
 #include <QApplication>
@@ -97,26 +98,6 @@ QByteArray longGame(int plies)
     }
     return QByteArray::fromStdString(chess::writeGame(game));
 }
-
-// The event loop's longest stall while it runs: a 5 ms timer, a late tick is a stall.
-class StallProbe {
-public:
-    StallProbe()
-    {
-        probe_.setInterval(5);
-        QObject::connect(&probe_, &QTimer::timeout, [this] {
-            longestMs = std::max(longestMs, sinceTick_.nsecsElapsed() / 1e6);
-            sinceTick_.start();
-        });
-        sinceTick_.start();
-        probe_.start();
-    }
-    double longestMs = 0;
-
-private:
-    QTimer probe_;
-    QElapsedTimer sinceTick_;
-};
 
 struct TreeFigures {
     double ms = 0, longestStallMs = 0;

@@ -26,8 +26,8 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
     }
     if (fd_ < 0) {
         error_ = errno == ENOENT ? path_ + ": no such file"
-                 : interrupted()  ? path_ + ": interrupted"
-                                  : path_ + ": cannot be read: " + std::strerror(errno);
+                 : interrupted() ? path_ + ": interrupted"
+                                 : path_ + ": cannot be read: " + std::strerror(errno);
         return;
     }
     struct stat info {};
@@ -55,7 +55,16 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
     // The first bytes tell whether the file is text at all. A pipe is read
     // once: they are its first block's.
     std::string head = regular_ ? readHead() : std::string();
-    if (!error_.empty() || (!regular_ && !fill()))
+    if (!error_.empty())
+        return;
+    // A compressed file is read once, front to back, as a pipe is.
+    compression_ = regular_ ? compressionOf(head) : Compression::None;
+    if (compression_ != Compression::None) {
+        decompressor_ = std::make_unique<Decompressor>(path);
+        regular_ = false;
+        buffer_.resize(full);
+    }
+    if (!regular_ && !fill())
         return;
     if (!regular_)
         head.assign(buffer_.data(), std::min(used_, kProbeBytes));
@@ -149,6 +158,21 @@ bool BlockReader::fill()
             goal = static_cast<std::size_t>(static_cast<std::uint64_t>(hole) - bufferOffset_);
     }
     while (used_ < goal) {
+        if (decompressor_) {
+            const std::ptrdiff_t got = decompressor_->read(buffer_.data() + used_, goal - used_);
+            if (got < 0) {
+                error_ = path_ + ": " + decompressor_->error() + " (after byte " + std::to_string(bytesRead_) +
+                         " of its text)";
+                return false;
+            }
+            if (got == 0) {
+                eof_ = true;
+                break;
+            }
+            used_ += static_cast<std::size_t>(got);
+            bytesRead_ += static_cast<std::uint64_t>(got);
+            continue;
+        }
         const ssize_t got =
             regular_ ? ::pread(fd_, buffer_.data() + used_, goal - used_, static_cast<off_t>(bufferOffset_ + used_))
                      : ::read(fd_, buffer_.data() + used_, goal - used_);

@@ -1,7 +1,10 @@
 #pragma once
 // Reads a PGN file in large blocks through one reused buffer, each block
 // ending at a line end, so that memory stays flat whatever the file size.
-// Checks first that the file can be searched at all.
+// Checks first that the file can be searched at all. A compressed file
+// (Decompressor.h) is read as its text: offsets are into the text.
+
+#include "pgn_scan/Decompressor.h"
 
 #include <atomic>
 #include <cstddef>
@@ -41,6 +44,13 @@ public:
     const std::string& error() const { return error_; }
     std::uint64_t fileSize() const { return fileSize_; }  // 0 when unknown (a pipe)
     std::uint64_t bytesRead() const { return bytesRead_; }
+    Compression compression() const { return compression_; }
+    // How far the reading has come, of fileSize(): after this block, or in
+    // a compressed file the compressed bytes taken.
+    std::uint64_t progressAfter(const Block& block) const
+    {
+        return decompressor_ ? decompressor_->compressedDone() : block.offset + block.size;
+    }
 
     // The next block (a UTF-8 byte-order mark left out). False after the
     // last block or on a read error (then error() says so).
@@ -78,6 +88,8 @@ private:
     bool midLine_ = false;
     bool done_ = false;
     std::unique_ptr<ReadAhead> ahead_;  // only for large files without holes
+    Compression compression_ = Compression::None;
+    std::unique_ptr<Decompressor> decompressor_;  // for a compressed file, read as a pipe is
     std::vector<char> back_;
     bool aheadPending_ = false;
     std::size_t aheadCarry_ = 0;     // bytes of an unfinished line at back_'s start

@@ -1,5 +1,6 @@
 #include "pgn_scan/FindRun.h"
 
+#include "pgn_scan/Decompressor.h"
 #include "pgn_scan/PgnScan.h"
 #include "pgn_scan/RecordFormat.h"
 #include "pgn_text/ProgressBar.h"
@@ -170,10 +171,14 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
                 bar->update(done, total, found + foundHere);
             };
         }
-        // A game's text is read again from a file; a pipe's comes with the scan.
+        // A game's text is read again from a file; a pipe's, or a compressed
+        // file's, comes with the scan.
+        const Compression compression = isRegularFile(path) ? compressionOfFile(path) : Compression::None;
+        const std::string_view compressed =
+            compression == Compression::None ? std::string_view() : compressionName(compression);
         std::unique_ptr<GameCopier> copier;
         if (line.output == FindCommandLine::Output::Pgn && !readsMoves) {
-            if (isRegularFile(path))
+            if (isRegularFile(path) && compression == Compression::None)
                 copier = std::make_unique<GameCopier>(path);
             else
                 options.captureText = true;
@@ -201,7 +206,7 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
                 out.write(recordLine(record, label));
                 break;
             case FindCommandLine::Output::Json:
-                out.write(recordJson(record, name));
+                out.write(recordJson(record, name, compressed));
                 break;
             case FindCommandLine::Output::Pgn:
                 if (copier && !copier->copy(record, out))

@@ -48,7 +48,7 @@ ScanResult scanFileWithLimits(const std::string& path, const Query& query,
         if (scanner.stopped())
             break;
         if (options.progress && !block.atEnd)
-            options.progress(block.offset + block.size, reader.fileSize());
+            options.progress(reader.progressAfter(block), reader.fileSize());
     }
     result.cancelled = cancelled() || scanner.stopped();
     result.error = reader.error();

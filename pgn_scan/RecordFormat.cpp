@@ -29,10 +29,12 @@ std::string recordLine(const GameRecord& r, std::string_view file)
     return out;
 }
 
-std::string recordJson(const GameRecord& r, std::string_view file)
+std::string recordJson(const GameRecord& r, std::string_view file, std::string_view compression)
 {
-    std::string out = "{\"file\":" + jsonString(file) + ",\"offset\":" + std::to_string(r.offset) +
-                      ",\"length\":" + std::to_string(r.length);
+    std::string out = "{\"file\":" + jsonString(file);
+    if (!compression.empty())
+        out += ",\"compressed\":" + jsonString(compression);
+    out += ",\"offset\":" + std::to_string(r.offset) + ",\"length\":" + std::to_string(r.length);
     const std::pair<const char*, const std::string*> fields[] = {
         {"event", &r.event},       {"site", &r.site},        {"date", &r.date},     {"round", &r.round},
         {"white", &r.white},       {"black", &r.black},      {"result", &r.result}, {"eco", &r.eco},

@@ -14,8 +14,10 @@ namespace pgnscan {
 // empty; ends with a line end.
 std::string recordLine(const GameRecord& record, std::string_view file);
 
-// One JSON object on one line: file, offset, length and the ten values.
-std::string recordJson(const GameRecord& record, std::string_view file);
+// One JSON object on one line: file, offset, length and the ten values; of a
+// compressed file, its compression after the file ("compressed":"zstd"), the
+// offsets then counting in its decompressed text.
+std::string recordJson(const GameRecord& record, std::string_view file, std::string_view compression = {});
 
 using pgntext::jsonString;
 

@@ -77,6 +77,7 @@ TEST(MutualRefusal, TheSecondProgramRefusesWhileTheFirstIsStillStarting)
         EXPECT_EQ(second.exitCode(), 0);
         // The first program still waits for its user.
         EXPECT_EQ(first.state(), QProcess::Running);
-        EXPECT_EQ(desktop.visibleWindows(c.firstShows).size(), 1);
+        // (Its box may be remapped a moment as the other's closes: waited for, not sampled.)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.visibleWindows(c.firstShows).size() == 1; }, 5000));
     }
 }

@@ -1,0 +1,93 @@
+// Files as they are published: each compressed form gives the games, texts and
+// offsets of the plain file, made here by the formats' own tools; a damaged
+// archive says so after the games before the damage.
+#include "testing/ChildRun.h"
+#include "testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+const std::string kTool = TARNEL_TREE_DIR "/tools/tarnel-find";
+
+std::string run(const std::vector<std::string>& args)
+{
+    const testkit::ChildRun result = testkit::runChild(kTool, args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return result.out;
+}
+
+// The JSON lines without the fields that name the file.
+std::string withoutFileNames(const std::string& json)
+{
+    return std::regex_replace(json, std::regex(R"(\{"file":"[^"]*",("compressed":"[a-z0-9]+",)?)"), "{");
+}
+
+bool shell(const std::string& command)
+{
+    return std::system(command.c_str()) == 0;
+}
+
+}  // namespace
+
+TEST(CompressedFiles, EachFormatGivesThePlainFilesGamesTextsAndOffsets)
+{
+    TempFolder folder;
+    const std::string plain = (folder.path() / "games.pgn").string();
+    std::filesystem::copy_file(TARNEL_TESTDATA_DIR "/sources/london1851.pgn", plain);
+    const std::string dir = folder.path().string();
+    const std::pair<const char*, const char*> forms[] = {
+        {"games.pgn.gz", "gzip -k games.pgn"},
+        {"games.pgn.bz2", "bzip2 -k games.pgn"},
+        {"games.pgn.xz", "xz -k games.pgn"},
+        {"games.pgn.zst", "zstd -q games.pgn"},
+        {"games.zip", "python3 -c \"import zipfile; zipfile.ZipFile('games.zip', 'w', zipfile.ZIP_DEFLATED)"
+                      ".write('games.pgn')\""},
+        {"renamed.dat", "gzip -c games.pgn > renamed.dat"},  // known by its first bytes, not its name
+    };
+    const std::string json = withoutFileNames(run({"--json", plain}));
+    const std::string pgn = run({"--player", "Staunton", "--pgn", plain});
+    ASSERT_GT(json.size(), 1000u);
+    for (const auto& [name, make] : forms) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(shell("cd '" + dir + "' && " + make)) << make;
+        const std::string file = dir + "/" + name;
+        EXPECT_EQ(withoutFileNames(run({"--json", file})), json);
+        EXPECT_EQ(run({"--player", "Staunton", "--pgn", file}), pgn);
+        EXPECT_NE(run({"--json", "--limit", "1", file}).find("\"compressed\":"), std::string::npos);
+    }
+}
+
+TEST(CompressedFiles, AZipsPgnMembersAreReadInOrderAndADamagedFileSaysSo)
+{
+    TempFolder folder;
+    const std::string dir = folder.path().string();
+    folder.write("a.pgn", "[Event \"a\"]\n\n1. e4 *");  // no line end at its end
+    folder.write("b.pgn", "[Event \"b\"]\n\n1. d4 *\n");
+    folder.write("notes.txt", "[Event \"not a game\"]\n");
+    ASSERT_TRUE(shell("cd '" + dir +
+                      "' && python3 -c \"import zipfile; z = zipfile.ZipFile('both.zip', 'w'); "
+                      "[z.write(n) for n in ('a.pgn', 'notes.txt', 'b.pgn')]\""));
+    const std::string lines = run({dir + "/both.zip"});
+    EXPECT_NE(lines.find("\ta\n"), std::string::npos) << lines;
+    EXPECT_LT(lines.find("\ta\n"), lines.find("\tb\n"));
+    EXPECT_EQ(lines.find("not a game"), std::string::npos);
+
+    // A file cut short: the games before the cut are reported, then one line naming the file.
+    std::string games;
+    for (int i = 0; i < 20000; ++i)
+        games += "[Event \"e" + std::to_string(i) + "\"]\n[White \"w\"]\n[Black \"b\"]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n\n";
+    folder.write("many.pgn", games);
+    ASSERT_TRUE(
+        shell("cd '" + dir +
+              "' && gzip -k many.pgn && head -c $(( $(stat -c %s many.pgn.gz) / 2 )) many.pgn.gz > cut.pgn.gz"));
+    const testkit::ChildRun cut = testkit::runChild(kTool, {dir + "/cut.pgn.gz"});
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_NE(cut.out.find("\te0\n"), std::string::npos);
+    EXPECT_TRUE(cut.err.rfind("tarnel-find: " + dir + "/cut.pgn.gz: damaged or cut short", 0) == 0) << cut.err;
+    EXPECT_EQ(std::count(cut.err.begin(), cut.err.end(), '\n'), 1);
+}

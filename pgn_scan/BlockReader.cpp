@@ -161,8 +161,8 @@ bool BlockReader::fill()
         if (decompressor_) {
             const std::ptrdiff_t got = decompressor_->read(buffer_.data() + used_, goal - used_);
             if (got < 0) {
-                error_ = path_ + ": " + decompressor_->error() + " (after byte " + std::to_string(bytesRead_) +
-                         " of its text)";
+                error_ = path_ + ": " + decompressor_->error() +
+                         (bytesRead_ ? " (after byte " + std::to_string(bytesRead_) + " of its text)" : "");
                 return false;
             }
             if (got == 0) {

@@ -66,7 +66,8 @@ TEST_F(FindCommand, EachErrorIsOneLineNamingTheFile)
 {
     const std::string missing = (folder.path() / "missing.pgn").string();
     const std::string utf16 = folder.write("wide.pgn", std::string("\xFF\xFE[\0E\0", 6));
-    const std::string binary = folder.write("archive.pgn", std::string("PK\3\4\0\0\0\0", 8));
+    const std::string binary = folder.write("binary.pgn", std::string("\x7f" "ELF\2\1\1\0", 8));
+    const std::string archive = folder.write("archive.pgn", std::string("PK\3\4\0\0\0\0", 8));
     const std::string folderPath = (folder.path() / "games").string();
     ::mkdir(folderPath.c_str(), 0755);
     struct Case {
@@ -78,6 +79,7 @@ TEST_F(FindCommand, EachErrorIsOneLineNamingTheFile)
         {folderPath, "tarnel-find: " + folderPath + ": is a folder, not a PGN file\n"},
         {utf16, "tarnel-find: " + utf16 + ": UTF-16 text; save it as UTF-8 first\n"},
         {binary, "tarnel-find: " + binary + ": not a text file (NUL bytes)\n"},
+        {archive, "tarnel-find: " + archive + ": damaged or cut short: Truncated ZIP file header\n"},
     };
     if (::geteuid() != 0) {  // root reads any file
         const std::string locked = folder.write("locked.pgn", "[Event \"x\"]\n");

@@ -2,7 +2,9 @@
 
 #include "chess/GameReader.h"
 
+#include "pgn_scan/TextAt.h"
 #include <QCoreApplication>
+
 #include <QFile>
 #include <QStringDecoder>
 #include <exception>
@@ -33,13 +35,15 @@ LoadedGame loadGame(const QString& path, const FileStamp& searched, GameList::Pl
                            .arg(place.length >> 20);
         return loaded;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(place.offset))) {
-        loaded.error = tr("Cannot read %1: %2").arg(path, file.errorString());
+    // A compressed file's text is decompressed up to the game.
+    pgnscan::TextAt text(QFile::encodeName(path).toStdString());
+    QByteArray bytes(qsizetype(place.length), Qt::Uninitialized);
+    const std::int64_t got = text.read(place.offset, std::size_t(place.length), bytes.data());
+    if (got < 0) {
+        loaded.error = tr("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(text.error().c_str()));
         return loaded;
     }
-    const QByteArray bytes = file.read(qint64(place.length));
-    if (quint64(bytes.size()) != place.length || FileStamp::of(path) != searched) {
+    if (quint64(got) != place.length || FileStamp::of(path) != searched) {
         loaded.error = tr("%1 has changed since it was searched; search it again.").arg(path);
         return loaded;
     }

@@ -1,5 +1,7 @@
 #include "explorer/GameTexts.h"
 
+#include <QFile>
+
 namespace {
 
 // Large enough that reading costs little per game, small beside the list.
@@ -7,10 +9,7 @@ constexpr std::uint64_t kBlock = 4 << 20;
 
 }  // namespace
 
-GameTexts::GameTexts(const QString& file) : file_(file)
-{
-    file_.open(QIODevice::ReadOnly);
-}
+GameTexts::GameTexts(const QString& file) : file_(QFile::encodeName(file).toStdString()) {}
 
 std::string_view GameTexts::at(const GameList::Place& place, std::uint64_t readUpTo)
 {
@@ -19,11 +18,7 @@ std::string_view GameTexts::at(const GameList::Place& place, std::uint64_t readU
         // From this game on, at least the whole game.
         const std::uint64_t wanted = readUpTo > place.offset ? readUpTo - place.offset : 0;
         block_.resize(std::max<std::uint64_t>(std::min(kBlock, wanted), place.length));
-        if (!file_.seek(qint64(place.offset))) {
-            block_.clear();
-            return {};
-        }
-        const qint64 got = file_.read(block_.data(), qint64(block_.size()));
+        const std::int64_t got = file_.read(place.offset, block_.size(), block_.data());
         block_.resize(got > 0 ? std::size_t(got) : 0);
         blockStart_ = place.offset;
     }

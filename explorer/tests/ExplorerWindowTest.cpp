@@ -1,10 +1,12 @@
 // The explorer's window as a user drives it, offscreen: opening files,
 // searching, moving through a game, bookmarks, export and bad files.
 #include "chess/GameReader.h"
+#include "chess/GameWriter.h"
 #include "explorer/GamePane.h"
 #include "explorer/MoveListView.h"
 #include "explorer/PlayersDialog.h"
 #include "explorer/RepeatsDialog.h"
+#include "explorer/TreePane.h"
 
 #include "explorer/SearchBar.h"
 #include "explorer/tests/ExplorerFixture.h"
@@ -20,6 +22,9 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTableView>
+
+#include <cstdlib>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -189,6 +194,40 @@ TEST_F(ExplorerTest, ABookmarkFindsItsGameAfterTheFileChangedOrSaysItIsGone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.errors.isEmpty(); }, 10000));
     EXPECT_TRUE(prompts.errors[0].contains("Round eight") && prompts.errors[0].contains("no longer"))
         << prompts.errors[0].toStdString();
+}
+
+TEST_F(ExplorerTest, ACompressedFileIsListedShownTreedAndExportedAsThePlainOne)
+{
+    const QString plain = folder.filePath("games.pgn");
+    QFile::copy(sourceFile("london1851.pgn"), plain);
+    const auto shown = [&](const QString& path) {
+        openAndWait(path);
+        const int rows = window->games()->rowCount();
+        chooseRow(rows - 1);  // the last game: the whole text before it is decompressed
+        std::string game = chess::writeGame(window->gamePane()->game());
+        // The tree over every game, and the list written out sorted backwards.
+        QSignalSpy treeDone(window->tree(), &TreePane::treeFinished);
+        window->gamePane()->toStart();
+        EXPECT_TRUE(treeDone.wait(10000));
+        window->table()->sortByColumn(GameList::Number, Qt::DescendingOrder);
+        prompts.saveAnswer = path + ".out";
+        QSignalSpy written(window.get(), &ExplorerWindow::exportFinished);
+        window->exportFoundGames();
+        EXPECT_TRUE(written.wait(10000));
+        window->table()->sortByColumn(GameList::Number, Qt::AscendingOrder);
+        return std::make_tuple(rows, game, window->tree()->text(), readAll(prompts.saveAnswer));
+    };
+    const auto expected = shown(plain);
+    ASSERT_GT(std::get<0>(expected), 100);
+    for (const char* make : {"gzip -k games.pgn", "zstd -q games.pgn", "xz -k games.pgn"}) {
+        SCOPED_TRACE(make);
+        ASSERT_EQ(std::system(("cd '" + folder.path().toStdString() + "' && " + make).c_str()), 0);
+        const QString suffix = QString::fromLatin1(make).section(' ', 0, 0) == "gzip"   ? ".gz"
+                               : QString::fromLatin1(make).section(' ', 0, 0) == "zstd" ? ".zst"
+                                                                                        : ".xz";
+        EXPECT_EQ(shown(plain + suffix), expected);
+        EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
+    }
 }
 
 TEST_F(ExplorerTest, ExportWritesTheListedGamesByteForByte)

@@ -45,6 +45,9 @@ void Transcoder::appendCodePoint(std::string& out, std::uint32_t cp, std::size_t
             return;
         }
         break;
+    case pgntext::Encoding::Cp437:  // read, never written
+    case pgntext::Encoding::Cp850:
+        break;
     }
     out += '?';
     ++replaced;
@@ -82,7 +85,7 @@ std::size_t Transcoder::append(std::string& out, std::string_view text)
                 continue;
             }
         } else {
-            cp = in == pgntext::Encoding::Cp1252 ? pgntext::cp1252ToUnicode(byte) : byte;
+            cp = pgntext::byteToUnicode(byte, in);
         }
         if (in == pgntext::Encoding::Utf8 && output_ == pgntext::Encoding::Utf8)
             out.append(text.data(), length);

@@ -56,8 +56,9 @@ LoadedGame loadGame(const QString& path, const FileStamp& searched, GameList::Pl
         loaded.game = chess::readGame(std::string_view(bytes.constData(), std::size_t(bytes.size())), *encoding);
         if (loaded.game.error) {
             const QByteArray rest = bytes.mid(qsizetype(loaded.game.error->offset), 64 << 10);
-            loaded.unread = *encoding == pgntext::Encoding::Utf8 ? QString::fromUtf8(rest)
-                                                                 : QStringDecoder("windows-1252").decode(rest);
+            std::string unread;
+            pgntext::appendAsUtf8(std::string_view(rest.constData(), std::size_t(rest.size())), *encoding, unread);
+            loaded.unread = QString::fromStdString(unread);
         }
     } catch (const std::exception& error) {  // out of memory: the window goes on without the game
         loaded.game = {};

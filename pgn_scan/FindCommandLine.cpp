@@ -52,6 +52,8 @@ const char* const kFindUsage = "usage: tarnel-find [conditions] [output] FILE...
                                "                       the same players (however spelled), result and\n"
                                "                       main-line moves (however written)\n"
                                "  --limit N            stop after N games\n"
+                               "  --encoding NAME      read the files as utf-8, cp1252, latin1, cp437 or cp850\n"
+                               "                       (else told from their first letters beyond ASCII)\n"
                                "  -o FILE              write to FILE (through a temporary file) instead of\n"
                                "                       standard output\n"
                                "\n"
@@ -173,6 +175,13 @@ const std::vector<Option>& options()
         {{"--unique"}, false, [](Reading& r, const std::string&, const std::string&) { r.line.unique = true; }},
         {{"--players"}, false, [](Reading& r, const std::string&, const std::string&) { r.line.players = true; }},
         {{"--tree"}, false, [](Reading& r, const std::string&, const std::string&) { r.line.tree = true; }},
+        {{"--encoding"},
+         true,
+         [](Reading& r, const std::string&, const std::string& value) {
+             r.line.encoding = pgntext::parseEncoding(value);
+             if (!r.line.encoding)
+                 r.fail("--encoding takes utf-8, cp1252, latin1, cp437 or cp850, not '" + value + "'");
+         }},
         {{"--limit"},
          true,
          [](Reading& r, const std::string&, const std::string& value) {
@@ -249,8 +258,8 @@ FindCommandLine parseFindCommandLine(const std::vector<std::string>& args)
     }
     if (line.tree && (line.output == FindCommandLine::Output::Count || line.output == FindCommandLine::Output::Pgn))
         reading.fail("--tree gives moves, not games: it goes with --json only");
-    if (line.players && (line.tree || line.output == FindCommandLine::Output::Count ||
-                         line.output == FindCommandLine::Output::Pgn))
+    if (line.players &&
+        (line.tree || line.output == FindCommandLine::Output::Count || line.output == FindCommandLine::Output::Pgn))
         reading.fail("--players gives players, not games or moves: it goes with --json only");
     if (!line.help && line.error.empty() && line.files.empty())
         reading.fail("no PGN file given");

@@ -2,6 +2,7 @@
 // The options of tarnel-find.
 
 #include "pgn_scan/Query.h"
+#include "pgn_text/Encoding.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,8 +15,9 @@ struct FindCommandLine {
     enum class Output { Lines, Count, Pgn, Json };
     Query query;
     Output output = Output::Lines;
-    std::uint64_t limit = 0;  // games in all, 0 for no limit
-    std::string outputPath;   // -o; empty for standard output
+    std::uint64_t limit = 0;                    // games in all, 0 for no limit
+    std::optional<pgntext::Encoding> encoding;  // the files' encoding, instead of the guess
+    std::string outputPath;                     // -o; empty for standard output
     std::vector<std::string> files;
     // Games whose main line passes through a position: given as FEN, or as
     // moves from the start; nothing for no such condition.

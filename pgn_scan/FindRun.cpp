@@ -164,6 +164,7 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
         options.countOnly = line.output == FindCommandLine::Output::Count && !readsMoves && !playersTable;
         options.captureText = readsMoves;
         options.cancel = &stop;
+        options.encoding = line.encoding;
         std::uint64_t foundHere = 0;
         if (progressBar) {
             bar = std::make_unique<pgntext::ProgressBar>(messages);

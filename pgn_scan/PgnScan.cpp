@@ -34,7 +34,11 @@ ScanResult scanFileWithLimits(const std::string& path, const Query& query,
     scanner.setCaptureText(options.captureText);
 
     const auto cancelled = [&options] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
-    bool decided = false;
+    bool decided = bool(options.encoding);
+    if (options.encoding) {
+        matcher.setEncoding(*options.encoding);
+        result.encoding = *options.encoding;
+    }
     Block block;
     while (!cancelled() && reader.next(block)) {
         if (!decided) {

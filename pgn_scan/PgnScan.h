@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace pgnscan {
@@ -28,6 +29,8 @@ struct ScanOptions {
     bool captureText = false;
     // Refuse pipes and devices at once instead of waiting on them.
     bool regularFilesOnly = false;
+    // The file's encoding, when the user knows better than the guess (EncodingSniff.h).
+    std::optional<Encoding> encoding;
 };
 
 struct ScanResult {

@@ -11,11 +11,20 @@
 namespace pgntext {
 
 // Reading Latin1 and Cp1252 differ only in 0x80-0x9F: Latin-1 has control
-// codes there, cp1252 letters and signs. Writing, Latin1 lacks those.
-enum class Encoding { Utf8, Latin1, Cp1252 };
+// codes there, cp1252 letters and signs. Writing, Latin1 lacks those. Cp437
+// and Cp850 are the code pages of DOS, in which older collections were made
+// ("ä" is 0x84, "é" 0x82); they are read only.
+enum class Encoding { Utf8, Latin1, Cp1252, Cp437, Cp850 };
 
-// Accepts the usual spellings: utf8/utf-8, latin1/iso-8859-1, cp1252/windows-1252.
+// Accepts the usual spellings: utf8/utf-8, latin1/iso-8859-1, cp1252/windows-1252,
+// cp437/ibm437/437, cp850/ibm850/850.
 std::optional<Encoding> parseEncoding(std::string_view name);
+// Its name as parseEncoding() reads it: "utf-8", "latin1", "cp1252", "cp437", "cp850".
+const char* encodingName(Encoding encoding);
+
+// Code point of a byte >= 0x80 of 8-bit text in this encoding (UTF-8's stray
+// bytes read as cp1252).
+std::uint32_t byteToUnicode(unsigned char byte, Encoding encoding);
 
 // Code point of a byte >= 0x80 read as cp1252; the five bytes cp1252 leaves
 // undefined read as Latin-1 (their C1 code points).

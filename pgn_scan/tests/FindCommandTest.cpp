@@ -66,7 +66,9 @@ TEST_F(FindCommand, EachErrorIsOneLineNamingTheFile)
 {
     const std::string missing = (folder.path() / "missing.pgn").string();
     const std::string utf16 = folder.write("wide.pgn", std::string("\xFF\xFE[\0E\0", 6));
-    const std::string binary = folder.write("binary.pgn", std::string("\x7f" "ELF\2\1\1\0", 8));
+    const std::string binary = folder.write("binary.pgn", std::string("\x7f"
+                                                                      "ELF\2\1\1\0",
+                                                                      8));
     const std::string archive = folder.write("archive.pgn", std::string("PK\3\4\0\0\0\0", 8));
     const std::string folderPath = (folder.path() / "games").string();
     ::mkdir(folderPath.c_str(), 0755);
@@ -164,7 +166,9 @@ TEST_F(FindCommand, WritesEveryKindOfOutputPathWithoutLosingTheUsersBytes)
              return args;
          },
          // A read error after the first file's games were written.
-         [](const std::string& input, const std::string& missing) { return std::vector<std::string>{input, missing}; }},
+         [](const std::string& input, const std::string& missing) {
+             return std::vector<std::string>{input, missing};
+         }},
         sample());
 }
 
@@ -188,9 +192,8 @@ TEST_F(FindCommand, ReadsAPipeInOnePass)
     for (const std::string& path : {std::string("-"), std::string("/dev/stdin")}) {
         testkit::ChildOptions options;
         options.input = sample();  // standard input redirected from a file
-        const std::string pipeCommand = "cat " + quoted(sample()) + " | " + quoted(tool) +
-                                        " --pgn --player Carlsen " + path + " >" +
-                                        quoted((folder.path() / "out").string());
+        const std::string pipeCommand = "cat " + quoted(sample()) + " | " + quoted(tool) + " --pgn --player Carlsen " +
+                                        path + " >" + quoted((folder.path() / "out").string());
         EXPECT_EQ(std::system(pipeCommand.c_str()), 0) << path;
         EXPECT_TRUE(readWholeFile((folder.path() / "out").string()) == fromFile.out) << path;
         const testkit::ChildRun count = testkit::runChild(tool, {"--count", path}, options);
@@ -213,9 +216,9 @@ TEST_F(FindCommand, ReadsAPipeInOnePass)
 TEST_F(FindCommand, CountsGamesWithoutTagsAndKeepsAGameWithAHugeTagWhole)
 {
     const std::string tagless = folder.write("tagless.pgn", "1. e4 e5 2. Nf3 1-0\n\n1. d4 d5 0-1\n\n1. c4 *\n");
-    const std::string huge = folder.write(
-        "huge.pgn", "[Event \"a\"]\n[Annotator \"" + std::string(1100000, 'x') + "\"]\n\n1. e4 1-0\n\n"
-                    "[Event \"b\"]\n\n1. d4 0-1\n");
+    const std::string huge = folder.write("huge.pgn", "[Event \"a\"]\n[Annotator \"" + std::string(1100000, 'x') +
+                                                          "\"]\n\n1. e4 1-0\n\n"
+                                                          "[Event \"b\"]\n\n1. d4 0-1\n");
     EXPECT_EQ(find({"--count", tagless}).out, "3\n");
     EXPECT_EQ(find({"--count", huge}).out, "2\n");
 }
@@ -267,5 +270,35 @@ TEST_F(FindCommand, NamesAsFilesSpellThemAndPatterns)
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.push_back(file);
         EXPECT_EQ(find(args).out, c.count) << c.args.back();
+    }
+}
+
+TEST_F(FindCommand, ADosCodePageFileIsReadWithItsLettersAndFoundByThem)
+{
+    // Code page 437, as collections made on DOS are: "ä" 0x84, "é" 0x82, "ü" 0x81.
+    const std::string file = folder.write("dos.pgn", "[Event \"Bundesliga\"]\n[White \"Sch\x84"
+                                                     "fer, Hans\"]\n"
+                                                     "[Black \"Ren\x82 M\x81ller\"]\n[Result \"1-0\"]\n\n1. e4 1-0\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* white;  // in the JSON line; nothing found when empty
+    };
+    const Case cases[] = {
+        {{"--player", "Schäfer"}, "Schäfer, Hans"},
+        {{"--black", "René Mü"}, "Schäfer, Hans"},
+        {{"--player", "schafer", "--ignore-case"}, "Schäfer, Hans"},
+        {{"--player", "Sch„fer"}, ""},
+        // Told otherwise, the file reads as the user says.
+        {{"--encoding", "cp1252", "--player", "Sch„fer"}, "Sch„fer, Hans"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--json", file});
+        const FindRun run = find(args);
+        SCOPED_TRACE(args.front() + " " + args[1]);
+        if (*c.white)
+            EXPECT_NE(run.out.find(std::string("\"white\":\"") + c.white + "\""), std::string::npos) << run.out;
+        else
+            EXPECT_EQ(run.out, "");
     }
 }

@@ -47,8 +47,9 @@ TEST(OpeningNames, AGameIsNamedByTheLastNamedPositionItReaches)
         }
         ASSERT_NE(name, nullptr) << c.moves;
         EXPECT_EQ(name->eco, c.eco) << c.moves;
-        if (*c.name)
+        if (*c.name) {
             EXPECT_EQ(name->name, c.name) << c.moves;
+        }
     }
 }
 

@@ -1,20 +1,22 @@
 #include "database_builder/BookBuilder.h"
 
 #include "database_builder/BookFile.h"
+#include "database_builder/CompressedInput.h"
 #include "database_builder/GameRenderer.h"
 #include "database_builder/HeaderCheck.h"
 #include "database_builder/MoveText.h"
 #include "database_builder/SourceGameReader.h"
 #include "database_builder/Transcoder.h"
-#include "pgn_text/SafeOutputFile.h"
 #include "pgn_text/EncodingSniff.h"
 #include "pgn_text/LineReader.h"
+#include "pgn_text/SafeOutputFile.h"
 #include "pgn_text/Utf8FileCheck.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -267,7 +269,15 @@ bool BookBuilder::run()
         FileCloser closer{fd};
         ++stats_.filesRead;
         const std::uint64_t before = stats_.bytesRead;
-        outcome = FileRun(*this, path, book, renderer).run(fd, before);
+        // A compressed file is read as its text, decompressed as it goes.
+        struct stat info {};
+        std::optional<CompressedInput> unpacked;
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            pgntext::compressionOfFile(path) != pgntext::Compression::None)
+            unpacked.emplace(path);
+        outcome = FileRun(*this, path, book, renderer).run(unpacked ? unpacked->fd() : fd, before);
+        if (unpacked && outcome == FileRun::Outcome::Done && !unpacked->error().empty())
+            say() << path << ": " << unpacked->error() << "; the games before it were kept\n";
         if (progress_)
             progress_->update(stats_.bytesRead, bytesTotal_, stats_.gamesWritten);
         if (outcome != FileRun::Outcome::Done)

@@ -4,7 +4,7 @@
 // Checks first that the file can be searched at all. A compressed file
 // (Decompressor.h) is read as its text: offsets are into the text.
 
-#include "pgn_scan/Decompressor.h"
+#include "pgn_text/Decompressor.h"
 
 #include <atomic>
 #include <cstddef>
@@ -14,6 +14,10 @@
 #include <vector>
 
 namespace pgnscan {
+
+using pgntext::Compression;
+using pgntext::compressionOf;
+using pgntext::Decompressor;
 
 class ReadAhead;
 

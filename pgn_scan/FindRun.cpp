@@ -1,8 +1,8 @@
 #include "pgn_scan/FindRun.h"
 
-#include "pgn_scan/Decompressor.h"
 #include "pgn_scan/PgnScan.h"
 #include "pgn_scan/RecordFormat.h"
+#include "pgn_text/Decompressor.h"
 #include "pgn_text/ProgressBar.h"
 #include "pgn_text/SafeOutputFile.h"
 #include "pgn_text/TextFold.h"
@@ -174,12 +174,13 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
         }
         // A game's text is read again from a file; a pipe's, or a compressed
         // file's, comes with the scan.
-        const Compression compression = isRegularFile(path) ? compressionOfFile(path) : Compression::None;
+        const pgntext::Compression compression =
+            isRegularFile(path) ? pgntext::compressionOfFile(path) : pgntext::Compression::None;
         const std::string_view compressed =
-            compression == Compression::None ? std::string_view() : compressionName(compression);
+            compression == pgntext::Compression::None ? std::string_view() : pgntext::compressionName(compression);
         std::unique_ptr<GameCopier> copier;
         if (line.output == FindCommandLine::Output::Pgn && !readsMoves) {
-            if (isRegularFile(path) && compression == Compression::None)
+            if (isRegularFile(path) && compression == pgntext::Compression::None)
                 copier = std::make_unique<GameCopier>(path);
             else
                 options.captureText = true;

@@ -4,13 +4,17 @@
 // from its start, or on from where the last read ended when the reads go
 // forward, as a list's games in file order do.
 
-#include "pgn_scan/Decompressor.h"
+#include "pgn_text/Decompressor.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace pgnscan {
+
+using pgntext::Compression;
+using pgntext::compressionOf;
+using pgntext::Decompressor;
 
 class TextAt {
 public:

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <csignal>
 #include <thread>
 
@@ -48,6 +51,23 @@ TEST(BookCommand, ADatabaseNamedAsAnInputKeepsItsGames)
     EXPECT_TRUE(readWholeFile(db) == readWholeFile(both));
 }
 
+TEST(BookCommand, CompressedSourcesBuildTheDatabaseThePlainOnesDo)
+{
+    TempFolder folder;
+    const std::string dir = folder.path().string();
+    std::filesystem::copy_file(testkit::sourceFile("carlsen.pgn"), dir + "/a.pgn");
+    std::filesystem::copy_file(testkit::sourceFile("vanreek_dortmund.pgn"), dir + "/b.pgn");  // Latin-1
+    ASSERT_EQ(std::system(("cd '" + dir + "' && gzip -k a.pgn && xz -k b.pgn && zstd -q a.pgn").c_str()), 0);
+    const std::string plain = dir + "/plain.db";
+    ASSERT_EQ(testkit::runChild(kTool, buildArgs({dir + "/a.pgn", dir + "/b.pgn"}, plain)).status, 0);
+    for (const char* first : {"/a.pgn.gz", "/a.pgn.zst"}) {
+        const std::string db = dir + "/packed.db";
+        const testkit::ChildRun run = testkit::runChild(kTool, buildArgs({dir + first, dir + "/b.pgn.xz"}, db));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(readWholeFile(db) == readWholeFile(plain)) << first;
+    }
+}
+
 TEST(BookCommand, ASignalEndsAWaitOnAPipePromptlyAndLeavesNoPartialFile)
 {
     struct Case {
@@ -55,9 +75,9 @@ TEST(BookCommand, ASignalEndsAWaitOnAPipePromptlyAndLeavesNoPartialFile)
         bool writerOpens;  // else the build waits in open() for a writer that never comes
         int signal;
     };
-    for (const Case& c : {Case{"FIFO with no writer, Ctrl-C", false, SIGINT},
-                          Case{"FIFO with no writer, SIGTERM", false, SIGTERM},
-                          Case{"idle writer, SIGTERM", true, SIGTERM}}) {
+    for (const Case& c :
+         {Case{"FIFO with no writer, Ctrl-C", false, SIGINT}, Case{"FIFO with no writer, SIGTERM", false, SIGTERM},
+          Case{"idle writer, SIGTERM", true, SIGTERM}}) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
         const std::string fifo = (folder.path() / "games.pgn").string();
@@ -91,9 +111,8 @@ TEST(BookCommand, CheckRefusesWhatIsNoDatabaseWithoutReadingForever)
 TEST(BookCommand, SkipsAGameWithAHugeTagAndKeepsTheRest)
 {
     TempFolder folder;
-    const std::string input = folder.write(
-        "huge.pgn", "[Event \"a\"]\n[Annotator \"" + std::string(1100000, 'x') +
-                        "\"]\n\n1. e4 1-0\n\n[Event \"b\"]\n\n1. d4 0-1\n");
+    const std::string input = folder.write("huge.pgn", "[Event \"a\"]\n[Annotator \"" + std::string(1100000, 'x') +
+                                                           "\"]\n\n1. e4 1-0\n\n[Event \"b\"]\n\n1. d4 0-1\n");
     const testkit::ChildRun run = testkit::runChild(kTool, buildArgs({input}, (folder.path() / "book.pgn").string()));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("games read: 2, written: 1"), std::string::npos) << run.err;

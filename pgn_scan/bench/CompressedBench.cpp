@@ -8,7 +8,7 @@
 // Compressing 530 MB takes minutes (bzip2 and xz most); the compressed files
 // are made once in the temporary folder.
 
-#include "pgn_scan/Decompressor.h"
+#include "pgn_text/Decompressor.h"
 #include "pgn_scan/PgnScan.h"
 #include "pgn_scan/TextAt.h"
 #include "testing/BenchDatabase.h"

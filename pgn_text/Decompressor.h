@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace pgnscan {
+namespace pgntext {
 
 enum class Compression { None, Gzip, Bzip2, Xz, Zstd, Zip };
 
@@ -56,4 +56,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace pgnscan
+}  // namespace pgntext

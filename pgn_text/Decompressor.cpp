@@ -1,4 +1,4 @@
-#include "pgn_scan/Decompressor.h"
+#include "pgn_text/Decompressor.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-namespace pgnscan {
+namespace pgntext {
 
 namespace {
 
@@ -176,4 +176,4 @@ std::string Decompressor::error() const
     return error_;
 }
 
-}  // namespace pgnscan
+}  // namespace pgntext

@@ -3,6 +3,7 @@
 #include "chess/GameReader.h"
 #include "explorer/GameNavigator.h"
 #include "explorer/MoveListLayout.h"
+#include "testing/OnlineForm.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -75,6 +76,14 @@ TEST(MoveListLayout, CommandsInCommentsReadAsPeopleReadThem)
     ASSERT_FALSE(game.error) << game.error->message;
     EXPECT_EQ(flatten(layOutMoves(game)), "1.e4 {+0.17 (0:03:00)} 1...e5 {\u22121.5} 2.Nf3 Nc6 "
                                           "{#\u22123 only move} 3.Bb5 {#4} 3...a6 {[%eval} *");
+}
+
+TEST(MoveListLayout, AnOnlineGameShowsItsClocksAndEvaluationsBesideTheMoves)
+{
+    const chess::Game game = chess::readGame(testkit::onlineForm("[Event \"x\"]\n\n1. e4 e5 2. Nf3 *\n"));
+    ASSERT_FALSE(game.error) << game.error->message;
+    EXPECT_EQ(flatten(layOutMoves(game)), "1.e4 {\u22121.13 (0:02:59)} 1...e5 {\u22120.76 (0:02:58)} 2.Nf3 "
+                                          "{\u22120.39 (0:02:56)} *");
 }
 
 TEST(MoveListLayout, ShowsTheFaultWhereReadingStopped)

@@ -39,6 +39,7 @@ void GameSearch::start(const QString& path, const pgnscan::Query& query, const s
         pgnscan::ScanOptions options;
         options.regularFilesOnly = true;  // a pipe would hold the search, and cannot be read again for a game
         options.cancel = &cancel_;
+        options.keepRestartPoints = true;  // a game of a large gzip file opens in milliseconds
         options.progress = [this](std::uint64_t done, std::uint64_t total) {
             bytesDone_ = done;
             bytesTotal_ = total;

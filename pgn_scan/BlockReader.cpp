@@ -13,7 +13,7 @@
 namespace pgnscan {
 
 BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::size_t readBytes, bool regularOnly,
-                         const std::atomic<bool>* cancel)
+                         const std::atomic<bool>* cancel, bool notePoints)
     : path_(path == "-" ? std::string("standard input") : path), cancel_(cancel), carryRoom_(carryRoom),
       readBytes_(readBytes)
 {
@@ -60,7 +60,7 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
     // A compressed file is read once, front to back, as a pipe is.
     compression_ = regular_ ? compressionOf(head) : Compression::None;
     if (compression_ != Compression::None) {
-        decompressor_ = std::make_unique<Decompressor>(path);
+        decompressor_ = std::make_unique<Decompressor>(path, notePoints);
         regular_ = false;
         buffer_.resize(full);
     }

@@ -40,7 +40,7 @@ public:
     // `regularOnly` refuses it instead, without waiting for a writer. A wait
     // on a pipe that a signal breaks ends the reading when `cancel` is set.
     BlockReader(const std::string& path, std::size_t carryRoom, std::size_t readBytes = kReadBytes,
-                bool regularOnly = false, const std::atomic<bool>* cancel = nullptr);
+                bool regularOnly = false, const std::atomic<bool>* cancel = nullptr, bool notePoints = false);
     ~BlockReader();  // out of line: ReadAhead is only declared here
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;

@@ -20,7 +20,8 @@ ScanResult scanFileWithLimits(const std::string& path, const Query& query,
 {
     ScanResult result;
     // A line, its CR and LF.
-    BlockReader reader(path, maxLine + 2, readBytes, options.regularFilesOnly, options.cancel);
+    BlockReader reader(path, maxLine + 2, readBytes, options.regularFilesOnly, options.cancel,
+                       options.keepRestartPoints);
     if (!reader.error().empty()) {
         result.error = reader.error();
         return result;

@@ -29,6 +29,8 @@ struct ScanOptions {
     bool captureText = false;
     // Refuse pipes and devices at once instead of waiting on them.
     bool regularFilesOnly = false;
+    // A gzip file notes restart points as it is read, for reading its games later (TextAt.h).
+    bool keepRestartPoints = false;
     // The file's encoding, when the user knows better than the guess (EncodingSniff.h).
     std::optional<Encoding> encoding;
 };

@@ -1,5 +1,7 @@
 #include "pgn_scan/TextAt.h"
 
+#include "pgn_text/GzipStream.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -46,8 +48,16 @@ std::int64_t TextAt::read(std::uint64_t offset, std::size_t size, char* into)
         }
         return std::int64_t(got);
     }
-    // Backwards: from the start again.
-    if (!stream_ || offset < position_) {
+    // Backwards, or far ahead: from the start again, or from the nearest
+    // restart point a scan of the file noted (gzip).
+    const std::shared_ptr<const pgntext::GzipPoint> point =
+        compression_ == Compression::Gzip ? pgntext::gzipPointsOf(path_)->before(offset) : nullptr;
+    const bool pointIsNearer = point && (!stream_ || offset < position_ || point->text > position_);
+    if (pointIsNearer) {
+        stream_.reset();
+        stream_ = std::make_unique<Decompressor>(path_, false, point);
+        position_ = point->text;
+    } else if (!stream_ || offset < position_) {
         stream_.reset();
         stream_ = std::make_unique<Decompressor>(path_);
         position_ = 0;

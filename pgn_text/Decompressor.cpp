@@ -1,9 +1,13 @@
 #include "pgn_text/Decompressor.h"
 
+#include "pgn_text/GzipStream.h"
+
 #include <archive.h>
 #include <archive_entry.h>
+#include <zstd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -70,7 +74,95 @@ Compression compressionOfFile(const std::string& path)
     return compressionOf(std::string_view(head, got));
 }
 
-Decompressor::Decompressor(const std::string& path) : thread_([this, path] { run(path); }) {}
+Decompressor::Decompressor(const std::string& path, bool notePoints, std::shared_ptr<const GzipPoint> from)
+    : thread_([this, path, notePoints, from] {
+          // gzip and zstd with their own libraries, for restart points and
+          // speed; the rest through libarchive.
+          const Compression compression = compressionOfFile(path);
+          if (from || compression == Compression::Gzip)
+              runGzip(path, notePoints, from);
+          else if (compression == Compression::Zstd)
+              runZstd(path);
+          else
+              run(path);
+      })
+{}
+
+bool Decompressor::handOver(std::vector<char> chunk)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return stopping_ || ready_.size() < kAhead; });
+    if (stopping_)
+        return false;
+    ready_.push_back(std::move(chunk));
+    changed_.notify_all();
+    return true;
+}
+
+void Decompressor::runGzip(const std::string& path, bool notePoints, std::shared_ptr<const GzipPoint> from)
+{
+    const std::shared_ptr<GzipPoints> points = notePoints ? gzipPointsOf(path) : nullptr;
+    GzipStream stream(path, points.get(), std::move(from));
+    for (;;) {
+        std::vector<char> chunk(kChunk);
+        const std::ptrdiff_t got = stream.read(chunk.data(), chunk.size());
+        if (got > 0) {
+            chunk.resize(std::size_t(got));
+            compressedDone_ = stream.compressedDone();
+            if (!handOver(std::move(chunk)))
+                return;
+        }
+        if (got <= 0 || !stream.error().empty())
+            break;
+    }
+    finish(stream.error());
+}
+
+void Decompressor::runZstd(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return finish(std::strerror(errno));
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closing(file, std::fclose);
+    const std::unique_ptr<ZSTD_DStream, std::size_t (*)(ZSTD_DStream*)> stream(ZSTD_createDStream(), ZSTD_freeDStream);
+    ZSTD_initDStream(stream.get());
+    std::vector<char> input(ZSTD_DStreamInSize());
+    ZSTD_inBuffer in{input.data(), 0, 0};
+    std::size_t left = 0;  // what the frame still wants: 0 between frames
+    std::uint64_t taken = 0;
+    bool full = false;  // the last call filled its output: there may be more to flush
+    for (;;) {
+        if (in.pos == in.size && !full) {
+            in.size = std::fread(input.data(), 1, input.size(), file);
+            in.pos = 0;
+            if (in.size == 0)
+                return finish(std::ferror(file) ? std::strerror(errno) : left != 0 ? "the zstd data ends early" : "");
+        }
+        std::vector<char> chunk(kChunk);
+        ZSTD_outBuffer out{chunk.data(), chunk.size(), 0};
+        const std::size_t before = in.pos;
+        left = ZSTD_decompressStream(stream.get(), &out, &in);
+        taken += in.pos - before;
+        if (ZSTD_isError(left))
+            return finish(ZSTD_getErrorName(left));
+        full = out.pos == out.size;
+        if (out.pos > 0) {
+            chunk.resize(out.pos);
+            compressedDone_ = taken;
+            if (!handOver(std::move(chunk)))
+                return;
+        }
+    }
+}
+
+void Decompressor::finish(const std::string& failure)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!failure.empty())
+        error_ = "damaged or cut short: " + failure;
+    finished_ = true;
+    changed_.notify_all();
+}
 
 Decompressor::~Decompressor()
 {
@@ -122,12 +214,8 @@ void Decompressor::run(const std::string& path)
                 chunk.resize(std::size_t(got));
                 lastByte = chunk.back();
                 compressedDone_ = std::uint64_t(archive_filter_bytes(a, -1));
-                std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [&] { return stopping_ || ready_.size() < kAhead; });
-                if (stopping_)
+                if (!handOver(std::move(chunk)))
                     return;
-                ready_.push_back(std::move(chunk));
-                changed_.notify_all();
             }
         }
         if (failure.empty() && status != ARCHIVE_EOF && status != ARCHIVE_OK)

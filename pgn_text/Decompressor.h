@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace pgntext {
+
+struct GzipPoint;
 
 enum class Compression { None, Gzip, Bzip2, Xz, Zstd, Zip };
 
@@ -29,7 +32,10 @@ Compression compressionOfFile(const std::string& path);
 class Decompressor {
 public:
     // Starts decompressing; a failure to open shows in read() and error().
-    explicit Decompressor(const std::string& path);
+    // A gzip file notes its restart points (GzipStream.h) when asked, or
+    // starts from one.
+    explicit Decompressor(const std::string& path, bool notePoints = false,
+                          std::shared_ptr<const GzipPoint> from = nullptr);
     ~Decompressor();
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
@@ -45,6 +51,11 @@ public:
 
 private:
     void run(const std::string& path);
+    void runGzip(const std::string& path, bool notePoints, std::shared_ptr<const GzipPoint> from);
+    void runZstd(const std::string& path);
+    void finish(const std::string& failure);
+    // Hands a chunk to the reader, waiting while enough are ahead; false when stopping.
+    bool handOver(std::vector<char> chunk);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

@@ -8,9 +8,9 @@
 // Compressing 530 MB takes minutes (bzip2 and xz most); the compressed files
 // are made once in the temporary folder.
 
-#include "pgn_text/Decompressor.h"
 #include "pgn_scan/PgnScan.h"
 #include "pgn_scan/TextAt.h"
+#include "pgn_text/Decompressor.h"
 #include "testing/BenchDatabase.h"
 #include "testing/BenchTiming.h"
 #include "testing/TempFolder.h"
@@ -40,6 +40,9 @@ int main(int argc, char** argv)
     const double mb = double(testkit::plainRead(database)) / 1e6;
     std::printf("database: %.1f MB of text; best of 3 runs each, warm\n\n", mb);
 
+    // As the explorer scans: a gzip file notes its restart points.
+    pgnscan::ScanOptions scanning;
+    scanning.keepRestartPoints = true;
     pgnscan::Query none;
     none.texts.push_back(pgnscan::tagCondition("White", "Zqxj"));
     // The last game's place in the text, to read as the explorer opens it.
@@ -73,7 +76,7 @@ int main(int argc, char** argv)
                                       if (std::system(command.c_str()) != 0)
                                           std::exit(1);
                                   },
-                                  [&] { games = pgnscan::scanFile(file, none, {}).gamesSeen; }},
+                                  [&] { games = pgnscan::scanFile(file, none, {}, scanning).gamesSeen; }},
                                  3);
         // A game at the text's end, read as a chosen game is.
         const auto start = std::chrono::steady_clock::now();

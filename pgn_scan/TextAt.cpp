@@ -1,6 +1,6 @@
 #include "pgn_scan/TextAt.h"
 
-#include "pgn_text/GzipStream.h"
+#include "pgn_text/RestartPoints.h"
 
 #include <cerrno>
 #include <cstring>
@@ -49,9 +49,11 @@ std::int64_t TextAt::read(std::uint64_t offset, std::size_t size, char* into)
         return std::int64_t(got);
     }
     // Backwards, or far ahead: from the start again, or from the nearest
-    // restart point a scan of the file noted (gzip).
-    const std::shared_ptr<const pgntext::GzipPoint> point =
-        compression_ == Compression::Gzip ? pgntext::gzipPointsOf(path_)->before(offset) : nullptr;
+    // restart point a scan of the file noted (gzip, zstd with several frames).
+    const std::shared_ptr<const pgntext::RestartPoint> point =
+        compression_ == Compression::Gzip || compression_ == Compression::Zstd
+            ? pgntext::restartPointsOf(path_)->before(offset)
+            : nullptr;
     const bool pointIsNearer = point && (!stream_ || offset < position_ || point->text > position_);
     if (pointIsNearer) {
         stream_.reset();

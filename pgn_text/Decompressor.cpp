@@ -1,6 +1,7 @@
 #include "pgn_text/Decompressor.h"
 
 #include "pgn_text/GzipStream.h"
+#include "pgn_text/RestartPoints.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -74,15 +75,15 @@ Compression compressionOfFile(const std::string& path)
     return compressionOf(std::string_view(head, got));
 }
 
-Decompressor::Decompressor(const std::string& path, bool notePoints, std::shared_ptr<const GzipPoint> from)
+Decompressor::Decompressor(const std::string& path, bool notePoints, std::shared_ptr<const RestartPoint> from)
     : thread_([this, path, notePoints, from] {
           // gzip and zstd with their own libraries, for restart points and
           // speed; the rest through libarchive.
           const Compression compression = compressionOfFile(path);
-          if (from || compression == Compression::Gzip)
+          if (compression == Compression::Gzip)
               runGzip(path, notePoints, from);
           else if (compression == Compression::Zstd)
-              runZstd(path);
+              runZstd(path, notePoints, from);
           else
               run(path);
       })
@@ -99,9 +100,9 @@ bool Decompressor::handOver(std::vector<char> chunk)
     return true;
 }
 
-void Decompressor::runGzip(const std::string& path, bool notePoints, std::shared_ptr<const GzipPoint> from)
+void Decompressor::runGzip(const std::string& path, bool notePoints, std::shared_ptr<const RestartPoint> from)
 {
-    const std::shared_ptr<GzipPoints> points = notePoints ? gzipPointsOf(path) : nullptr;
+    const std::shared_ptr<RestartPoints> points = notePoints ? restartPointsOf(path) : nullptr;
     GzipStream stream(path, points.get(), std::move(from));
     for (;;) {
         std::vector<char> chunk(kChunk);
@@ -118,18 +119,26 @@ void Decompressor::runGzip(const std::string& path, bool notePoints, std::shared
     finish(stream.error());
 }
 
-void Decompressor::runZstd(const std::string& path)
+void Decompressor::runZstd(const std::string& path, bool notePoints, std::shared_ptr<const RestartPoint> from)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return finish(std::strerror(errno));
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closing(file, std::fclose);
+    // A frame starts afresh: a point is where one begins.
+    const std::shared_ptr<RestartPoints> points = notePoints ? restartPointsOf(path) : nullptr;
+    std::uint64_t text = 0, lastPoint = 0;
+    if (from) {
+        if (fseeko(file, off_t(from->compressed), SEEK_SET) != 0)
+            return finish(std::strerror(errno));
+        text = lastPoint = from->text;
+    }
     const std::unique_ptr<ZSTD_DStream, std::size_t (*)(ZSTD_DStream*)> stream(ZSTD_createDStream(), ZSTD_freeDStream);
     ZSTD_initDStream(stream.get());
     std::vector<char> input(ZSTD_DStreamInSize());
     ZSTD_inBuffer in{input.data(), 0, 0};
     std::size_t left = 0;  // what the frame still wants: 0 between frames
-    std::uint64_t taken = 0;
+    std::uint64_t taken = from ? from->compressed : 0;
     bool full = false;  // the last call filled its output: there may be more to flush
     for (;;) {
         if (in.pos == in.size && !full) {
@@ -146,6 +155,13 @@ void Decompressor::runZstd(const std::string& path)
         if (ZSTD_isError(left))
             return finish(ZSTD_getErrorName(left));
         full = out.pos == out.size;
+        text += out.pos;
+        if (points && left == 0 && text - lastPoint >= RestartPoints::kSpan) {
+            RestartPoint point;
+            point.text = lastPoint = text;
+            point.compressed = taken;
+            points->add(std::move(point));
+        }
         if (out.pos > 0) {
             chunk.resize(out.pos);
             compressedDone_ = taken;

@@ -18,7 +18,7 @@
 
 namespace pgntext {
 
-struct GzipPoint;
+struct RestartPoint;
 
 enum class Compression { None, Gzip, Bzip2, Xz, Zstd, Zip };
 
@@ -32,10 +32,10 @@ Compression compressionOfFile(const std::string& path);
 class Decompressor {
 public:
     // Starts decompressing; a failure to open shows in read() and error().
-    // A gzip file notes its restart points (GzipStream.h) when asked, or
-    // starts from one.
+    // A gzip or zstd file notes its restart points (RestartPoints.h) when
+    // asked, or starts from one.
     explicit Decompressor(const std::string& path, bool notePoints = false,
-                          std::shared_ptr<const GzipPoint> from = nullptr);
+                          std::shared_ptr<const RestartPoint> from = nullptr);
     ~Decompressor();
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
@@ -51,8 +51,8 @@ public:
 
 private:
     void run(const std::string& path);
-    void runGzip(const std::string& path, bool notePoints, std::shared_ptr<const GzipPoint> from);
-    void runZstd(const std::string& path);
+    void runGzip(const std::string& path, bool notePoints, std::shared_ptr<const RestartPoint> from);
+    void runZstd(const std::string& path, bool notePoints, std::shared_ptr<const RestartPoint> from);
     void finish(const std::string& failure);
     // Hands a chunk to the reader, waiting while enough are ahead; false when stopping.
     bool handOver(std::vector<char> chunk);

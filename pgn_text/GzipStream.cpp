@@ -16,45 +16,7 @@ constexpr std::size_t kInput = 1 << 16;
 
 }  // namespace
 
-void GzipPoints::add(GzipPoint point)
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (points_.empty() || points_.back()->text < point.text)
-        points_.push_back(std::make_shared<const GzipPoint>(std::move(point)));
-}
-
-std::shared_ptr<const GzipPoint> GzipPoints::before(std::uint64_t text) const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    const auto after = std::upper_bound(points_.begin(), points_.end(), text,
-                                        [](std::uint64_t at, const auto& point) { return at < point->text; });
-    return after == points_.begin() ? nullptr : *(after - 1);
-}
-
-std::uint64_t GzipPoints::lastText() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return points_.empty() ? 0 : points_.back()->text;
-}
-
-std::shared_ptr<GzipPoints> gzipPointsOf(const std::string& path)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return std::make_shared<GzipPoints>();
-    const std::string identity = std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino) + ':' +
-                                 std::to_string(info.st_size) + ':' + std::to_string(info.st_mtim.tv_sec) + '.' +
-                                 std::to_string(info.st_mtim.tv_nsec);
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<GzipPoints>> files;
-    std::lock_guard<std::mutex> lock(mutex);
-    std::shared_ptr<GzipPoints>& points = files[identity];
-    if (!points)
-        points = std::make_shared<GzipPoints>();
-    return points;
-}
-
-GzipStream::GzipStream(const std::string& path, GzipPoints* record, std::shared_ptr<const GzipPoint> from)
+GzipStream::GzipStream(const std::string& path, RestartPoints* record, std::shared_ptr<const RestartPoint> from)
     : in_(kInput), window_(kWindow), record_(record)
 {
     file_ = std::fopen(path.c_str(), "rb");
@@ -112,7 +74,7 @@ bool GzipStream::refill()
 
 void GzipStream::notePoint()
 {
-    GzipPoint point;
+    RestartPoint point;
     point.text = text_;
     point.compressed = compressed_;
     point.bits = zs_.data_type & 7;
@@ -187,7 +149,7 @@ std::ptrdiff_t GzipStream::read(char* into, std::size_t size)
         }
         // At the end of a block, not the member's last one: a place to start again from.
         if (record_ && (zs_.data_type & 128) && !(zs_.data_type & 64) && text_ > 0 &&
-            text_ - lastPoint_ >= GzipPoints::kSpan && text_ >= kWindow)
+            text_ - lastPoint_ >= RestartPoints::kSpan && text_ >= kWindow)
             notePoint();
     }
     return std::ptrdiff_t(done);

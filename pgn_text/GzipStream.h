@@ -15,39 +15,14 @@
 
 #include <zlib.h>
 
+#include "pgn_text/RestartPoints.h"
+
 namespace pgntext {
-
-struct GzipPoint {
-    std::uint64_t text = 0;        // offset in the text
-    std::uint64_t compressed = 0;  // of the first byte not used whole
-    int bits = 0;                  // of the byte before it, still to be used
-    std::vector<unsigned char> window;
-};
-
-// The points of one file, noted by one reader and used by others.
-class GzipPoints {
-public:
-    // Bytes of text between two points: the most a read inflates to reach its offset.
-    static constexpr std::uint64_t kSpan = 8 << 20;
-
-    void add(GzipPoint point);
-    // The last point at or before the text offset, if any.
-    std::shared_ptr<const GzipPoint> before(std::uint64_t text) const;
-    std::uint64_t lastText() const;
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::shared_ptr<const GzipPoint>> points_;  // by text offset
-};
-
-// A file's points for this process's life, by the file's identity (device,
-// inode, size, time): a scan notes them, a later read of the same file uses them.
-std::shared_ptr<GzipPoints> gzipPointsOf(const std::string& path);
 
 class GzipStream {
 public:
     // From the file's start, noting points in `record` when given; or from a point.
-    GzipStream(const std::string& path, GzipPoints* record, std::shared_ptr<const GzipPoint> from = nullptr);
+    GzipStream(const std::string& path, RestartPoints* record, std::shared_ptr<const RestartPoint> from = nullptr);
     ~GzipStream();
     GzipStream(const GzipStream&) = delete;
     GzipStream& operator=(const GzipStream&) = delete;
@@ -68,7 +43,7 @@ private:
     std::vector<unsigned char> window_;  // the last 32 KB of text, written round
     std::size_t windowAt_ = 0;           // where the next byte of text goes in window_
     std::uint64_t text_ = 0, compressed_ = 0, lastPoint_ = 0;
-    GzipPoints* record_;
+    RestartPoints* record_;
     std::string error_;
 };
 

@@ -12,6 +12,7 @@
 #include "explorer/ExplorerWindow.h"
 #include "explorer/GamePane.h"
 #include "explorer/Prompts.h"
+#include "explorer/bench/SilentPrompts.h"
 #include "explorer/bench/StallProbe.h"
 #include "testing/ExternalPrograms.h"
 
@@ -25,16 +26,6 @@
 #include <vector>
 
 namespace {
-
-class SilentPrompts : public Prompts {
-public:
-    void error(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-    void inform(const QString&, const QString&) override {}
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<int> askNumber(const QString&, const QString&, int initial, int, int) override { return initial; }
-    QString fileToOpen(const QString&) override { return {}; }
-    QString fileToSave(const QString&) override { return {}; }
-};
 
 bool linesFor(ExplorerWindow& window)
 {

@@ -17,6 +17,7 @@
 #include "explorer/RepeatsDialog.h"
 #include "explorer/SearchBar.h"
 #include "explorer/TreePane.h"
+#include "explorer/bench/SilentPrompts.h"
 #include "explorer/bench/StallProbe.h"
 #include "testing/BenchDatabase.h"
 
@@ -36,16 +37,6 @@
 #include <unistd.h>
 
 namespace {
-
-class SilentPrompts : public Prompts {
-public:
-    void error(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-    void inform(const QString&, const QString&) override {}
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<int> askNumber(const QString&, const QString&, int initial, int, int) override { return initial; }
-    QString fileToOpen(const QString&) override { return {}; }
-    QString fileToSave(const QString&) override { return {}; }
-};
 
 double residentMb()
 {

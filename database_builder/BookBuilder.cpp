@@ -276,8 +276,10 @@ bool BookBuilder::run()
             pgntext::compressionOfFile(path) != pgntext::Compression::None)
             unpacked.emplace(path);
         outcome = FileRun(*this, path, book, renderer).run(unpacked ? unpacked->fd() : fd, before);
-        if (unpacked && outcome == FileRun::Outcome::Done && !unpacked->error().empty())
+        if (unpacked && outcome == FileRun::Outcome::Done && !unpacked->error().empty()) {
+            ++stats_.skipped(FileSkip::ReadError);  // a read that failed part way, as a disk's does
             say() << path << ": " << unpacked->error() << "; the games before it were kept\n";
+        }
         if (progress_)
             progress_->update(stats_.bytesRead, bytesTotal_, stats_.gamesWritten);
         if (outcome != FileRun::Outcome::Done)

@@ -118,7 +118,16 @@ TEST(BookBuilder, BadInputIsReportedAndTheBuildGoesOn)
          GameSkip::TooLong,
          {},
          3},
-        {"a binary file", std::string("PK\3\4\24\0\0\0\10\0", 10) + "[Event \"x\"]", {}, FileSkip::Binary, 1},
+        {"a binary file",
+         std::string("\x7f"
+                     "ELF\2\1\1\0\0\0",
+                     10) +
+             "[Event \"x\"]",
+         {},
+         FileSkip::Binary,
+         1},
+        // Read as the archive it says it is, which is damaged.
+        {"a zip file with nothing in it", std::string("PK\3\4\24\0\0\0\10\0", 10), {}, FileSkip::ReadError, 1},
         {"UTF-16 text", std::string("\xFF\xFE[\0E\0", 6), {}, FileSkip::Utf16, 1},
     };
     for (const BadInput& c : cases) {

@@ -32,12 +32,20 @@ constexpr std::size_t kMessagesPerFile = 10;
 constexpr std::uint64_t kProgressStep = 8 << 20;  // bytes between progress reports
 constexpr std::size_t kBinaryProbe = 64 << 10;    // bytes looked at for NUL bytes
 
+// A PGN file, as it is or as it is published: "x.pgn", "x.pgn.gz" (.bz2,
+// .xz, .zst), "x.zip".
 bool hasPgnEnding(const fs::path& path)
 {
-    std::string ending = path.extension().string();
-    std::transform(ending.begin(), ending.end(), ending.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return ending == ".pgn";
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        return text;
+    };
+    const std::string ending = lower(path.extension().string());
+    if (ending == ".pgn" || ending == ".zip")
+        return true;
+    const bool compressed = ending == ".gz" || ending == ".bz2" || ending == ".xz" || ending == ".zst";
+    return compressed && lower(path.stem().extension().string()) == ".pgn";
 }
 
 const char* skipText(GameSkip why, bool lastInFile)

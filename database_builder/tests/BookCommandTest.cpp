@@ -66,6 +66,14 @@ TEST(BookCommand, CompressedSourcesBuildTheDatabaseThePlainOnesDo)
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(readWholeFile(db) == readWholeFile(plain)) << first;
     }
+    // A folder of them: the compressed files are sources too, in name order.
+    const std::string sources = dir + "/sources";
+    std::filesystem::create_directory(sources);
+    std::filesystem::rename(dir + "/a.pgn.gz", sources + "/a.pgn.gz");
+    std::filesystem::rename(dir + "/b.pgn.xz", sources + "/b.pgn.xz");
+    const std::string fromFolder = dir + "/folder.db";
+    EXPECT_EQ(testkit::runChild(kTool, buildArgs({sources}, fromFolder)).status, 0);
+    EXPECT_TRUE(readWholeFile(fromFolder) == readWholeFile(plain));
 }
 
 TEST(BookCommand, ASignalEndsAWaitOnAPipePromptlyAndLeavesNoPartialFile)

@@ -49,6 +49,11 @@ public:
     std::uint64_t fileSize() const { return fileSize_; }  // 0 when unknown (a pipe)
     std::uint64_t bytesRead() const { return bytesRead_; }
     Compression compression() const { return compression_; }
+    // In a zip archive of several PGN files, the one a text offset lies in; empty elsewhere.
+    std::string memberAt(std::uint64_t offset) const
+    {
+        return decompressor_ && decompressor_->severalMembers() ? decompressor_->memberAt(offset) : std::string();
+    }
     // How far the reading has come, of fileSize(): after this block, or in
     // a compressed file the compressed bytes taken.
     std::uint64_t progressAfter(const Block& block) const

@@ -205,7 +205,8 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
                 return playersTable->add(record);
             switch (line.output) {
             case FindCommandLine::Output::Lines:
-                out.write(recordLine(record, label));
+                // A game of a zip archive of several PGN files is named by its file there too.
+                out.write(recordLine(record, record.member.empty() ? std::string(label) : name + ":" + record.member));
                 break;
             case FindCommandLine::Output::Json:
                 out.write(recordJson(record, name, compressed));

@@ -19,6 +19,8 @@ struct GameRecord {
     // game is too long to hold (or runs over a hole of a sparse file).
     std::string text;
     bool textCut = false;
+    // In a zip archive of several PGN files, the one the game is in.
+    std::string member;
 };
 
 }  // namespace pgnscan

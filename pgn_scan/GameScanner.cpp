@@ -182,7 +182,8 @@ void GameScanner::endPreambleToken()
 {
     if (pre_.tokenLength == 0)
         return;
-    pre_.lastTokenResult = pgntext::isResultToken(std::string_view(pre_.token, std::min(pre_.tokenLength, sizeof pre_.token)));
+    pre_.lastTokenResult =
+        pgntext::isResultToken(std::string_view(pre_.token, std::min(pre_.tokenLength, sizeof pre_.token)));
     pre_.tokenLength = 0;
 }
 

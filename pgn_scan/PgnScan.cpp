@@ -29,7 +29,10 @@ ScanResult scanFileWithLimits(const std::string& path, const Query& query,
     QueryMatcher matcher(query);
     std::function<void(GameRecord&)> report;
     if (!options.countOnly && onMatch)
-        report = [&onMatch](GameRecord& record) { onMatch(record); };
+        report = [&onMatch, &reader](GameRecord& record) {
+            record.member = reader.memberAt(record.offset);
+            onMatch(record);
+        };
     GameScanner scanner(matcher, report, maxLine);
     scanner.setCancel(options.cancel);
     scanner.setCaptureText(options.captureText);

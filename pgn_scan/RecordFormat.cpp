@@ -34,6 +34,8 @@ std::string recordJson(const GameRecord& r, std::string_view file, std::string_v
     std::string out = "{\"file\":" + jsonString(file);
     if (!compression.empty())
         out += ",\"compressed\":" + jsonString(compression);
+    if (!r.member.empty())
+        out += ",\"member\":" + jsonString(r.member);
     out += ",\"offset\":" + std::to_string(r.offset) + ",\"length\":" + std::to_string(r.length);
     const std::pair<const char*, const std::string*> fields[] = {
         {"event", &r.event},       {"site", &r.site},        {"date", &r.date},     {"round", &r.round},

@@ -95,9 +95,24 @@ bool Decompressor::handOver(std::vector<char> chunk)
     changed_.wait(lock, [&] { return stopping_ || ready_.size() < kAhead; });
     if (stopping_)
         return false;
+    handedOver_ += chunk.size();
     ready_.push_back(std::move(chunk));
     changed_.notify_all();
     return true;
+}
+
+std::string Decompressor::memberAt(std::uint64_t text) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto after = std::upper_bound(members_.begin(), members_.end(), text,
+                                        [](std::uint64_t at, const auto& member) { return at < member.first; });
+    return after == members_.begin() ? std::string() : (after - 1)->second;
+}
+
+bool Decompressor::severalMembers() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return members_.size() > 1;
 }
 
 void Decompressor::runGzip(const std::string& path, bool notePoints, std::shared_ptr<const RestartPoint> from)
@@ -213,10 +228,13 @@ void Decompressor::run(const std::string& path)
             member = zip ? archive_entry_pathname(entry) : "";
             // Members follow one another on a line of their own.
             if (lastByte != '\n' && lastByte != 0) {
-                std::unique_lock<std::mutex> lock(mutex_);
-                ready_.push_back({'\n'});
-                changed_.notify_all();
+                if (!handOver({'\n'}))
+                    return;
                 lastByte = '\n';
+            }
+            if (zip) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                members_.emplace_back(handedOver_, member);
             }
             for (;;) {
                 std::vector<char> chunk(kChunk);

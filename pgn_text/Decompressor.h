@@ -48,6 +48,10 @@ public:
     std::uint64_t compressedDone() const { return compressedDone_; }
     // Why reading stopped early: "damaged or cut short: ..." (the member too, in a zip).
     std::string error() const;
+    // In a zip archive, the member the text offset lies in; empty elsewhere.
+    std::string memberAt(std::uint64_t text) const;
+    // Whether the archive has several PGN members (as far as read).
+    bool severalMembers() const;
 
 private:
     void run(const std::string& path);
@@ -63,6 +67,8 @@ private:
     std::size_t frontUsed_ = 0;            // of ready_.front()
     bool finished_ = false, stopping_ = false;
     std::string error_;
+    std::vector<std::pair<std::uint64_t, std::string>> members_;  // where each zip member's text starts
+    std::uint64_t handedOver_ = 0;                                // text bytes, by the thread
     std::atomic<std::uint64_t> compressedDone_{0};
     std::thread thread_;
 };

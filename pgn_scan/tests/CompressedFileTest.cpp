@@ -76,6 +76,10 @@ TEST(CompressedFiles, AZipsPgnMembersAreReadInOrderAndADamagedFileSaysSo)
     EXPECT_NE(lines.find("\ta\n"), std::string::npos) << lines;
     EXPECT_LT(lines.find("\ta\n"), lines.find("\tb\n"));
     EXPECT_EQ(lines.find("not a game"), std::string::npos);
+    // Each game named by its file in the archive, in lines and in JSON.
+    EXPECT_NE(lines.find(dir + "/both.zip:a.pgn\t"), std::string::npos) << lines;
+    EXPECT_NE(lines.find(dir + "/both.zip:b.pgn\t"), std::string::npos) << lines;
+    EXPECT_NE(run({"--json", dir + "/both.zip"}).find("\"member\":\"b.pgn\""), std::string::npos);
 
     // A file cut short: the games before the cut are reported, then one line naming the file.
     std::string games;

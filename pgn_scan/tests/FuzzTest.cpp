@@ -90,7 +90,7 @@ TEST(Fuzz, RandomAndDamagedFilesAgreeWithTheModel)
         // all of them; the encoding rule is tested on whole files.
         if (readBytes < bytes.size() && result.encoding == pgnscan::Encoding::Utf8)
             for (pgnscan::GameRecord& r : scanned)
-                r = pgnscan::GameRecord{r.offset, r.length, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, false};
+                r = pgnscan::GameRecord{r.offset, r.length, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, false, {}};
         const std::vector<pgnscan::GameRecord> expected = model::findGames(file, query);
         ASSERT_EQ(scanned.size(), expected.size()) << "file " << i;
         for (std::size_t g = 0; g < scanned.size(); ++g) {

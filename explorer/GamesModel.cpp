@@ -1,5 +1,6 @@
 #include "explorer/GamesModel.h"
 
+#include "explorer/GameDate.h"
 #include "pgn_scan/GameRecord.h"
 
 #include <QThreadPool>
@@ -34,6 +35,9 @@ QVariant GamesModel::data(const QModelIndex& index, int role) const
         return role == Qt::DisplayRole || role == Qt::ToolTipRole ? opening(index.row()) : QVariant();
     const auto column = GameList::Column(index.column());
     // The whole value in a tooltip: a narrow column cuts long names and sites.
+    // Dates as people read them, as written in the tooltip; they sort as written, which is by time.
+    if (role == Qt::DisplayRole && column == GameList::Date)
+        return readableDate(QString::fromStdString(games_.text(std::size_t(index.row()), column)));
     if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && column != GameList::Number))
         return QString::fromStdString(games_.text(std::size_t(index.row()), column));
     if (role == Qt::TextAlignmentRole) {

@@ -2,6 +2,7 @@
 // searching, moving through a game, bookmarks, export and bad files.
 #include "chess/GameReader.h"
 #include "chess/GameWriter.h"
+#include "explorer/GameDate.h"
 #include "explorer/GamePane.h"
 #include "explorer/MoveListView.h"
 #include "explorer/PlayersDialog.h"
@@ -55,6 +56,11 @@ TEST_F(ExplorerTest, ListsEveryGameOfTheFileThenThoseTheFieldsAskFor)
     EXPECT_TRUE(window->statusText().startsWith(QStringLiteral("%1 games in").arg(all.size())))
         << window->statusText().toStdString();
     EXPECT_EQ(window->games()->games().record(17).offset, all[17].offset);
+    // The Date column as people read dates, the tag as written in its tooltip.
+    const QModelIndex date = window->games()->index(17, GameList::Date);
+    EXPECT_EQ(date.data(Qt::ToolTipRole).toString().toStdString(), all[17].date);
+    EXPECT_EQ(date.data().toString(), readableDate(QString::fromStdString(all[17].date)));
+    EXPECT_FALSE(date.data().toString().contains('.')) << date.data().toString().toStdString();
 
     SearchFields fields;
     fields.player = "Kasparov";

@@ -2,25 +2,13 @@
 
 #include "pgn_scan/FindCommandLine.h"
 #include "pgn_scan/FindRun.h"
+#include "pgn_text/Interrupt.h"
 
-#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include <signal.h>
 #include <unistd.h>
-
-namespace {
-
-std::atomic<bool> interrupted{false};
-
-void onInterrupt(int)
-{
-    interrupted = true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -35,11 +23,5 @@ int main(int argc, char** argv)
         return 2;
     }
     // Ctrl-C ends the run cleanly: no temporary file is left beside an -o file.
-    // Without SA_RESTART, a read or open that waits on a pipe returns at once.
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    return pgnscan::runFind(line, stderr, isatty(STDERR_FILENO) == 1, &interrupted);
+    return pgnscan::runFind(line, stderr, isatty(STDERR_FILENO) == 1, &pgntext::catchInterrupts());
 }

@@ -1,25 +1,13 @@
 // tarnel-annotate: see kAnnotateUsage.
 
 #include "engine/AnnotateCommand.h"
+#include "pgn_text/Interrupt.h"
 
-#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include <signal.h>
 #include <unistd.h>
-
-namespace {
-
-std::atomic<bool> interrupted{false};
-
-void onInterrupt(int)
-{
-    interrupted = true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -33,10 +21,5 @@ int main(int argc, char** argv)
         return 2;
     }
     // Ctrl-C ends the engines and leaves no partial output file.
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    return engine::runAnnotate(line, stderr, isatty(STDERR_FILENO) == 1, &interrupted);
+    return engine::runAnnotate(line, stderr, isatty(STDERR_FILENO) == 1, &pgntext::catchInterrupts());
 }

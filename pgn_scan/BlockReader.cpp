@@ -158,24 +158,16 @@ bool BlockReader::fill()
             goal = static_cast<std::size_t>(static_cast<std::uint64_t>(hole) - bufferOffset_);
     }
     while (used_ < goal) {
-        if (decompressor_) {
-            const std::ptrdiff_t got = decompressor_->read(buffer_.data() + used_, goal - used_);
-            if (got < 0) {
-                error_ = path_ + ": " + decompressor_->error() +
-                         (bytesRead_ ? " (after byte " + std::to_string(bytesRead_) + " of its text)" : "");
-                return false;
-            }
-            if (got == 0) {
-                eof_ = true;
-                break;
-            }
-            used_ += static_cast<std::size_t>(got);
-            bytesRead_ += static_cast<std::uint64_t>(got);
-            continue;
+        char* into = buffer_.data() + used_;
+        const std::ptrdiff_t got = decompressor_ ? decompressor_->read(into, goal - used_)
+                                   : regular_
+                                       ? ::pread(fd_, into, goal - used_, static_cast<off_t>(bufferOffset_ + used_))
+                                       : ::read(fd_, into, goal - used_);
+        if (got < 0 && decompressor_) {
+            error_ = path_ + ": " + decompressor_->error() +
+                     (bytesRead_ ? " (after byte " + std::to_string(bytesRead_) + " of its text)" : "");
+            return false;
         }
-        const ssize_t got =
-            regular_ ? ::pread(fd_, buffer_.data() + used_, goal - used_, static_cast<off_t>(bufferOffset_ + used_))
-                     : ::read(fd_, buffer_.data() + used_, goal - used_);
         if (got < 0 && interrupted()) {
             error_ = path_ + ": interrupted";
             return false;

@@ -36,11 +36,6 @@ std::string DuplicateFinder::keyOf(const std::string& spelling) const
     return first.given.empty() ? first.surname : first.surname + ' ' + first.given.front().substr(0, 1);
 }
 
-bool DuplicateFinder::isFirst(const pgnscan::GameRecord& game)
-{
-    return seen_.insert(hashOf(keyOf(game.white), keyOf(game.black), game.result, game.text)).second;
-}
-
 std::uint64_t DuplicateFinder::hashOf(std::string_view whiteKey, std::string_view blackKey, std::string_view result,
                                       std::string_view text)
 {

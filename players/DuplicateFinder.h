@@ -1,16 +1,16 @@
 #pragma once
-// Which games repeat one seen before: two games are the same game when their
-// players (by the key of PlayersTable.h), result and main-line moves are the
-// same, however the files write names, dates, events or the moves.
+// What tells games that repeat one another: two games are the same game when
+// their players (by the key of PlayersTable.h), result and main-line moves are
+// the same, however the files write names, dates, events or the moves. A hash
+// of those per game: memory bounded by the games, not the file
+// (RepeatFilter.h drops repeats as a scan goes; the explorer groups them).
 
-#include "pgn_scan/GameRecord.h"
 #include "positions/MainLineReader.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 namespace players {
 
@@ -20,10 +20,6 @@ public:
     // keyed by its first reading.
     explicit DuplicateFinder(std::map<std::string, std::string> keys) : keys_(std::move(keys)) {}
 
-    // False when a game with the same players, result and moves came before.
-    // Needs the game's text (GameRecord::text).
-    bool isFirst(const pgnscan::GameRecord& game);
-
     // What two copies of one game share: the players' keys, the result and the main line's moves of `text`.
     std::uint64_t hashOf(std::string_view whiteKey, std::string_view blackKey, std::string_view result,
                          std::string_view text);
@@ -32,7 +28,6 @@ public:
 private:
     std::map<std::string, std::string> keys_;
     positions::MainLineReader reader_;
-    std::unordered_set<std::uint64_t> seen_;  // a hash per game: memory bounded by the games, not the file
 };
 
 }  // namespace players

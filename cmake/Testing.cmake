@@ -4,8 +4,8 @@ set(TARNEL_TESTDATA ${PROJECT_SOURCE_DIR}/testdata)
 set(TARNEL_BOOK_REAL ${CMAKE_BINARY_DIR}/testdata/book_real.pgn)
 
 # tarnel_add_test(name [QT] SOURCES a.cpp ... LIBS x y [DISPLAY offscreen|x11])
-# One GoogleTest program, run by CTest as one test. QT gives it a main() that
-# owns a QApplication. DISPLAY offscreen runs Qt widgets without a screen; x11
+# One GoogleTest program, each of its suites a CTest test of its own. QT gives
+# it a main() that owns a QApplication. DISPLAY offscreen runs Qt widgets without a screen; x11
 # needs the X server that scripts/test.sh starts.
 function(tarnel_add_test name)
   cmake_parse_arguments(T "QT" "DISPLAY" "SOURCES;LIBS" ${ARGN})
@@ -20,12 +20,24 @@ function(tarnel_add_test name)
     TARNEL_BOOK_REAL="${TARNEL_BOOK_REAL}"
     TARNEL_TREE_DIR="${TARNEL_TREE}")
   add_dependencies(${name} tarnel_test_book)
-  add_test(NAME ${name} COMMAND ${name})
   # A test that hangs fails after this long instead of holding up the run.
-  set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
+  set(properties TIMEOUT 1200)
   if(T_DISPLAY STREQUAL "offscreen")
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    list(APPEND properties ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   elseif(T_DISPLAY STREQUAL "x11")
-    set_tests_properties(${name} PROPERTIES LABELS x11 RUN_SERIAL TRUE)
+    list(APPEND properties LABELS x11 RUN_SERIAL TRUE)
   endif()
+  tarnel_add_suites(${name} "${properties}")
+endfunction()
+
+# Makes each suite of a GoogleTest program a CTest test of its own
+# ("program:Suite"), listed when CTest starts (cmake/AddSuites.cmake).
+function(tarnel_add_suites name properties)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  file(GENERATE OUTPUT ${script} CONTENT "set(suite_program [==[$<TARGET_FILE:${name}>]==])
+set(suite_name ${name})
+set(suite_properties [==[${properties}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/AddSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

@@ -24,6 +24,6 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
 status=0
-(cd build-sanitize && ctest --output-on-failure) || status=1
-(cd build && ctest --output-on-failure) || status=1
+(cd build-sanitize && ctest --output-on-failure --parallel "$(nproc)") || status=1
+(cd build && ctest --output-on-failure --parallel "$(nproc)") || status=1
 exit $status

@@ -1,6 +1,6 @@
 #include "testing/BenchDatabase.h"
 
-#include "database_builder/BookBuilder.h"
+#include "lib/book/BookBuilder.h"
 #include "testing/TestData.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ bool writeBenchDatabase(const std::string& path, int copies, bool vary, std::str
     book::BuildOptions options;
     options.inputs = {testDataFile("sources")};
     options.output = path;
-    options.outputEncoding = pgntext::Encoding::Cp1252;
+    options.outputEncoding = pgn_text::Encoding::Cp1252;
     std::ostringstream messages;
     if (!book::BookBuilder(options, messages).run()) {
         error = messages.str();

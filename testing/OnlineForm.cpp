@@ -1,7 +1,7 @@
 #include "testing/OnlineForm.h"
 
-#include "chess/GameReader.h"
-#include "chess/GameWriter.h"
+#include "lib/chess/GameReader.h"
+#include "lib/chess/GameWriter.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FakeWindowSystem.h"
+#include "qt/platform/FakeWindowSystem.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -40,12 +40,12 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
-pgntext::Encoding encodingOf(const std::string& bytes)
+pgn_text::Encoding encodingOf(const std::string& bytes)
 {
     std::string decoded;
-    pgntext::appendAsUtf8(bytes, pgntext::Encoding::Utf8, decoded);
+    pgn_text::appendAsUtf8(bytes, pgn_text::Encoding::Utf8, decoded);
     // Decoding changes valid UTF-8 not at all.
-    return decoded == bytes ? pgntext::Encoding::Utf8 : pgntext::Encoding::Cp1252;
+    return decoded == bytes ? pgn_text::Encoding::Utf8 : pgn_text::Encoding::Cp1252;
 }
 
 std::string baseName(const std::string& path)

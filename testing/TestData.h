@@ -2,7 +2,7 @@
 // The real games the tests read (testdata/, see its SOURCES.md), and the
 // reference database the build makes from them.
 
-#include "pgn_text/Encoding.h"
+#include "lib/pgn_text/Encoding.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@ std::string bookRealFile();
 
 std::string readFile(const std::string& path);
 // UTF-8 when the bytes are valid UTF-8, else cp1252.
-pgntext::Encoding encodingOf(const std::string& bytes);
+pgn_text::Encoding encodingOf(const std::string& bytes);
 std::string baseName(const std::string& path);
 
 }  // namespace testkit

@@ -1,6 +1,0 @@
-#pragma once
-
-#include "shared_ui/ProgramInfo.h"
-
-// The Lisvor program's title, version information and icon.
-ProgramInfo lisvorProgramInfo();

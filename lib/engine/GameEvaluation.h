@@ -1,0 +1,28 @@
+#pragma once
+
+#include "lib/chess/Game.h"
+#include "lib/engine/Annotation.h"
+#include "lib/engine/UciEngine.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// Evaluates every position of the game's main line, the start first, to the
+// limits, with one engine. A position where the game is over gets no
+// evaluation. False, with the engine's error, when the engine fails; `cancel`
+// ends the work early (also false).
+bool evaluateMainLine(UciEngine& engine, const chess::Game& game, const SearchLimits& limits, Evaluations& out,
+                      const std::function<bool()>& cancel = {});
+
+// The same with several engines at once, each started with `options`, the
+// positions shared among them: near `engines` times as fast on as many cores.
+// `progress` (from any of the threads) counts the positions done. False, with
+// `error` set unless cancelled, when an engine fails.
+bool evaluateWithEngines(const EngineOptions& options, unsigned engines, const chess::Game& game,
+                         const SearchLimits& limits, Evaluations& out, std::string& error,
+                         const std::function<bool()>& cancel = {},
+                         const std::function<void(std::size_t done, std::size_t total)>& progress = {});
+
+}  // namespace engine

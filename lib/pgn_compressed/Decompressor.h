@@ -1,0 +1,76 @@
+#pragma once
+// PGN files as they are published compressed: gzip, bzip2, xz, zstd, and zip
+// archives (their .pgn members, in order, one text). The bytes are
+// decompressed by libarchive on a thread of their own, a few blocks ahead of
+// the reader, so that decompressing and scanning overlap.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace pgn_text {
+
+struct RestartPoint;
+
+enum class Compression { None, Gzip, Bzip2, Xz, Zstd, Zip };
+
+// The compression a file's first bytes announce.
+Compression compressionOf(std::string_view head);
+// "gzip", "bzip2", "xz", "zstd", "zip".
+const char* compressionName(Compression compression);
+// Whether the file at `path` starts like a compressed file.
+Compression compressionOfFile(const std::string& path);
+
+class Decompressor {
+public:
+    // Starts decompressing; a failure to open shows in read() and error().
+    // A gzip or zstd file notes its restart points (RestartPoints.h) when
+    // asked, or starts from one.
+    explicit Decompressor(const std::string& path, bool notePoints = false,
+                          std::shared_ptr<const RestartPoint> from = nullptr);
+    ~Decompressor();
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    // Up to `size` decompressed bytes; 0 at the end; -1 on an error (error()).
+    std::ptrdiff_t read(char* into, std::size_t size);
+    // Skips `count` decompressed bytes; false on an error or an early end.
+    bool skip(std::uint64_t count);
+    // The compressed bytes taken so far, for progress.
+    std::uint64_t compressedDone() const { return compressedDone_; }
+    // Why reading stopped early: "damaged or cut short: ..." (the member too, in a zip).
+    std::string error() const;
+    // In a zip archive, the member the text offset lies in; empty elsewhere.
+    std::string memberAt(std::uint64_t text) const;
+    // Whether the archive has several PGN members (as far as read).
+    bool severalMembers() const;
+
+private:
+    void run(const std::string& path);
+    void runGzip(const std::string& path, bool notePoints, std::shared_ptr<const RestartPoint> from);
+    void runZstd(const std::string& path, bool notePoints, std::shared_ptr<const RestartPoint> from);
+    void finish(const std::string& failure);
+    // Hands a chunk to the reader, waiting while enough are ahead; false when stopping.
+    bool handOver(std::vector<char> chunk);
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<char>> ready_;  // decompressed, not yet read
+    std::size_t frontUsed_ = 0;            // of ready_.front()
+    bool finished_ = false, stopping_ = false;
+    std::string error_;
+    std::vector<std::pair<std::uint64_t, std::string>> members_;  // where each zip member's text starts
+    std::uint64_t handedOver_ = 0;                                // text bytes, by the thread
+    std::atomic<std::uint64_t> compressedDone_{0};
+    std::thread thread_;
+};
+
+}  // namespace pgn_text

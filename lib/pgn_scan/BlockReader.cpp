@@ -1,0 +1,264 @@
+#include "lib/pgn_scan/BlockReader.h"
+
+#include "lib/pgn_scan/ReadAhead.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pgn_scan {
+
+BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::size_t readBytes, bool regularOnly,
+                         const std::atomic<bool>* cancel, bool notePoints)
+    : path_(path == "-" ? std::string("standard input") : path), cancel_(cancel), carryRoom_(carryRoom),
+      readBytes_(readBytes)
+{
+    if (path == "-") {
+        fd_ = STDIN_FILENO;
+        ownsFd_ = false;
+    } else {
+        // Without waiting: a pipe with no writer would hold the open forever.
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+    }
+    if (fd_ < 0) {
+        error_ = errno == ENOENT ? path_ + ": no such file"
+                 : interrupted() ? path_ + ": interrupted"
+                                 : path_ + ": cannot be read: " + std::strerror(errno);
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+        error_ = path_ + ": cannot be read: " + std::strerror(errno);
+        return;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        error_ = path_ + ": is a folder, not a PGN file";
+        return;
+    }
+    if (regularOnly && !S_ISREG(info.st_mode)) {
+        error_ = path_ + ": is not a regular file (a pipe or a device); save it to a file first";
+        return;
+    }
+    if (S_ISREG(info.st_mode)) {
+        fileSize_ = static_cast<std::uint64_t>(info.st_size);
+        regular_ = true;
+        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
+    // A small file gets a buffer its size (and a byte more, to see its end in
+    // the first read): the explorer opens many.
+    const std::size_t full = readBytes_ + carryRoom_ + 8;
+    buffer_.resize(fileSize_ > 0 && fileSize_ + 9 < full ? static_cast<std::size_t>(fileSize_) + 9 : full);
+    // The first bytes tell whether the file is text at all. A pipe is read
+    // once: they are its first block's.
+    std::string head = regular_ ? readHead() : std::string();
+    if (!error_.empty())
+        return;
+    // A compressed file is read once, front to back, as a pipe is.
+    compression_ = regular_ ? compressionOf(head) : Compression::None;
+    if (compression_ != Compression::None) {
+        decompressor_ = std::make_unique<Decompressor>(path, notePoints);
+        regular_ = false;
+        buffer_.resize(full);
+    }
+    if (!regular_ && !fill())
+        return;
+    if (!regular_)
+        head.assign(buffer_.data(), std::min(used_, kProbeBytes));
+    if (head.compare(0, 2, "\xFF\xFE") == 0 || head.compare(0, 2, "\xFE\xFF") == 0) {
+        error_ = path_ + ": UTF-16 text; save it as UTF-8 first";
+        return;
+    }
+    if (head.find('\0') != std::string::npos) {
+        error_ = path_ + ": not a text file (NUL bytes)";
+        return;
+    }
+    if (head.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        start_ = 3;
+    if (!regular_ || !fill() || eof_)
+        return;
+    // A file larger than a block, with no hole to stop at, is read a block
+    // ahead on a second thread.
+    const off_t hole = ::lseek(fd_, 0, SEEK_HOLE);
+    if (hole >= 0 && static_cast<std::uint64_t>(hole) >= fileSize_) {
+        back_.resize(buffer_.size());
+        ahead_ = std::make_unique<ReadAhead>(fd_);
+    }
+}
+
+std::string BlockReader::readHead()
+{
+    std::string head(kProbeBytes, '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::pread(fd_, head.data() + got, head.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error_ = path_ + ": cannot be read: " + std::strerror(errno);
+            return {};
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    head.resize(got);
+    return head;
+}
+
+BlockReader::~BlockReader()
+{
+    ahead_.reset();  // the thread may still be reading from fd_
+    if (fd_ >= 0 && ownsFd_)
+        ::close(fd_);
+}
+
+void BlockReader::startAhead()
+{
+    aheadCarry_ = used_ - start_;
+    std::memcpy(back_.data(), buffer_.data() + start_, aheadCarry_);
+    aheadOffset_ = bufferOffset_ + start_;
+    ahead_->start(back_.data() + aheadCarry_, readBytes_, bufferOffset_ + used_);
+    aheadPending_ = true;
+}
+
+bool BlockReader::takeAhead()
+{
+    aheadPending_ = false;
+    std::size_t got = 0;
+    int error = 0;
+    if (!ahead_->wait(got, error)) {
+        error_ = path_ + ": read error after byte " + std::to_string(bytesRead_ + got) + ": " + std::strerror(error);
+        return false;
+    }
+    buffer_.swap(back_);
+    bufferOffset_ = aheadOffset_;
+    used_ = aheadCarry_ + got;
+    start_ = 0;
+    bytesRead_ += got;
+    eof_ = got < readBytes_;
+    return true;
+}
+
+// Reads until the buffer holds readBytes_ after the carried bytes (or is
+// full), or the file ends.
+bool BlockReader::fill()
+{
+    const std::size_t full = readBytes_ + carryRoom_ + 8;
+    if (!first_ && buffer_.size() < full)
+        buffer_.resize(full);  // a small file grew while it was read
+    std::size_t goal = std::min(used_ + readBytes_, buffer_.size() - 8);
+    if (regular_) {  // stop at a long hole: next() passes over it unread
+        const off_t hole = ::lseek(fd_, static_cast<off_t>(bufferOffset_ + used_), SEEK_HOLE);
+        if (hole >= 0 && static_cast<std::uint64_t>(hole) < bufferOffset_ + goal &&
+            holeAt(static_cast<std::uint64_t>(hole)) > 0)
+            goal = static_cast<std::size_t>(static_cast<std::uint64_t>(hole) - bufferOffset_);
+    }
+    while (used_ < goal) {
+        char* into = buffer_.data() + used_;
+        const std::ptrdiff_t got = decompressor_ ? decompressor_->read(into, goal - used_)
+                                   : regular_
+                                       ? ::pread(fd_, into, goal - used_, static_cast<off_t>(bufferOffset_ + used_))
+                                       : ::read(fd_, into, goal - used_);
+        if (got < 0 && decompressor_) {
+            error_ = path_ + ": " + decompressor_->error() +
+                     (bytesRead_ ? " (after byte " + std::to_string(bytesRead_) + " of its text)" : "");
+            return false;
+        }
+        if (got < 0 && interrupted()) {
+            error_ = path_ + ": interrupted";
+            return false;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error_ = path_ + ": read error after byte " + std::to_string(bytesRead_) + ": " + std::strerror(errno);
+            return false;
+        }
+        if (got == 0) {
+            eof_ = true;
+            break;
+        }
+        used_ += static_cast<std::size_t>(got);
+        bytesRead_ += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+std::uint64_t BlockReader::holeAt(std::uint64_t at) const
+{
+    if (!regular_ || at >= fileSize_)
+        return 0;
+    off_t data = ::lseek(fd_, static_cast<off_t>(at), SEEK_DATA);
+    if (data < 0 && errno == ENXIO)
+        data = static_cast<off_t>(fileSize_);  // a hole to the end
+    if (data < 0)
+        return 0;  // the file system cannot say
+    const std::uint64_t hole = static_cast<std::uint64_t>(data) - at;
+    return hole > carryRoom_ ? hole : 0;
+}
+
+bool BlockReader::next(Block& block)
+{
+    if (done_ || !error_.empty())
+        return false;
+    if (!first_ && aheadPending_) {
+        if (!takeAhead())
+            return false;
+    } else if (!first_) {
+        // Keep the unfinished last line for the next block, when it is short.
+        std::memmove(buffer_.data(), buffer_.data() + start_, used_ - start_);
+        bufferOffset_ += start_;
+        used_ -= start_;
+        start_ = 0;
+        if (!eof_) {
+            const std::uint64_t at = bufferOffset_ + used_;
+            if (const std::uint64_t hole = holeAt(at)) {
+                if (used_ > 0) {  // the unfinished line runs into the hole: it is long
+                    block = {buffer_.data(), used_, bufferOffset_, midLine_, false};
+                    midLine_ = true;
+                    start_ = used_;
+                    return true;
+                }
+                // One zero stands for them all: a run of zeros is one long line of
+                // move text, whatever its length.
+                static const char kZero = '\0';
+                block = {&kZero, 1, at, midLine_, at + hole >= fileSize_};
+                midLine_ = true;
+                bufferOffset_ = bytesRead_ = at + hole;
+                eof_ = done_ = block.atEnd;
+                return true;
+            }
+            if (!fill())
+                return false;
+        }
+    }
+    first_ = false;
+    std::size_t limit = used_;
+    if (!eof_) {
+        // The block ends after its last line end; the rest waits for the next
+        // block unless it is longer than a line can be.
+        const void* last = ::memrchr(buffer_.data() + start_, '\n', used_ - start_);
+        const std::size_t after =
+            last ? static_cast<std::size_t>(static_cast<const char*>(last) - buffer_.data()) + 1 : start_;
+        if (used_ - after <= carryRoom_)
+            limit = after;
+    }
+    block.data = buffer_.data() + start_;
+    block.size = limit - start_;
+    block.offset = bufferOffset_ + start_;
+    block.startsMidLine = midLine_;
+    block.atEnd = eof_;
+    if (limit > start_)
+        midLine_ = buffer_[limit - 1] != '\n';
+    start_ = limit;
+    done_ = eof_;
+    if (ahead_ && !eof_)
+        startAhead();
+    return true;
+}
+
+}  // namespace pgn_scan

@@ -1,0 +1,75 @@
+#include "lib/pgn_scan/ReadAhead.h"
+
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace pgn_scan {
+
+ReadAhead::ReadAhead(int fd) : fd_(fd), thread_([this] { run(); }) {}
+
+ReadAhead::~ReadAhead()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void ReadAhead::start(char* into, std::size_t size, std::uint64_t offset)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        into_ = into;
+        size_ = size;
+        offset_ = offset;
+        pending_ = true;
+    }
+    changed_.notify_all();
+}
+
+bool ReadAhead::wait(std::size_t& got, int& error)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !pending_; });
+    got = got_;
+    error = error_;
+    return error_ == 0;
+}
+
+void ReadAhead::run()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return pending_ || quit_; });
+        if (quit_)
+            return;
+        char* const into = into_;
+        const std::size_t size = size_;
+        const std::uint64_t offset = offset_;
+        lock.unlock();
+        std::size_t got = 0;
+        int error = 0;
+        while (got < size) {
+            const ssize_t n = ::pread(fd_, into + got, size - got, static_cast<off_t>(offset + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                error = errno;
+                break;
+            }
+            if (n == 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        lock.lock();
+        got_ = got;
+        error_ = error;
+        pending_ = false;
+        changed_.notify_all();
+    }
+}
+
+}  // namespace pgn_scan

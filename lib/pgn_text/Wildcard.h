@@ -1,0 +1,14 @@
+#pragma once
+// Values matched against a pattern as people type one: `?` stands for any one
+// letter, `*` for any run of letters (none too).
+
+#include <string_view>
+
+namespace pgn_text {
+
+bool hasWildcards(std::string_view pattern);
+
+// Whether the whole of `value` (UTF-8) fits `pattern`; `?` is one UTF-8 letter.
+bool fitsPattern(std::string_view value, std::string_view pattern);
+
+}  // namespace pgn_text

@@ -1,0 +1,58 @@
+#pragma once
+// The players of a set of games, one entry per player however the games spell
+// the name: spellings are grouped by a key, the surname and the first initial,
+// folded (pgn_text/PlayerName.h). A name that reads two ways ("Kasparov
+// Garry", "Garry Kasparov") takes the surname that the games' unambiguous
+// names ("Kasparov, G.") use most.
+
+#include "lib/pgn_scan/GameRecord.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace players {
+
+// One spelling's games: what a player's entry adds up.
+struct SpellingTally {
+    std::uint64_t games = 0, asWhite = 0, asBlack = 0, scored = 0;
+    double points = 0;
+    int firstYear = 0, lastYear = 0, highestElo = 0;
+
+    // Counts one game the spelling played, with its result, date and Elo as the tags give them.
+    void count(bool white, std::string_view result, std::string_view date, std::string_view elo);
+    // Adds what another tally counted.
+    void merge(const SpellingTally& other);
+};
+
+struct Player : SpellingTally {
+    std::string key;   // "kasparov g"
+    std::string name;  // the spelling most used
+    std::vector<std::pair<std::string, std::uint64_t>> spellings;  // most used first
+
+    double score() const { return scored ? 100.0 * points / double(scored) : 0.0; }
+};
+
+class PlayersTable {
+public:
+    void add(const pgn_scan::GameRecord& game);
+    // The games of one spelling, counted elsewhere.
+    void add(const std::string& spelling, const SpellingTally& tally);
+    // One entry per player, most games first, then by name.
+    std::vector<Player> players() const;
+
+private:
+    std::unordered_map<std::string, SpellingTally> byName_;  // by spelling
+};
+
+// The key of every spelling, resolved as described above.
+std::map<std::string, std::string> keysOf(const std::vector<std::string>& spellings);
+
+// The table as tab-separated lines after a header line, or JSON lines.
+std::string playersText(const std::vector<Player>& players);
+std::string playersJson(const std::vector<Player>& players);
+
+}  // namespace players

@@ -1,0 +1,12 @@
+# Writes OUT, a C++ source holding the opening tables of DIR (a.tsv ... e.tsv)
+# as text, so that the programs need no data file at run time.
+set(text "// Made by positions/EmbedOpenings.cmake from data/openings; do not edit.\n")
+string(APPEND text "#include \"lib/positions/OpeningTable.h\"\n\nnamespace positions {\n\n")
+string(APPEND text "const std::vector<std::string_view>& openingTables()\n{\n")
+string(APPEND text "    static const std::vector<std::string_view> tables = {\n")
+foreach(letter a b c d e)
+  file(READ ${DIR}/${letter}.tsv table)
+  string(APPEND text "        R\"tsv(${table})tsv\",\n")
+endforeach()
+string(APPEND text "    };\n    return tables;\n}\n\n}  // namespace positions\n")
+file(WRITE ${OUT} "${text}")

@@ -1,0 +1,141 @@
+#include "lib/positions/OpeningTree.h"
+
+#include "lib/pgn_text/TagLine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace positions {
+
+namespace {
+
+constexpr const char* kEnd = "(end)";
+
+std::string oneDecimal(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string eloText(const TreeLine& line)
+{
+    return line.eloCount ? std::to_string(line.averageElo()) : std::string("-");
+}
+
+}  // namespace
+
+double TreeLine::score() const
+{
+    return games ? 100.0 * (double(whiteWins) + double(draws) / 2) / double(games) : 0.0;
+}
+
+int TreeLine::averageElo() const
+{
+    return eloCount ? int((eloSum + eloCount / 2) / eloCount) : 0;
+}
+
+void OpeningTree::add(const PositionHit& hit, const pgn_scan::GameRecord& game)
+{
+    TreeLine& line = byMove_[hit.next.empty() ? kEnd : hit.next];
+    ++line.games;
+    if (game.result == "1-0")
+        ++line.whiteWins;
+    else if (game.result == "0-1")
+        ++line.blackWins;
+    else if (game.result == "1/2-1/2")
+        ++line.draws;
+    const std::string& elo = toMove_ == chess::Colour::White ? game.whiteElo : game.blackElo;
+    const long value = std::strtol(elo.c_str(), nullptr, 10);
+    if (value > 0 && value < 4000) {
+        line.eloSum += std::uint64_t(value);
+        ++line.eloCount;
+    }
+    const int year = std::atoi(game.date.substr(0, 4).c_str());
+    if (year > 0)
+        line.lastYear = std::max(line.lastYear, year);
+}
+
+void OpeningTree::add(const PositionHit& hit, std::string_view gameText)
+{
+    pgn_scan::GameRecord game;
+    std::vector<pgn_text::TagView> tags;
+    while (!gameText.empty() && gameText.front() == '[') {
+        const std::size_t end = std::min(gameText.find('\n'), gameText.size());
+        std::string_view line = gameText.substr(0, end);
+        gameText.remove_prefix(std::min(end + 1, gameText.size()));
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        // Only the lines that may hold the four tags wanted are read.
+        const bool wanted = line.rfind("[Result", 0) == 0 || line.rfind("[WhiteElo", 0) == 0 ||
+                            line.rfind("[BlackElo", 0) == 0 || line.rfind("[Date", 0) == 0 ||
+                            line.find("][") != std::string_view::npos;
+        if (!wanted || !pgn_text::parseTagLine(line, tags))
+            continue;
+        for (const pgn_text::TagView& tag : tags) {
+            std::string* value = tag.name == "Result"     ? &game.result
+                                 : tag.name == "WhiteElo" ? &game.whiteElo
+                                 : tag.name == "BlackElo" ? &game.blackElo
+                                 : tag.name == "Date"     ? &game.date
+                                                          : nullptr;
+            if (value)
+                value->assign(tag.value);
+        }
+    }
+    add(hit, game);
+}
+
+void OpeningTree::merge(const OpeningTree& other)
+{
+    for (const auto& [move, theirs] : other.byMove_) {
+        TreeLine& line = byMove_[move];
+        line.games += theirs.games;
+        line.whiteWins += theirs.whiteWins;
+        line.draws += theirs.draws;
+        line.blackWins += theirs.blackWins;
+        line.eloSum += theirs.eloSum;
+        line.eloCount += theirs.eloCount;
+        line.lastYear = std::max(line.lastYear, theirs.lastYear);
+    }
+}
+
+std::vector<TreeLine> OpeningTree::lines() const
+{
+    std::vector<TreeLine> lines;
+    for (const auto& [move, line] : byMove_) {
+        lines.push_back(line);
+        lines.back().move = move;
+    }
+    std::sort(lines.begin(), lines.end(), [](const TreeLine& a, const TreeLine& b) {
+        const bool aEnd = a.move == kEnd, bEnd = b.move == kEnd;
+        if (aEnd != bEnd)
+            return bEnd;
+        return a.games != b.games ? a.games > b.games : a.move < b.move;
+    });
+    return lines;
+}
+
+std::string treeText(const std::vector<TreeLine>& lines)
+{
+    std::string text = "move\tgames\twhite\tdraws\tblack\tscore\telo\n";
+    for (const TreeLine& line : lines)
+        text += line.move + '\t' + std::to_string(line.games) + '\t' + std::to_string(line.whiteWins) + '\t' +
+                std::to_string(line.draws) + '\t' + std::to_string(line.blackWins) + '\t' + oneDecimal(line.score()) +
+                '\t' + eloText(line) + '\n';
+    return text;
+}
+
+std::string treeJson(const std::vector<TreeLine>& lines)
+{
+    std::string text;
+    for (const TreeLine& line : lines) {
+        text += "{\"move\":\"" + line.move + "\",\"games\":" + std::to_string(line.games) +
+                ",\"white\":" + std::to_string(line.whiteWins) + ",\"draws\":" + std::to_string(line.draws) +
+                ",\"black\":" + std::to_string(line.blackWins) + ",\"score\":" + oneDecimal(line.score()) +
+                ",\"elo\":" + (line.eloCount ? eloText(line) : std::string("null")) + "}\n";
+    }
+    return text;
+}
+
+}  // namespace positions

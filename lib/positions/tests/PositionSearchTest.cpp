@@ -1,0 +1,195 @@
+// Which games reach a position, and what was played from it: the finder's
+// early stops checked against pgn-extract's keys of every move of every test
+// game, and tarnel-find's --tree against a plain replay of the whole games.
+#include "lib/chess/GameReader.h"
+#include "lib/chess/PolyglotKey.h"
+#include "lib/positions/OpeningTree.h"
+#include "lib/positions/PositionFinder.h"
+#include "testing/ChildRun.h"
+#include "testing/PgnExtract.h"
+#include "testing/TempFolder.h"
+#include "testing/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace positions {
+
+namespace {
+
+// Positions from the start to the middlegame, some reached by several move orders.
+const char* const kSought[] = {
+    "",
+    "e4",
+    "d4 Nf6",
+    "e4 c5 Nf3 d6 d4 cxd4 Nxd4 Nf6 Nc3 a6",
+    "e4 c5 Nf3 Nc6 d4 cxd4 Nxd4",
+    "d4 Nf6 c4 e6 Nc3 Bb4",
+    "Nf3 Nf6 c4 e6 Nc3 d5 d4",  // also 1.d4 Nf6 2.c4 e6 3.Nf3 d5 4.Nc3, and more
+    "e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 O-O Be7 Re1 b5 Bb3 d6 c3 O-O",
+    "e4 e6 d4 d5 Nc3 Bb4",
+    "c4 e5",
+    "e4 e5 Nf3 Nc6 Bc4 Bc5",
+    "d4 d5 c4 e6 Nc3 Nf6 Bg5 Be7 e3 O-O Nf3",
+};
+
+struct SourceGame {
+    std::string_view text;
+    chess::Game game;
+};
+
+std::vector<SourceGame> readGames(const std::string& bytes)
+{
+    std::vector<SourceGame> games;
+    chess::GameReader reader(bytes, testkit::encodingOf(bytes));
+    chess::Game game;
+    std::vector<std::size_t> offsets;
+    while (reader.next(game)) {
+        offsets.push_back(reader.gameOffset());
+        games.push_back({{}, game});
+    }
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const std::size_t end = i + 1 < games.size() ? offsets[i + 1] : bytes.size();
+        games[i].text = std::string_view(bytes).substr(offsets[i], end - offsets[i]);
+    }
+    return games;
+}
+
+std::uint64_t keyAfter(const char* moves)
+{
+    std::string error;
+    const auto position = positionAfter(moves, &error);
+    EXPECT_TRUE(position) << moves << ": " << error;
+    return chess::polyglotKey(position.value_or(chess::Position::starting()));
+}
+
+}  // namespace
+
+TEST(PositionSearch, FindsTheGamesPgnExtractsKeysSayReachThePosition)
+{
+    const std::string program = testkit::pgnExtractProgram();
+    if (program.empty())
+        GTEST_SKIP() << "pgn-extract is not installed (Debian package pgn-extract)";
+    const std::uint64_t startKey = chess::polyglotKey(chess::Position::starting());
+    std::map<std::string, long> reachedInAll;
+    for (const std::string& file : testkit::sourceFiles()) {
+        SCOPED_TRACE(file);
+        const std::string bytes = testkit::readFile(file);
+        const std::vector<SourceGame> games = readGames(bytes);
+        const auto keys = testkit::pgnExtractKeys(program, file);
+        ASSERT_EQ(games.size(), keys.size());
+        for (const char* moves : kSought) {
+            const std::uint64_t key = keyAfter(moves);
+            PositionFinder finder{PositionTarget(*positionAfter(moves, nullptr))};
+            for (std::size_t i = 0; i < games.size(); ++i) {
+                if (games[i].game.error)
+                    continue;  // pgn-extract may read such a game further or less far
+                const bool fromStart = games[i].game.tag("FEN").empty();
+                const bool theirs = (fromStart ? startKey : chess::polyglotKey(games[i].game.start())) == key ||
+                                    std::find(keys[i].begin(), keys[i].end(), key) != keys[i].end();
+                const PositionHit ours = finder.find(games[i].text);
+                ASSERT_EQ(ours.reached, theirs) << "'" << moves << "', game " << i + 1;
+                reachedInAll[moves] += ours.reached;
+            }
+        }
+    }
+    // Every position is met somewhere, so that each case shows something.
+    for (const char* moves : kSought)
+        EXPECT_GT(reachedInAll[moves], 0) << moves;
+}
+
+TEST(PositionSearch, TheTreeIsWhatAPlainReplayOfEveryGameGives)
+{
+    const std::string file = testkit::sourceFile("carlsen.pgn");
+    const std::vector<SourceGame> games = readGames(testkit::readFile(file));
+    for (const char* moves : {"", "e4 c5", "d4 Nf6 c4"}) {
+        SCOPED_TRACE(moves);
+        const chess::Position sought = *positionAfter(moves, nullptr);
+        const std::uint64_t key = chess::polyglotKey(sought);
+        // The plain model: replay each whole game and take the move after the first visit.
+        OpeningTree expected(sought.sideToMove());
+        for (const SourceGame& source : games) {
+            const std::vector<int> line = source.game.mainLine();
+            for (std::size_t ply = 0; ply < line.size(); ++ply) {
+                if (chess::polyglotKey(source.game.nodes[std::size_t(line[ply])].position) != key)
+                    continue;
+                PositionHit hit{true, int(ply), ply + 1 < line.size() ? source.game.nodes[std::size_t(line[ply + 1])].san : ""};
+                pgn_scan::GameRecord record;
+                record.result = source.game.tag("Result");
+                record.whiteElo = source.game.tag("WhiteElo");
+                record.blackElo = source.game.tag("BlackElo");
+                expected.add(hit, record);
+                break;
+            }
+        }
+        const testkit::ChildRun run =
+            testkit::runChild(TARNEL_TREE_DIR "/tools/tarnel-find", {"--tree", "--moves", moves, file});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, treeText(expected.lines()));
+    }
+}
+
+TEST(PositionSearch, TheCommandLineReadsPositionsAndSaysWhatIsWrong)
+{
+    TempFolder folder;
+    const std::string games = folder.write(
+        "games.pgn", "[Event \"a\"]\n[Result \"1-0\"]\n[WhiteElo \"2500\"]\n\n1. e4 c5 2. Nf3 d6 1-0\n\n"
+                     "[Event \"b\"]\n[Result \"1/2-1/2\"]\n\n1. Nf3 d6 2. e4 c5 1/2-1/2\n\n"
+                     "[Event \"c\"]\n[Result \"0-1\"]\n\n1. e4 c5 0-1\n\n"
+                     "[Event \"d\"]\n[Result \"0-1\"]\n\n1. d4 d5 0-1\n");
+    const std::string tool = TARNEL_TREE_DIR "/tools/tarnel-find";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    };
+    const Case cases[] = {
+        // Both move orders reach it.
+        {{"--count", "--moves", "1. e4 c5 2. Nf3 d6"}, 0, "2\n"},
+        {{"--count", "--position", "rnbqkbnr/pp2pppp/3p4/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 3"}, 0, "2\n"},
+        {{"--count", "--moves", "e4 c5", "--event", "c"}, 0, "1\n"},
+        {{"--count", "--moves", "h4"}, 1, "0\n"},
+        {{"--tree", "--moves", "e4"},
+         0,
+         "move\tgames\twhite\tdraws\tblack\tscore\telo\nc5\t2\t1\t0\t1\t50.0\t-\n"},
+        {{"--tree"},
+         0,
+         "move\tgames\twhite\tdraws\tblack\tscore\telo\ne4\t2\t1\t0\t1\t50.0\t2500\nNf3\t1\t0\t1\t0\t50.0\t-\n"
+         "d4\t1\t0\t0\t1\t0.0\t-\n"},
+        {{"--count", "--opening", "sicilian"}, 0, "3\n"},
+        {{"--opening", "Queen's Pawn", "--count"}, 0, "1\n"},
+        {{"--tree", "--json", "--moves", "e4 c5"},
+         0,
+         "{\"move\":\"Nf3\",\"games\":1,\"white\":1,\"draws\":0,\"black\":0,\"score\":100.0,\"elo\":2500}\n"
+         "{\"move\":\"(end)\",\"games\":1,\"white\":0,\"draws\":0,\"black\":1,\"score\":0.0,\"elo\":null}\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(games);
+        const testkit::ChildRun run = testkit::runChild(tool, args);
+        EXPECT_EQ(run.status, c.status) << c.args[1] << run.err;
+        EXPECT_EQ(run.out, c.out) << c.args[1];
+    }
+    struct Refusal {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Refusal refusals[] = {
+        {{"--moves", "e4 e4"}, "tarnel-find: --moves: no pawn can move to e4\n"},
+        {{"--moves", "1. e4 Zz9"}, "tarnel-find: --moves: 'Zz9' is not a move\n"},
+        {{"--position", "8/8/8/8/8/8/8/8 w - - 0 1"}, "tarnel-find: --position: White has no king\n"},
+        {{"--tree", "--count"},
+         "tarnel-find: --tree gives moves, not games: it goes with --json only (see tarnel-find --help)\n"},
+    };
+    for (const Refusal& r : refusals) {
+        std::vector<std::string> args = r.args;
+        args.push_back(games);
+        const testkit::ChildRun run = testkit::runChild(tool, args);
+        EXPECT_EQ(run.status, 2) << r.args[1];
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), r.message);
+    }
+}
+
+}  // namespace positions

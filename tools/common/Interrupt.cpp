@@ -1,0 +1,28 @@
+#include "tools/common/Interrupt.h"
+
+#include <signal.h>
+
+namespace pgn_text {
+
+namespace {
+
+std::atomic<bool> interrupted{false};  // lock-free: safe to set in a handler
+
+void onInterrupt(int)
+{
+    interrupted = true;
+}
+
+}  // namespace
+
+std::atomic<bool>& catchInterrupts()
+{
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    return interrupted;
+}
+
+}  // namespace pgn_text

@@ -1,0 +1,116 @@
+#include "tools/tarnel-book/CommandLine.h"
+
+#include <cstdlib>
+
+namespace book {
+
+const char* const kUsage = "usage: tarnel-book -o DATABASE [options] INPUT...\n"
+                           "       tarnel-book --check DATABASE\n"
+                           "\n"
+                           "Builds the game database the Tarnel search reads (dataTarnel/book_x_xx.pgn)\n"
+                           "from PGN files; a folder INPUT stands for its *.pgn files, sorted by name.\n"
+                           "\n"
+                           "  -o, --output FILE        the database to write (replaced only on success)\n"
+                           "  --eol crlf|lf            line ends (default crlf)\n"
+                           "  --encoding ENC           output encoding: utf8 (default, what the programs\n"
+                           "                           use on Linux), latin1 or cp1252; letters it lacks\n"
+                           "                           become '?'\n"
+                           "  --input-encoding ENC     auto (default: UTF-8 when a file is valid UTF-8,\n"
+                           "                           else cp1252/Latin-1), utf8, latin1 or cp1252\n"
+                           "  --all-tags               keep every tag (default: the eight the search\n"
+                           "                           reads, then SetUp and FEN); a long header can\n"
+                           "                           hide the first move from the move player, which\n"
+                           "                           reads 1800 bytes of a game\n"
+                           "  --limit-bytes N          stop before the game that would pass N bytes\n"
+                           "                           (at most and by default 2147483647)\n"
+                           "  -q, --quiet              no progress bar\n"
+                           "  --check FILE             report every game the search would stop at;\n"
+                           "                           exit status 1 when there is any\n"
+                           "  -h, --help               this text\n";
+
+CommandLine parseCommandLine(const std::vector<std::string>& args)
+{
+    CommandLine line;
+    const auto fail = [&line](const std::string& why) {
+        if (line.error.empty())
+            line.error = why;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool hasValue = false;
+        if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+            const std::size_t equals = arg.find('=');
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+                arg.resize(equals);
+                hasValue = true;
+            }
+        }
+        const auto takeValue = [&]() -> const std::string& {
+            if (!hasValue) {
+                if (i + 1 < args.size()) {
+                    value = args[++i];
+                } else {
+                    fail(arg + " needs a value");
+                }
+            }
+            return value;
+        };
+
+        if (arg == "-h" || arg == "--help") {
+            line.mode = CommandLine::Mode::Help;
+        } else if (arg == "-o" || arg == "--output") {
+            line.build.output = takeValue();
+        } else if (arg == "--check") {
+            line.mode = CommandLine::Mode::Check;
+            line.checkPath = takeValue();
+        } else if (arg == "--eol") {
+            const std::string& eol = takeValue();
+            if (eol == "crlf")
+                line.build.lineEnd = "\r\n";
+            else if (eol == "lf")
+                line.build.lineEnd = "\n";
+            else
+                fail("--eol takes crlf or lf");
+        } else if (arg == "--encoding") {
+            if (const auto encoding = pgn_text::parseEncoding(takeValue()))
+                line.build.outputEncoding = *encoding;
+            else
+                fail("--encoding takes utf8, latin1 or cp1252");
+        } else if (arg == "--input-encoding") {
+            const std::string& name = takeValue();
+            if (name == "auto")
+                line.build.inputEncoding.reset();
+            else if (const auto encoding = pgn_text::parseEncoding(name))
+                line.build.inputEncoding = encoding;
+            else
+                fail("--input-encoding takes auto, utf8, latin1 or cp1252");
+        } else if (arg == "--all-tags") {
+            line.build.allTags = true;
+        } else if (arg == "--limit-bytes") {
+            const std::string& text = takeValue();
+            char* end = nullptr;
+            const unsigned long long limit = std::strtoull(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || text[0] == '-' || limit > kMaxBookBytes)
+                fail("--limit-bytes takes a number up to " + std::to_string(kMaxBookBytes));
+            else
+                line.build.limitBytes = limit;
+        } else if (arg == "-q" || arg == "--quiet") {
+            line.quiet = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            fail("unknown option " + arg);
+        } else {
+            line.build.inputs.push_back(arg);
+        }
+    }
+    if (line.mode == CommandLine::Mode::Build) {
+        if (line.build.output.empty())
+            fail("give the database to write with -o FILE");
+        else if (line.build.inputs.empty())
+            fail("give at least one PGN file or folder");
+    }
+    return line;
+}
+
+}  // namespace book

@@ -4,8 +4,17 @@
 # suite's fixture is still set up once. The program lists its suites itself,
 # offscreen since listing shows no window. A program that cannot list them
 # (not built, or it crashes) runs whole as one test, and so fails as it would.
-execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${suite_program} --gtest_list_tests
+# CTest reads this with its own environment, which the tests inherit: it is
+# put back as it was.
+set(platform "$ENV{QT_QPA_PLATFORM}")
+set(ENV{QT_QPA_PLATFORM} offscreen)
+execute_process(COMMAND ${suite_program} --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE listed ERROR_QUIET)
+if(platform STREQUAL "")
+  unset(ENV{QT_QPA_PLATFORM})
+else()
+  set(ENV{QT_QPA_PLATFORM} "${platform}")
+endif()
 set(suites)
 if(listed EQUAL 0)
   string(REPLACE "\n" ";" lines "${listing}")

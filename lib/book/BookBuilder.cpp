@@ -9,18 +9,14 @@
 #include "lib/book/Transcoder.h"
 #include "lib/pgn_text/EncodingSniff.h"
 #include "lib/pgn_text/LineReader.h"
-#include "lib/pgn_text/SafeOutputFile.h"
 #include "lib/pgn_text/Utf8FileCheck.h"
+#include "lib/system/File.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace book {
 
@@ -64,11 +60,6 @@ const char* skipText(GameSkip why, bool lastInFile)
     return "";
 }
 
-struct FileCloser {
-    int fd;
-    ~FileCloser() { close(fd); }
-};
-
 }  // namespace
 
 // One input file: its games into the book, its messages, its counts.
@@ -80,9 +71,9 @@ public:
         : b_(builder), path_(path), book_(book), renderer_(renderer), transcoder_(builder.options_.outputEncoding)
     {}
 
-    Outcome run(int fd, std::uint64_t bytesBefore)
+    Outcome run(sys::File& file, std::uint64_t bytesBefore)
     {
-        pgn_text::LineReader lines(fd, 4 * pgn_text::LineReader::kMaxLine, b_.options_.cancel);
+        pgn_text::LineReader lines(file, 4 * pgn_text::LineReader::kMaxLine, b_.options_.cancel);
         const std::string_view head = lines.head(kBinaryProbe);
         if (head.size() >= 2 && (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF"))
             return skipFile(FileSkip::Utf16, "UTF-16 text; save it as UTF-8 first");
@@ -92,12 +83,12 @@ public:
         if (b_.options_.inputEncoding) {
             transcoder_.setInput(*b_.options_.inputEncoding);
         } else {
-            transcoder_.setInputResolver([this, fd, head = std::string(head)] {
+            transcoder_.setInputResolver([this, &file, head = std::string(head)] {
                 // A pipe cannot be read twice: its first 64 KiB decide.
-                struct stat info {};
-                const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-                if (regular ? pgn_text::isUtf8File(fd)
-                            : pgn_text::sniffEncoding(head).value_or(pgn_text::Encoding::Utf8) == pgn_text::Encoding::Utf8)
+                const bool regular = file.status().kind == sys::FileKind::Regular;
+                if (regular
+                        ? pgn_text::isUtf8File(file)
+                        : pgn_text::sniffEncoding(head).value_or(pgn_text::Encoding::Utf8) == pgn_text::Encoding::Utf8)
                     return pgn_text::Encoding::Utf8;
                 ++b_.stats_.filesReadAsLatin;
                 b_.say() << path_ << ": not valid UTF-8, read as cp1252 (Latin-1)\n";
@@ -231,7 +222,7 @@ std::vector<std::string> BookBuilder::expandInputs()
                 continue;
             // A folder of sources may hold the database too: it is not one of them. Named
             // on its own, it is, and is read as it is now (the new one is written apart).
-            if (pgn_text::SafeOutputFile::sameFile(entry.path().string(), options_.output)) {
+            if (sys::sameFile(entry.path().string(), options_.output)) {
                 ++stats_.skipped(FileSkip::IsOutput);
                 say() << entry.path().string() << ": is the database being built, skipped\n";
                 continue;
@@ -244,9 +235,9 @@ std::vector<std::string> BookBuilder::expandInputs()
         files.insert(files.end(), found.begin(), found.end());
     }
     for (const std::string& file : files) {
-        struct stat info;
-        if (stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            bytesTotal_ += static_cast<std::uint64_t>(info.st_size);
+        const sys::FileStatus status = sys::statusOf(file);
+        if (status.kind == sys::FileKind::Regular)
+            bytesTotal_ += status.size;
     }
     return files;
 }
@@ -262,28 +253,24 @@ bool BookBuilder::run()
     GameRenderer renderer(options_.lineEnd);
     FileRun::Outcome outcome = FileRun::Outcome::Done;
     for (const std::string& path : files) {
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        sys::File file(path);
         if (cancelled()) {  // a signal ended a wait for the file (a pipe without a writer)
             outcome = FileRun::Outcome::Cancelled;
-            if (fd >= 0)
-                close(fd);
             break;
         }
-        if (fd < 0) {
+        if (!file.isOpen()) {
             ++stats_.skipped(FileSkip::Unreadable);
             say() << path << ": cannot read: " << std::strerror(errno) << ", skipped\n";
             continue;
         }
-        FileCloser closer{fd};
         ++stats_.filesRead;
         const std::uint64_t before = stats_.bytesRead;
         // A compressed file is read as its text, decompressed as it goes.
-        struct stat info {};
         std::optional<CompressedInput> unpacked;
-        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        if (file.status().kind == sys::FileKind::Regular &&
             pgn_text::compressionOfFile(path) != pgn_text::Compression::None)
             unpacked.emplace(path);
-        outcome = FileRun(*this, path, book, renderer).run(unpacked ? unpacked->fd() : fd, before);
+        outcome = FileRun(*this, path, book, renderer).run(unpacked ? unpacked->text() : file, before);
         if (unpacked && outcome == FileRun::Outcome::Done && !unpacked->error().empty()) {
             ++stats_.skipped(FileSkip::ReadError);  // a read that failed part way, as a disk's does
             say() << path << ": " << unpacked->error() << "; the games before it were kept\n";

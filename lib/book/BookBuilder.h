@@ -6,7 +6,7 @@
 #include "lib/pgn_text/Encoding.h"
 #include "lib/pgn_text/ProgressSink.h"
 
-#include <csignal>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -23,9 +23,9 @@ struct BuildOptions {
     std::optional<pgn_text::Encoding> inputEncoding;  // none: UTF-8 when valid, else cp1252
     bool allTags = false;                            // keep every tag, not only SetUp and FEN
     std::uint64_t limitBytes = kMaxBookBytes;
-    // When set and it turns non-zero (from a signal handler), the build stops
+    // When set and it turns true (from a signal handler), the build stops
     // and the target is left as it was.
-    const volatile std::sig_atomic_t* cancel = nullptr;
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 class BookBuilder {

@@ -2,14 +2,12 @@
 
 #include "lib/book/BookLayout.h"
 #include "lib/book/HeaderCheck.h"
+#include "lib/system/File.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace book {
 
@@ -33,8 +31,8 @@ bool CheckResult::ok() const
 CheckResult checkBook(const std::string& path)
 {
     CheckResult result;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    sys::File file(path);
+    if (!file.isOpen()) {
         result.readError = std::strerror(errno);
         return result;
     }
@@ -49,12 +47,11 @@ CheckResult checkBook(const std::string& path)
     while (!eof) {
         const std::size_t filledFrom = length;
         while (length < buffer.size()) {
-            const ssize_t got = read(fd, buffer.data() + length, buffer.size() - length);
+            const std::int64_t got = file.readSome(buffer.data() + length, buffer.size() - length);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
                 result.readError = std::strerror(errno);
-                close(fd);
                 return result;
             }
             if (got == 0) {
@@ -66,7 +63,6 @@ CheckResult checkBook(const std::string& path)
         // As the build: NUL bytes at the start mean the file is not text (and /dev/zero never ends).
         if (base == 0 && filledFrom == 0 && std::memchr(buffer.data(), '\0', std::min(length, kTextProbe))) {
             result.readError = "not a text file (NUL bytes)";
-            close(fd);
             return result;
         }
         for (std::size_t i = filledFrom; i < length; ++i) {
@@ -117,7 +113,6 @@ CheckResult checkBook(const std::string& path)
         length -= keepFrom;
         scanFrom = scanFrom > keepFrom ? scanFrom - keepFrom : 0;
     }
-    close(fd);
     result.size = base + length;
     if (result.games == 0 && result.size > 0)
         result.startCode = -219;

@@ -1,8 +1,9 @@
 #pragma once
 // A compressed source file read as its text: a thread decompresses it into a
-// socket whose other end the builder reads as it reads a pipe.
+// pipe that the builder reads as it reads any other.
 
 #include "lib/pgn_compressed/Decompressor.h"
+#include "lib/system/Pipe.h"
 
 #include <string>
 #include <thread>
@@ -16,14 +17,14 @@ public:
     CompressedInput(const CompressedInput&) = delete;
     CompressedInput& operator=(const CompressedInput&) = delete;
 
-    // The end to read the text from; -1 when none could be made.
-    int fd() const { return readEnd_; }
+    // Where to read the text from (every read fails when no pipe could be made).
+    sys::File& text() { return pipe_.reader(); }
     // After the text has been read: why it ended early ("damaged or cut short: ..."), or nothing.
     std::string error() const { return decompressor_.error(); }
 
 private:
     pgn_text::Decompressor decompressor_;
-    int readEnd_ = -1, writeEnd_ = -1;
+    sys::Pipe pipe_;
     std::thread writer_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "lib/pgn_compressed/GzipStream.h"
 #include "lib/pgn_compressed/RestartPoints.h"
+#include "lib/system/File.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -144,7 +145,7 @@ void Decompressor::runZstd(const std::string& path, bool notePoints, std::shared
     const std::shared_ptr<RestartPoints> points = notePoints ? restartPointsOf(path) : nullptr;
     std::uint64_t text = 0, lastPoint = 0;
     if (from) {
-        if (fseeko(file, off_t(from->compressed), SEEK_SET) != 0)
+        if (!sys::seekTo(file, from->compressed))
             return finish(std::strerror(errno));
         text = lastPoint = from->text;
     }

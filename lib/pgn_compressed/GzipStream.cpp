@@ -1,11 +1,11 @@
 #include "lib/pgn_compressed/GzipStream.h"
 
+#include "lib/system/File.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
-
-#include <sys/stat.h>
 
 namespace pgn_text {
 
@@ -34,7 +34,7 @@ GzipStream::GzipStream(const std::string& path, RestartPoints* record, std::shar
     if (!from)
         return;
     const std::uint64_t at = from->compressed - (from->bits ? 1 : 0);
-    if (fseeko(file_, off_t(at), SEEK_SET) != 0) {
+    if (!sys::seekTo(file_, at)) {
         error_ = std::strerror(errno);
         return;
     }

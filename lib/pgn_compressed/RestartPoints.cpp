@@ -1,9 +1,9 @@
 #include "lib/pgn_compressed/RestartPoints.h"
 
+#include "lib/system/File.h"
+
 #include <algorithm>
 #include <map>
-
-#include <sys/stat.h>
 
 namespace pgn_text {
 
@@ -30,14 +30,12 @@ std::uint64_t RestartPoints::lastText() const
 
 std::shared_ptr<RestartPoints> restartPointsOf(const std::string& path)
 {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    const sys::FileStatus status = sys::statusOf(path);
+    if (status.kind == sys::FileKind::Missing)
         return std::make_shared<RestartPoints>();
-    const std::string identity = std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino) + ':' +
-                                 std::to_string(info.st_size) + ':' + std::to_string(info.st_mtim.tv_sec) + '.' +
-                                 std::to_string(info.st_mtim.tv_nsec);
+    const sys::FileIdentity& identity = status.identity;  // a file replaced or written again starts afresh
     static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<RestartPoints>> files;
+    static std::map<sys::FileIdentity, std::shared_ptr<RestartPoints>> files;
     std::lock_guard<std::mutex> lock(mutex);
     std::shared_ptr<RestartPoints>& points = files[identity];
     if (!points)

@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace pgn_scan {
 
@@ -17,36 +14,33 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
     : path_(path == "-" ? std::string("standard input") : path), cancel_(cancel), carryRoom_(carryRoom),
       readBytes_(readBytes)
 {
-    if (path == "-") {
-        fd_ = STDIN_FILENO;
-        ownsFd_ = false;
-    } else {
-        // Without waiting: a pipe with no writer would hold the open forever.
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
-    }
-    if (fd_ < 0) {
+    if (path == "-")
+        file_ = sys::File::standardInput();
+    else  // without waiting: a pipe with no writer would hold the open forever
+        file_ = sys::File(path, regularOnly ? sys::File::Open::WithoutWaiting : sys::File::Open::Waiting);
+    if (!file_.isOpen()) {
         error_ = errno == ENOENT ? path_ + ": no such file"
                  : interrupted() ? path_ + ": interrupted"
                                  : path_ + ": cannot be read: " + std::strerror(errno);
         return;
     }
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
+    const sys::FileStatus status = file_.status();
+    if (status.kind == sys::FileKind::Missing) {
         error_ = path_ + ": cannot be read: " + std::strerror(errno);
         return;
     }
-    if (S_ISDIR(info.st_mode)) {
+    if (status.kind == sys::FileKind::Folder) {
         error_ = path_ + ": is a folder, not a PGN file";
         return;
     }
-    if (regularOnly && !S_ISREG(info.st_mode)) {
+    if (regularOnly && status.kind != sys::FileKind::Regular) {
         error_ = path_ + ": is not a regular file (a pipe or a device); save it to a file first";
         return;
     }
-    if (S_ISREG(info.st_mode)) {
-        fileSize_ = static_cast<std::uint64_t>(info.st_size);
+    if (status.kind == sys::FileKind::Regular) {
+        fileSize_ = status.size;
         regular_ = true;
-        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+        file_.adviseSequential();
     }
     // A small file gets a buffer its size (and a byte more, to see its end in
     // the first read): the explorer opens many.
@@ -82,38 +76,28 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
         return;
     // A file larger than a block, with no hole to stop at, is read a block
     // ahead on a second thread.
-    const off_t hole = ::lseek(fd_, 0, SEEK_HOLE);
+    const std::int64_t hole = file_.holeAfter(0);
     if (hole >= 0 && static_cast<std::uint64_t>(hole) >= fileSize_) {
         back_.resize(buffer_.size());
-        ahead_ = std::make_unique<ReadAhead>(fd_);
+        ahead_ = std::make_unique<ReadAhead>(file_);
     }
 }
 
 std::string BlockReader::readHead()
 {
     std::string head(kProbeBytes, '\0');
-    std::size_t got = 0;
-    while (got < head.size()) {
-        const ssize_t n = ::pread(fd_, head.data() + got, head.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error_ = path_ + ": cannot be read: " + std::strerror(errno);
-            return {};
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
+    const std::int64_t got = file_.readAt(0, head.data(), head.size());
+    if (got < 0) {
+        error_ = path_ + ": cannot be read: " + std::strerror(errno);
+        return {};
     }
-    head.resize(got);
+    head.resize(static_cast<std::size_t>(got));
     return head;
 }
 
 BlockReader::~BlockReader()
 {
-    ahead_.reset();  // the thread may still be reading from fd_
-    if (fd_ >= 0 && ownsFd_)
-        ::close(fd_);
+    ahead_.reset();  // the thread may still be reading from file_
 }
 
 void BlockReader::startAhead()
@@ -152,17 +136,16 @@ bool BlockReader::fill()
         buffer_.resize(full);  // a small file grew while it was read
     std::size_t goal = std::min(used_ + readBytes_, buffer_.size() - 8);
     if (regular_) {  // stop at a long hole: next() passes over it unread
-        const off_t hole = ::lseek(fd_, static_cast<off_t>(bufferOffset_ + used_), SEEK_HOLE);
+        const std::int64_t hole = file_.holeAfter(bufferOffset_ + used_);
         if (hole >= 0 && static_cast<std::uint64_t>(hole) < bufferOffset_ + goal &&
             holeAt(static_cast<std::uint64_t>(hole)) > 0)
             goal = static_cast<std::size_t>(static_cast<std::uint64_t>(hole) - bufferOffset_);
     }
     while (used_ < goal) {
         char* into = buffer_.data() + used_;
-        const std::ptrdiff_t got = decompressor_ ? decompressor_->read(into, goal - used_)
-                                   : regular_
-                                       ? ::pread(fd_, into, goal - used_, static_cast<off_t>(bufferOffset_ + used_))
-                                       : ::read(fd_, into, goal - used_);
+        const std::int64_t got = decompressor_ ? decompressor_->read(into, goal - used_)
+                                 : regular_    ? file_.readAt(bufferOffset_ + used_, into, goal - used_)
+                                               : file_.readSome(into, goal - used_);
         if (got < 0 && decompressor_) {
             error_ = path_ + ": " + decompressor_->error() +
                      (bytesRead_ ? " (after byte " + std::to_string(bytesRead_) + " of its text)" : "");
@@ -192,9 +175,7 @@ std::uint64_t BlockReader::holeAt(std::uint64_t at) const
 {
     if (!regular_ || at >= fileSize_)
         return 0;
-    off_t data = ::lseek(fd_, static_cast<off_t>(at), SEEK_DATA);
-    if (data < 0 && errno == ENXIO)
-        data = static_cast<off_t>(fileSize_);  // a hole to the end
+    const std::int64_t data = file_.dataAfter(at);
     if (data < 0)
         return 0;  // the file system cannot say
     const std::uint64_t hole = static_cast<std::uint64_t>(data) - at;
@@ -241,9 +222,8 @@ bool BlockReader::next(Block& block)
     if (!eof_) {
         // The block ends after its last line end; the rest waits for the next
         // block unless it is longer than a line can be.
-        const void* last = ::memrchr(buffer_.data() + start_, '\n', used_ - start_);
-        const std::size_t after =
-            last ? static_cast<std::size_t>(static_cast<const char*>(last) - buffer_.data()) + 1 : start_;
+        const std::size_t last = std::string_view(buffer_.data() + start_, used_ - start_).rfind('\n');
+        const std::size_t after = last != std::string_view::npos ? start_ + last + 1 : start_;
         if (used_ - after <= carryRoom_)
             limit = after;
     }

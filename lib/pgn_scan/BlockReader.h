@@ -5,6 +5,7 @@
 // (Decompressor.h) is read as its text: offsets are into the text.
 
 #include "lib/pgn_compressed/Decompressor.h"
+#include "lib/system/File.h"
 
 #include <atomic>
 #include <cstddef>
@@ -81,9 +82,8 @@ private:
     std::string path_;
     std::string error_;
     const std::atomic<bool>* cancel_;
-    int fd_ = -1;
-    bool ownsFd_ = true;
-    bool regular_ = false;  // read with pread, holes skipped
+    sys::File file_;
+    bool regular_ = false;  // read at offsets, holes skipped
     std::uint64_t fileSize_ = 0;
     std::uint64_t bytesRead_ = 0;
     std::size_t carryRoom_;

@@ -2,11 +2,9 @@
 
 #include <cerrno>
 
-#include <unistd.h>
-
 namespace pgn_scan {
 
-ReadAhead::ReadAhead(int fd) : fd_(fd), thread_([this] { run(); }) {}
+ReadAhead::ReadAhead(const sys::File& file) : file_(file), thread_([this] { run(); }) {}
 
 ReadAhead::~ReadAhead()
 {
@@ -50,20 +48,9 @@ void ReadAhead::run()
         const std::size_t size = size_;
         const std::uint64_t offset = offset_;
         lock.unlock();
-        std::size_t got = 0;
-        int error = 0;
-        while (got < size) {
-            const ssize_t n = ::pread(fd_, into + got, size - got, static_cast<off_t>(offset + got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                error = errno;
-                break;
-            }
-            if (n == 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
+        const std::int64_t n = file_.readAt(offset, into, size);
+        const std::size_t got = n < 0 ? 0 : static_cast<std::size_t>(n);
+        const int error = n < 0 ? errno : 0;
         lock.lock();
         got_ = got;
         error_ = error;

@@ -2,6 +2,8 @@
 // One read of a file done on a second thread, so that the kernel's copy of
 // the next block overlaps the scan of this one.
 
+#include "lib/system/File.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,7 @@ namespace pgn_scan {
 
 class ReadAhead {
 public:
-    explicit ReadAhead(int fd);
+    explicit ReadAhead(const sys::File& file);  // which must outlive it
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -27,7 +29,7 @@ public:
 private:
     void run();
 
-    int fd_;
+    const sys::File& file_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool pending_ = false;  // a read was asked for and is not done

@@ -5,48 +5,30 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace pgn_scan {
 
-TextAt::TextAt(const std::string& path) : path_(path)
+TextAt::TextAt(const std::string& path) : file_(path), path_(path)
 {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
+    if (!file_.isOpen()) {
         error_ = std::strerror(errno);
         return;
     }
     char head[8] = {};
-    const ssize_t got = ::pread(fd_, head, sizeof head, 0);
+    const std::int64_t got = file_.readAt(0, head, sizeof head);
     compression_ = got > 0 ? compressionOf(std::string_view(head, std::size_t(got))) : Compression::None;
 }
 
-TextAt::~TextAt()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+TextAt::~TextAt() = default;
 
 std::int64_t TextAt::read(std::uint64_t offset, std::size_t size, char* into)
 {
-    if (fd_ < 0)
+    if (!file_.isOpen())
         return -1;
     if (!compressed()) {
-        std::size_t got = 0;
-        while (got < size) {
-            const ssize_t n = ::pread(fd_, into + got, size - got, off_t(offset + got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                error_ = std::strerror(errno);
-                return -1;
-            }
-            if (n == 0)
-                break;
-            got += std::size_t(n);
-        }
-        return std::int64_t(got);
+        const std::int64_t got = file_.readAt(offset, into, size);
+        if (got < 0)
+            error_ = std::strerror(errno);
+        return got;
     }
     // Backwards, or far ahead: from the start again, or from the nearest
     // restart point a scan of the file noted (gzip, zstd with several frames).

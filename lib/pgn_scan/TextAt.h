@@ -5,6 +5,7 @@
 // forward, as a list's games in file order do.
 
 #include "lib/pgn_compressed/Decompressor.h"
+#include "lib/system/File.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,7 @@ public:
     TextAt(const TextAt&) = delete;
     TextAt& operator=(const TextAt&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return file_.isOpen(); }
     bool compressed() const { return compression_ != Compression::None; }
     // Why the last open or read failed, in the system's or the decompressor's words.
     const std::string& error() const { return error_; }
@@ -32,7 +33,7 @@ public:
     std::int64_t read(std::uint64_t offset, std::size_t size, char* into);
 
 private:
-    int fd_ = -1;
+    sys::File file_;
     std::string path_, error_;
     Compression compression_ = Compression::None;
     std::unique_ptr<Decompressor> stream_;

@@ -4,12 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include <unistd.h>
-
 namespace pgn_text {
 
-LineReader::LineReader(int fd, std::size_t bufferBytes, const volatile std::sig_atomic_t* cancel)
-    : fd_(fd), cancel_(cancel), buffer_(bufferBytes < 2 * kMaxLine ? 2 * kMaxLine : bufferBytes)
+LineReader::LineReader(sys::File& file, std::size_t bufferBytes, const std::atomic<bool>* cancel)
+    : file_(file), cancel_(cancel), buffer_(bufferBytes < 2 * kMaxLine ? 2 * kMaxLine : bufferBytes)
 {}
 
 bool LineReader::fill()
@@ -20,7 +18,7 @@ bool LineReader::fill()
         begin_ = 0;
     }
     while (end_ < buffer_.size()) {
-        const ssize_t got = read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        const std::int64_t got = file_.readSome(buffer_.data() + end_, buffer_.size() - end_);
         if (got < 0 && errno == EINTR && !(cancel_ && *cancel_))
             continue;
         if (got < 0) {

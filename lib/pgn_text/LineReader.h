@@ -4,7 +4,9 @@
 // the first line end of the file) are understood; a UTF-8 byte-order mark at
 // the start is skipped.
 
-#include <csignal>
+#include "lib/system/File.h"
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,10 +22,10 @@ public:
 
     enum class Status { Line, TooLong, End, Failed };
 
-    // Does not take ownership of `fd`. A read that a signal interrupts while
-    // `*cancel` is set fails (with EINTR) instead of waiting on.
-    explicit LineReader(int fd, std::size_t bufferBytes = 4 * kMaxLine,
-                        const volatile std::sig_atomic_t* cancel = nullptr);
+    // Reads `file`, which must outlive it. A read that a signal interrupts
+    // while `*cancel` is set fails (with EINTR) instead of waiting on.
+    explicit LineReader(sys::File& file, std::size_t bufferBytes = 4 * kMaxLine,
+                        const std::atomic<bool>* cancel = nullptr);
 
     // The first bytes of the file (up to `bytes`, at most the buffer), before
     // any line is read; empty on a read error.
@@ -41,8 +43,8 @@ private:
     bool fill();  // false on a read error
     void detectLineEnd();
 
-    int fd_;
-    const volatile std::sig_atomic_t* cancel_;
+    sys::File& file_;
+    const std::atomic<bool>* cancel_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;  // unread data is buffer_[begin_, end_)
     std::size_t end_ = 0;

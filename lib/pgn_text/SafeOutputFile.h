@@ -8,6 +8,8 @@
 // regular file (a device such as /dev/null, a pipe) is written directly: it
 // cannot be replaced, and must not be.
 
+#include "lib/system/OutputFile.h"
+
 #include <string>
 #include <string_view>
 
@@ -35,19 +37,12 @@ public:
     const std::string& path() const { return path_; }
     const std::string& error() const { return error_; }
 
-    // Whether two paths name the same file, links followed: the same device
-    // and inode. False when either does not exist.
-    static bool sameFile(const std::string& a, const std::string& b);
-
 private:
     bool flush();
     bool fail(const std::string& what);
 
-    std::string path_;    // as given
-    std::string target_;  // the file written: links followed
-    std::string temporary_;
-    int fd_ = -1;
-    bool direct_ = false;       // written in place: standard output or a device
+    std::string path_;  // as given
+    sys::OutputFile file_;
     bool interactive_ = false;  // a terminal: each write goes out at once
     std::string buffer_;
     std::string error_;

@@ -3,28 +3,23 @@
 #include "lib/pgn_text/Encoding.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 namespace pgn_text {
 
-bool isUtf8File(int fd)
+bool isUtf8File(const sys::File& file)
 {
     constexpr std::size_t kBlock = 1 << 20;
     constexpr std::size_t kLongestSequence = 4;
     std::vector<char> buffer(kBlock + kLongestSequence);
     std::size_t carried = 0;  // an incomplete sequence from the last block
-    off_t offset = 0;
+    std::uint64_t offset = 0;
     for (;;) {
-        const ssize_t got = pread(fd, buffer.data() + carried, kBlock, offset);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const std::int64_t got = file.readAt(offset, buffer.data() + carried, kBlock);
         if (got < 0)
             return false;
-        offset += got;
+        offset += static_cast<std::uint64_t>(got);
         const bool atEnd = got == 0;
         std::string_view text(buffer.data(), carried + static_cast<std::size_t>(got));
         while (!text.empty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/system/File.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -10,7 +12,6 @@ public:
     DatabaseFile() = default;
     DatabaseFile(const DatabaseFile&) = delete;
     DatabaseFile& operator=(const DatabaseFile&) = delete;
-    ~DatabaseFile();
 
     // Opens `path` with the sequential-scan hint; false when it cannot be opened.
     bool open(const char* path);
@@ -21,5 +22,5 @@ public:
     std::int64_t readAt(std::int64_t offset, char* buffer, std::size_t count);
 
 private:
-    int descriptor_ = -1;
+    sys::File file_;
 };

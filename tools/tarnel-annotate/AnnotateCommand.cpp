@@ -6,6 +6,7 @@
 #include "lib/engine/GameEvaluation.h"
 #include "tools/common/ProgressBar.h"
 #include "lib/pgn_text/SafeOutputFile.h"
+#include "lib/system/File.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,8 +16,6 @@
 #include <optional>
 #include <sstream>
 #include <thread>
-
-#include <sys/stat.h>
 
 namespace engine {
 
@@ -215,10 +214,10 @@ int runAnnotate(const AnnotateCommandLine& line, std::FILE* messages, bool progr
         std::fprintf(messages, "tarnel-annotate: %s\n", what.c_str());
         return 2;
     };
-    struct stat status {};
-    if (::stat(line.input.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return failure(line.input + ": " + (::stat(line.input.c_str(), &status) != 0 ? "no such file" : "not a file"));
-    if (!line.outputPath.empty() && pgn_text::SafeOutputFile::sameFile(line.outputPath, line.input))
+    const sys::FileKind kind = sys::statusOf(line.input).kind;
+    if (kind != sys::FileKind::Regular)
+        return failure(line.input + ": " + (kind == sys::FileKind::Missing ? "no such file" : "not a file"));
+    if (!line.outputPath.empty() && sys::sameFile(line.outputPath, line.input))
         return failure(line.outputPath + " is the input; choose another output file");
     std::ifstream file(line.input, std::ios::binary);
     std::ostringstream read;

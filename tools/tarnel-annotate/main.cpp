@@ -1,13 +1,12 @@
 // tarnel-annotate: see kAnnotateUsage.
 
 #include "tools/tarnel-annotate/AnnotateCommand.h"
-#include "tools/common/Interrupt.h"
+#include "lib/system/Signals.h"
+#include "lib/system/Terminal.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -21,5 +20,5 @@ int main(int argc, char** argv)
         return 2;
     }
     // Ctrl-C ends the engines and leaves no partial output file.
-    return engine::runAnnotate(line, stderr, isatty(STDERR_FILENO) == 1, &pgn_text::catchInterrupts());
+    return engine::runAnnotate(line, stderr, sys::isTerminal(stderr), &sys::catchInterrupts());
 }

@@ -6,26 +6,13 @@
 #include "tools/tarnel-book/CheckReport.h"
 #include "tools/tarnel-book/CommandLine.h"
 #include "tools/common/ProgressBar.h"
+#include "lib/system/Signals.h"
+#include "lib/system/Terminal.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
-
-#include <signal.h>
-#include <unistd.h>
-
-namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void onInterrupt(int)
-{
-    interrupted = 1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -46,17 +33,11 @@ int main(int argc, char** argv)
     }
 
     // Ctrl-C ends the build cleanly: no partial file is left beside the target.
-    // Without SA_RESTART, a read or open that waits on a pipe returns at once.
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
     BuildOptions options = line.build;
-    options.cancel = &interrupted;
+    options.cancel = &sys::catchInterrupts();
 
     std::unique_ptr<pgn_text::ProgressBar> progress;
-    if (!line.quiet && isatty(STDERR_FILENO))
+    if (!line.quiet && sys::isTerminal(stderr))
         progress = std::make_unique<pgn_text::ProgressBar>(stderr);
     const auto start = std::chrono::steady_clock::now();
     BookBuilder builder(options, std::cerr, progress.get());

@@ -11,19 +11,14 @@
 #include "lib/positions/OpeningNames.h"
 #include "lib/positions/OpeningTree.h"
 #include "lib/positions/PositionFinder.h"
+#include "lib/system/File.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pgn_scan {
 
@@ -32,14 +27,7 @@ namespace {
 // Copies a game's bytes from the searched file to the output.
 class GameCopier {
 public:
-    explicit GameCopier(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~GameCopier()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    GameCopier(const GameCopier&) = delete;
-    GameCopier& operator=(const GameCopier&) = delete;
+    explicit GameCopier(const std::string& path) : file_(path) {}
 
     bool copy(const GameRecord& record, pgn_text::SafeOutputFile& out)
     {
@@ -47,9 +35,7 @@ public:
         while (done < record.length) {
             const std::size_t want =
                 static_cast<std::size_t>(std::min<std::uint64_t>(record.length - done, buffer_.size()));
-            const ssize_t got = ::pread(fd_, buffer_.data(), want, static_cast<off_t>(record.offset + done));
-            if (got < 0 && errno == EINTR)
-                continue;
+            const std::int64_t got = file_.readAt(record.offset + done, buffer_.data(), want);
             if (got <= 0)
                 return false;
             out.write(std::string_view(buffer_.data(), static_cast<std::size_t>(got)));
@@ -59,15 +45,14 @@ public:
     }
 
 private:
-    int fd_;
+    sys::File file_;
     std::vector<char> buffer_ = std::vector<char>(1 << 16);
 };
 
 bool isRegularFile(const std::string& path)
 {
-    struct stat info {};
-    return path == "-" ? ::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode)
-                       : ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const sys::FileStatus status = path == "-" ? sys::File::standardInput().status() : sys::statusOf(path);
+    return status.kind == sys::FileKind::Regular;
 }
 
 // The position --position, --moves or --tree ask for; nothing when none does.
@@ -143,7 +128,7 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
 
     // Writing the output over an input would destroy it before it is read.
     for (const std::string& path : line.files)
-        if (!line.outputPath.empty() && pgn_text::SafeOutputFile::sameFile(line.outputPath, path)) {
+        if (!line.outputPath.empty() && sys::sameFile(line.outputPath, path)) {
             std::fprintf(messages, "tarnel-find: %s is also an input; choose another output file\n",
                          line.outputPath.c_str());
             return 2;

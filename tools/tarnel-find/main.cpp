@@ -2,13 +2,12 @@
 
 #include "tools/tarnel-find/FindCommandLine.h"
 #include "tools/tarnel-find/FindRun.h"
-#include "tools/common/Interrupt.h"
+#include "lib/system/Signals.h"
+#include "lib/system/Terminal.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -23,5 +22,5 @@ int main(int argc, char** argv)
         return 2;
     }
     // Ctrl-C ends the run cleanly: no temporary file is left beside an -o file.
-    return pgn_scan::runFind(line, stderr, isatty(STDERR_FILENO) == 1, &pgn_text::catchInterrupts());
+    return pgn_scan::runFind(line, stderr, sys::isTerminal(stderr), &sys::catchInterrupts());
 }

@@ -163,11 +163,11 @@ TEST(BookBuilder, AMissingInputIsReportedAndTheOthersAreBuilt)
 
 TEST(BookBuilder, AFailedBuildLeavesTheTargetAsItWas)
 {
-    const volatile std::sig_atomic_t interrupted = 1;
+    const std::atomic<bool> interrupted{true};
     struct Failure {
         const char* what;
         std::string input;
-        const volatile std::sig_atomic_t* cancel;
+        const std::atomic<bool>* cancel;
     };
     const Failure cases[] = {
         {"no games at all", "no games here\n", nullptr},

@@ -1,12 +1,10 @@
 // Where games begin and end in real-world PGN text.
 
 #include "lib/book/SourceGameReader.h"
+#include "lib/system/File.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -14,15 +12,14 @@ std::vector<book::PgnGame> readGames(std::string_view text)
 {
     TempFolder folder;
     const std::string path = folder.write("games.pgn", text);
-    const int fd = open(path.c_str(), O_RDONLY);
-    pgn_text::LineReader lines(fd);
+    sys::File file(path);
+    pgn_text::LineReader lines(file);
     book::SourceGameReader reader("\n");
     std::vector<book::PgnGame> games;
     const auto outcome = reader.readAll(lines, [&games](book::PgnGame& game) {
         games.push_back(game);
         return true;
     });
-    close(fd);
     EXPECT_EQ(outcome, book::SourceGameReader::Outcome::Finished);
     return games;
 }

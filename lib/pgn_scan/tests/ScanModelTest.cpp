@@ -7,11 +7,9 @@
 #include "lib/pgn_scan/tests/Mutations.h"
 #include "lib/pgn_scan/tests/PlainModel.h"
 #include "lib/pgn_scan/tests/ScanCollect.h"
+#include "lib/system/File.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -73,15 +71,14 @@ void expectSameAsModel(const std::string& path, const std::string& bytes, int qu
 // The first line of each game, as tarnel-book reads the file.
 std::vector<std::uint64_t> bookGameLines(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    pgn_text::LineReader lines(fd);
+    sys::File file(path);
+    pgn_text::LineReader lines(file);
     book::SourceGameReader reader("\n");
     std::vector<std::uint64_t> starts;
     reader.readAll(lines, [&starts](book::PgnGame& game) {
         starts.push_back(game.firstLine);
         return true;
     });
-    ::close(fd);
     return starts;
 }
 

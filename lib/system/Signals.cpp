@@ -1,8 +1,8 @@
-#include "tools/common/Interrupt.h"
+#include "lib/system/Signals.h"
 
 #include <signal.h>
 
-namespace pgn_text {
+namespace sys {
 
 namespace {
 
@@ -18,11 +18,11 @@ void onInterrupt(int)
 std::atomic<bool>& catchInterrupts()
 {
     struct sigaction action {};
-    action.sa_handler = onInterrupt;
+    action.sa_handler = onInterrupt;  // without SA_RESTART: a waiting read returns
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     return interrupted;
 }
 
-}  // namespace pgn_text
+}  // namespace sys

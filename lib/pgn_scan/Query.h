@@ -30,13 +30,15 @@ struct NumberRange {
     bool contains(long value) const { return (!low || value >= *low) && (!high || value <= *high); }
 };
 
+// Years and ratings read as lib/pgn_text/TagValues.h reads them; a value that
+// does not read fails the condition.
 enum class RangeOf {
-    Year,  // the leading four digits of Date
+    Year,  // of Date
     WhiteElo,
     BlackElo,
     BothElo,    // WhiteElo and BlackElo both in the range
     EitherElo,  // at least one of them in the range
-    AverageElo  // both present, their mean in the range
+    AverageElo  // both read, their mean in the range
 };
 
 struct RangeCondition {

@@ -4,6 +4,7 @@
 
 #include "lib/pgn_text/TagLine.h"
 #include "lib/pgn_text/TagPair.h"
+#include "lib/pgn_text/TagValues.h"
 #include "lib/pgn_text/TextFold.h"
 #include "lib/pgn_text/Wildcard.h"
 
@@ -195,9 +196,9 @@ void QueryMatcher::test(const TagRole& role, std::string_view raw)
         slotHolds_[static_cast<std::size_t>(slot)] =
             textMatches(texts_[slots_[static_cast<std::size_t>(slot)].condition], raw);
     if (role.number == 0)
-        numbers_[0] = yearOf(raw);
+        numbers_[0] = pgn_text::readDate(raw).year;
     else if (role.number > 0)
-        numbers_[static_cast<std::size_t>(role.number)] = eloOf(raw);
+        numbers_[static_cast<std::size_t>(role.number)] = pgn_text::readElo(raw);
 }
 
 bool QueryMatcher::matches() const
@@ -237,38 +238,6 @@ bool QueryMatcher::matches() const
             return false;
     }
     return true;
-}
-
-std::optional<long> yearOf(std::string_view date)
-{
-    if (date.size() < 4)
-        return std::nullopt;
-    long year = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (date[i] < '0' || date[i] > '9')
-            return std::nullopt;
-        year = year * 10 + (date[i] - '0');
-    }
-    if (date.size() > 4 && date[4] >= '0' && date[4] <= '9')
-        return std::nullopt;
-    return year;
-}
-
-std::optional<long> eloOf(std::string_view elo)
-{
-    while (!elo.empty() && (elo.front() == ' ' || elo.front() == '\t'))
-        elo.remove_prefix(1);
-    while (!elo.empty() && (elo.back() == ' ' || elo.back() == '\t'))
-        elo.remove_suffix(1);
-    if (elo.empty() || elo.size() > 6)
-        return std::nullopt;
-    long value = 0;
-    for (const char c : elo) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
 }
 
 }  // namespace pgn_scan

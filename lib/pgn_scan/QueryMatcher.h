@@ -123,10 +123,4 @@ private:
     std::string decoded_, folded_;
 };
 
-// The year of a Date value ("1990.03.??" is 1990): its first four characters
-// when they are digits and no digit follows; nothing otherwise.
-std::optional<long> yearOf(std::string_view date);
-// An Elo value: digits only (blanks around allowed); nothing otherwise.
-std::optional<long> eloOf(std::string_view elo);
-
 }  // namespace pgn_scan

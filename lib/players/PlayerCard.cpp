@@ -1,7 +1,8 @@
 #include "lib/players/PlayerCard.h"
 
+#include "lib/pgn_text/TagValues.h"
+
 #include <algorithm>
-#include <cstdlib>
 
 namespace players {
 
@@ -14,11 +15,13 @@ double Score::percent() const
 void Score::count(std::string_view result, bool white)
 {
     ++games;
-    if (result == "1/2-1/2")
+    using pgn_text::GameResult;
+    const GameResult outcome = pgn_text::readResult(result);
+    if (outcome == GameResult::Draw)
         ++draws;
-    else if (result == "1-0")
+    else if (outcome == GameResult::WhiteWins)
         ++(white ? wins : losses);
-    else if (result == "0-1")
+    else if (outcome == GameResult::BlackWins)
         ++(white ? losses : wins);
 }
 
@@ -47,8 +50,8 @@ void PlayerCardBuilder::add(const CardGame& game)
     if (asWhite == asBlack)  // not the player's game, or the player against himself
         return;
     (asWhite ? card_.asWhite : card_.asBlack).count(game.result, asWhite);
-    if (const int year = std::atoi(std::string(game.date.substr(0, 4)).c_str()); year > 0)
-        years_[year].count(game.result, asWhite);
+    if (const std::optional<int> year = pgn_text::readDate(game.date).year)
+        years_[*year].count(game.result, asWhite);
     if (!game.opening.empty())
         ++openings_[std::string(game.opening)];
     const auto opponent = asWhite ? black : white;

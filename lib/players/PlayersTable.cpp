@@ -2,20 +2,14 @@
 
 #include "lib/pgn_text/JsonString.h"
 #include "lib/pgn_text/PlayerName.h"
+#include "lib/pgn_text/TagValues.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace players {
 
 namespace {
-
-int yearOf(const std::string& date)
-{
-    const int year = std::atoi(date.substr(0, 4).c_str());
-    return year > 0 ? year : 0;
-}
 
 std::string keyOf(const pgn_text::PlayerName& reading)
 {
@@ -61,15 +55,20 @@ void SpellingTally::count(bool white, std::string_view result, std::string_view 
 {
     ++games;
     ++(white ? asWhite : asBlack);
-    if (result == "1-0" || result == "0-1" || result == "1/2-1/2") {
+    using pgn_text::GameResult;
+    if (const GameResult outcome = pgn_text::readResult(result); outcome != GameResult::Unknown) {
         ++scored;
-        points += result == (white ? "1-0" : "0-1") ? 1.0 : result == "1/2-1/2" ? 0.5 : 0.0;
+        if (outcome == GameResult::Draw)
+            points += 0.5;
+        else if (outcome == (white ? GameResult::WhiteWins : GameResult::BlackWins))
+            points += 1.0;
     }
-    if (const int year = yearOf(std::string(date.substr(0, 4)))) {
-        firstYear = firstYear ? std::min(firstYear, year) : year;
-        lastYear = std::max(lastYear, year);
+    if (const std::optional<int> year = pgn_text::readDate(date).year) {
+        firstYear = firstYear ? std::min(firstYear, *year) : *year;
+        lastYear = std::max(lastYear, *year);
     }
-    highestElo = std::max(highestElo, std::atoi(std::string(elo.substr(0, 6)).c_str()));
+    if (const std::optional<int> rating = pgn_text::readElo(elo))
+        highestElo = std::max(highestElo, *rating);
 }
 
 void PlayersTable::add(const pgn_scan::GameRecord& game)

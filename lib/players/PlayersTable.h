@@ -22,7 +22,8 @@ struct SpellingTally {
     double points = 0;
     int firstYear = 0, lastYear = 0, highestElo = 0;
 
-    // Counts one game the spelling played, with its result, date and Elo as the tags give them.
+    // Counts one game the spelling played, with its result, date and Elo as the tags give them
+    // (read as lib/pgn_text/TagValues.h reads them; what does not read is left out).
     void count(bool white, std::string_view result, std::string_view date, std::string_view elo);
     // Adds what another tally counted.
     void merge(const SpellingTally& other);

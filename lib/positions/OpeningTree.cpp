@@ -1,10 +1,10 @@
 #include "lib/positions/OpeningTree.h"
 
 #include "lib/pgn_text/TagLine.h"
+#include "lib/pgn_text/TagValues.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace positions {
 
@@ -40,21 +40,21 @@ void OpeningTree::add(const PositionHit& hit, const pgn_scan::GameRecord& game)
 {
     TreeLine& line = byMove_[hit.next.empty() ? kEnd : hit.next];
     ++line.games;
-    if (game.result == "1-0")
+    using pgn_text::GameResult;
+    const GameResult result = pgn_text::readResult(game.result);
+    if (result == GameResult::WhiteWins)
         ++line.whiteWins;
-    else if (game.result == "0-1")
+    else if (result == GameResult::BlackWins)
         ++line.blackWins;
-    else if (game.result == "1/2-1/2")
+    else if (result == GameResult::Draw)
         ++line.draws;
-    const std::string& elo = toMove_ == chess::Colour::White ? game.whiteElo : game.blackElo;
-    const long value = std::strtol(elo.c_str(), nullptr, 10);
-    if (value > 0 && value < 4000) {
-        line.eloSum += std::uint64_t(value);
+    if (const std::optional<int> elo =
+            pgn_text::readElo(toMove_ == chess::Colour::White ? game.whiteElo : game.blackElo)) {
+        line.eloSum += std::uint64_t(*elo);
         ++line.eloCount;
     }
-    const int year = std::atoi(game.date.substr(0, 4).c_str());
-    if (year > 0)
-        line.lastYear = std::max(line.lastYear, year);
+    if (const std::optional<int> year = pgn_text::readDate(game.date).year)
+        line.lastYear = std::max(line.lastYear, *year);
 }
 
 void OpeningTree::add(const PositionHit& hit, std::string_view gameText)

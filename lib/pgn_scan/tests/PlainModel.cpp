@@ -117,19 +117,21 @@ std::optional<long> year(const std::string& date)
             return std::nullopt;
     if (date.size() > 4 && std::isdigit(static_cast<unsigned char>(date[4])))
         return std::nullopt;
-    return std::stol(date.substr(0, 4));
+    const long year = std::stol(date.substr(0, 4));
+    return year > 0 ? std::optional<long>(year) : std::nullopt;
 }
 
 std::optional<long> elo(const std::string& value)
 {
     const std::size_t first = value.find_first_not_of(" \t"), last = value.find_last_not_of(" \t");
     const std::string t = first == std::string::npos ? std::string() : value.substr(first, last + 1 - first);
-    if (t.empty() || t.size() > 6)
+    if (t.empty() || t.size() > 18)
         return std::nullopt;
     for (const char c : t)
         if (!std::isdigit(static_cast<unsigned char>(c)))
             return std::nullopt;
-    return std::stol(t);
+    const long rating = std::stol(t);
+    return rating >= 1 && rating <= 3999 ? std::optional<long>(rating) : std::nullopt;
 }
 
 std::string folded(const std::string& s)

@@ -1,7 +1,6 @@
-// Year and rating ranges as a user types them, and the numbers read from values.
+// Year and rating ranges as a user types them.
 
 #include "lib/pgn_scan/Query.h"
-#include "lib/pgn_scan/QueryMatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +26,6 @@ TEST(QueryValues, RangesAsTyped)
                                                          {"+1990", "none"}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(show(pgn_scan::parseRange(text)), expected) << text;
-}
-
-TEST(QueryValues, YearsAndElosOfValues)
-{
-    EXPECT_EQ(pgn_scan::yearOf("1990.03.??"), 1990);
-    EXPECT_EQ(pgn_scan::yearOf("1990"), 1990);
-    EXPECT_EQ(pgn_scan::yearOf("????.??.??"), std::nullopt);
-    EXPECT_EQ(pgn_scan::yearOf("19901.01.01"), std::nullopt);
-    EXPECT_EQ(pgn_scan::yearOf("199"), std::nullopt);
-    EXPECT_EQ(pgn_scan::eloOf("2700"), 2700);
-    EXPECT_EQ(pgn_scan::eloOf(" 2700 "), 2700);
-    EXPECT_EQ(pgn_scan::eloOf("-"), std::nullopt);
-    EXPECT_EQ(pgn_scan::eloOf(""), std::nullopt);
-    EXPECT_EQ(pgn_scan::eloOf("2700?"), std::nullopt);
 }
 
 }  // namespace

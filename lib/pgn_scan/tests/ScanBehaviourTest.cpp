@@ -63,7 +63,9 @@ TEST(ScanBehaviour, RangesOfYearAndElo)
     const std::string path =
         folder.write("elo.pgn", game("[Date \"1995.05.01\"]\n[WhiteElo \"2700\"]\n[BlackElo \"2500\"]") +
                                     game("[Date \"2005.??.??\"]\n[WhiteElo \"2650\"]\n[BlackElo \"2640\"]") +
-                                    game("[Date \"????.??.??\"]\n[WhiteElo \"2800\"]") + game("[Date \"1950\"]"));
+                                    game("[Date \"????.??.??\"]\n[WhiteElo \"2800\"]") + game("[Date \"1950\"]") +
+                                    // what some files write for "not known"
+                                    game("[Date \"0000.00.00\"]\n[WhiteElo \"0\"]\n[BlackElo \"0\"]"));
     const auto count = [&](pgn_scan::RangeOf of, const char* text) {
         Query q;
         q.ranges.push_back({of, *pgn_scan::parseRange(text)});

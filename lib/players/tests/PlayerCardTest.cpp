@@ -68,4 +68,26 @@ TEST(PlayerCard, CountsThePlayersGamesInEverySpellingAndNoOthers)
     EXPECT_EQ(card.opponents[1].second.losses, 1u);
 }
 
+TEST(PlayerCard, AGameWhoseYearDoesNotReadIsLeftOutOfTheYearsOnly)
+{
+    const CardGame games[] = {{"Tal, M", "Keres, P", "1-0", "19??.??.??", ""},
+                              {"Tal, M", "Keres, P", "1/2-1/2", "1959.??.??", ""},
+                              {"Tal, M", "Keres, P", "0-1", "0000.00.00", ""}};
+    PlayersTable table;
+    pgn_scan::GameRecord record;
+    record.white = "Tal, M", record.black = "Keres, P";
+    table.add(record);
+    const std::vector<Player> all = table.players();
+    const auto tal = std::find_if(all.begin(), all.end(), [](const Player& p) { return p.key == "tal m"; });
+    ASSERT_NE(tal, all.end());
+    PlayerCardBuilder builder(all, *tal);
+    for (const CardGame& game : games)
+        builder.add(game);
+    const PlayerCard card = builder.card();
+    EXPECT_EQ(card.asWhite.games, 3u);
+    ASSERT_EQ(card.byYear.size(), 1u);
+    EXPECT_EQ(card.byYear[0].first, 1959);
+    EXPECT_EQ(card.byYear[0].second.draws, 1u);
+}
+
 }  // namespace players

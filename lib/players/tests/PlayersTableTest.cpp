@@ -65,6 +65,31 @@ TEST(PlayersTable, SpellingsOfOnePlayerAreOneEntry)
     EXPECT_EQ(withKey("topalov v").games, 1u);
 }
 
+TEST(PlayersTable, ValuesThatDoNotReadCountForNothing)
+{
+    struct Case {
+        const char *result, *date, *elo;
+        std::uint64_t scored;
+        int year, highestElo;  // 0: none
+    };
+    const Case cases[] = {
+        {"1-0", "19??.??.??", "2400x", 1, 0, 0}, {"1/2-1/2", "1959.??.??", " 2300 ", 1, 1959, 2300},
+        {"1-0 ", "0000.00.00", "0", 0, 0, 0},    {"0-1", "1959", "4000", 1, 1959, 0},
+        {"*", "1959-05-12", "?", 0, 1959, 0},
+    };
+    for (const Case& c : cases) {
+        PlayersTable table;
+        table.add(game("Tal, M", "?", c.result, c.date, c.elo));  // no opponent's entry
+        const std::vector<Player> players = table.players();
+        ASSERT_EQ(players.size(), 1u);
+        const Player& tal = players.front();
+        EXPECT_EQ(tal.scored, c.scored) << c.result;
+        EXPECT_EQ(tal.firstYear, c.year) << c.date;
+        EXPECT_EQ(tal.lastYear, c.year) << c.date;
+        EXPECT_EQ(tal.highestElo, c.highestElo) << c.elo;
+    }
+}
+
 TEST(PlayersTable, ANameThatReadsTwoWaysTakesTheSurnameTheFileUses)
 {
     const auto keys = keysOf({"Kasparov, G.", "Garry Kasparov", "Kasparov Garry", "Magnus Carlsen"});

@@ -1,6 +1,7 @@
 // Which games reach a position, and what was played from it: the finder's
 // early stops checked against pgn-extract's keys of every move of every test
-// game, and tarnel-find's --tree against a plain replay of the whole games.
+// game, and tarnel-find's --tree against a plain replay of the whole games;
+// in the tree, results, ratings and years that do not read count for nothing.
 #include "lib/chess/GameReader.h"
 #include "lib/chess/PolyglotKey.h"
 #include "lib/positions/OpeningTree.h"
@@ -129,6 +130,31 @@ TEST(PositionSearch, TheTreeIsWhatAPlainReplayOfEveryGameGives)
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, treeText(expected.lines()));
     }
+}
+
+TEST(PositionSearch, TheTreeCountsOnlyTheValuesThatRead)
+{
+    struct Game {
+        const char *move, *result, *whiteElo, *date;
+    };
+    const Game games[] = {
+        {"e4", "1-0", "2400x", "2001.??.??"},  {"e4", "1/2-1/2", "2500", "19??.??.??"},
+        {"e4", "0-1", " 2600 ", "1999.05.12"}, {"e4", "1-0 ", "0", "????.??.??"},
+        {"d4", "*", "", "19??.??.??"},
+    };
+    OpeningTree tree(chess::Colour::White);
+    for (const Game& game : games) {
+        pgn_scan::GameRecord record;
+        record.result = game.result, record.whiteElo = game.whiteElo, record.date = game.date;
+        tree.add(PositionHit{true, 0, game.move}, record);
+    }
+    const std::vector<TreeLine> lines = tree.lines();
+    EXPECT_EQ(treeText(lines), "move\tgames\twhite\tdraws\tblack\tscore\telo\n"
+                               "e4\t4\t1\t1\t1\t37.5\t2550\n"
+                               "d4\t1\t0\t0\t0\t0.0\t-\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].lastYear, 2001);
+    EXPECT_EQ(lines[1].lastYear, 0);
 }
 
 TEST(PositionSearch, TheCommandLineReadsPositionsAndSaysWhatIsWrong)

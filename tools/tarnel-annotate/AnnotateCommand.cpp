@@ -1,5 +1,7 @@
 #include "tools/tarnel-annotate/AnnotateCommand.h"
 
+#include "tools/common/ArgumentReader.h"
+
 #include "lib/chess/GameReader.h"
 #include "lib/chess/GameWriter.h"
 #include "lib/engine/Annotation.h"
@@ -30,62 +32,42 @@ const char* const kAnnotateUsage =
     "  --threads N     engines run at once, games shared among them (default: one per core)\n"
     "  -o FILE         write to FILE (default: standard output); never the input\n";
 
-namespace {
-
-bool readNumber(const std::string& text, int& out)
-{
-    try {
-        std::size_t used = 0;
-        const int value = std::stoi(text, &used);
-        if (used != text.size() || value <= 0)
-            return false;
-        out = value;
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-}  // namespace
-
 AnnotateCommandLine parseAnnotateCommandLine(const std::vector<std::string>& args)
 {
     AnnotateCommandLine line;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool takesValue = arg == "--engine" || arg == "--depth" || arg == "--movetime" || arg == "--threads" ||
-                                arg == "-o" || arg == "--output";
-        if (arg == "-h" || arg == "--help") {
+    tools::ArgumentReader reader(args);
+    const auto number = [&reader](int& out, const std::string& why) {
+        if (const auto value = reader.number(1, INT32_MAX, why))
+            out = int(*value);
+    };
+    while (reader.next() && reader.error().empty()) {
+        const std::string& arg = reader.name();
+        if (!reader.isOption()) {
+            if (!line.input.empty())
+                reader.fail("one input file only");
+            line.input = arg;
+        } else if (arg == "-h" || arg == "--help") {
             line.help = true;
             return line;
+        } else if (arg == "--engine") {
+            line.engine = reader.value().value_or(std::string());
+        } else if (arg == "--depth") {
+            number(line.depth, "--depth takes a whole number above 0");
+        } else if (arg == "--movetime") {
+            number(line.movetimeMs, "--movetime takes milliseconds above 0");
+        } else if (arg == "--threads") {
+            number(line.threads, "--threads takes a whole number above 0");
+        } else if (arg == "-o" || arg == "--output") {
+            line.outputPath = reader.value().value_or(std::string());
+        } else {
+            reader.unknown();
         }
-        if (takesValue && i + 1 == args.size()) {
-            line.error = arg + " needs a value";
-            return line;
-        }
-        if (arg == "--engine")
-            line.engine = args[++i];
-        else if (arg == "--depth" && !readNumber(args[++i], line.depth))
-            line.error = "--depth takes a whole number above 0";
-        else if (arg == "--movetime" && !readNumber(args[++i], line.movetimeMs))
-            line.error = "--movetime takes milliseconds above 0";
-        else if (arg == "--threads" && !readNumber(args[++i], line.threads))
-            line.error = "--threads takes a whole number above 0";
-        else if (arg == "-o" || arg == "--output")
-            line.outputPath = args[++i];
-        else if (!takesValue && arg.size() > 1 && arg[0] == '-')
-            line.error = "unknown option " + arg;
-        else if (!takesValue && !line.input.empty())
-            line.error = "one input file only";
-        else if (!takesValue)
-            line.input = arg;
-        if (!line.error.empty())
-            return line;
     }
     if (line.depth && line.movetimeMs)
-        line.error = "--depth or --movetime, not both";
+        reader.fail("--depth or --movetime, not both");
     else if (line.input.empty())
-        line.error = "no input file";
+        reader.fail("no input file");
+    line.error = reader.error();
     return line;
 }
 

@@ -1,6 +1,6 @@
 #include "tools/tarnel-book/CommandLine.h"
 
-#include <cstdlib>
+#include "tools/common/ArgumentReader.h"
 
 namespace book {
 
@@ -31,84 +31,58 @@ const char* const kUsage = "usage: tarnel-book -o DATABASE [options] INPUT...\n"
 CommandLine parseCommandLine(const std::vector<std::string>& args)
 {
     CommandLine line;
-    const auto fail = [&line](const std::string& why) {
-        if (line.error.empty())
-            line.error = why;
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::string value;
-        bool hasValue = false;
-        if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            const std::size_t equals = arg.find('=');
-            if (equals != std::string::npos) {
-                value = arg.substr(equals + 1);
-                arg.resize(equals);
-                hasValue = true;
-            }
-        }
-        const auto takeValue = [&]() -> const std::string& {
-            if (!hasValue) {
-                if (i + 1 < args.size()) {
-                    value = args[++i];
-                } else {
-                    fail(arg + " needs a value");
-                }
-            }
-            return value;
-        };
-
-        if (arg == "-h" || arg == "--help") {
+    tools::ArgumentReader reader(args);
+    const auto value = [&reader] { return reader.value().value_or(std::string()); };
+    while (reader.next()) {
+        const std::string& arg = reader.name();
+        if (!reader.isOption()) {
+            line.build.inputs.push_back(arg);
+        } else if (arg == "-h" || arg == "--help") {
             line.mode = CommandLine::Mode::Help;
         } else if (arg == "-o" || arg == "--output") {
-            line.build.output = takeValue();
+            line.build.output = value();
         } else if (arg == "--check") {
             line.mode = CommandLine::Mode::Check;
-            line.checkPath = takeValue();
+            line.checkPath = value();
         } else if (arg == "--eol") {
-            const std::string& eol = takeValue();
+            const std::string eol = value();
             if (eol == "crlf")
                 line.build.lineEnd = "\r\n";
             else if (eol == "lf")
                 line.build.lineEnd = "\n";
             else
-                fail("--eol takes crlf or lf");
+                reader.fail("--eol takes crlf or lf");
         } else if (arg == "--encoding") {
-            if (const auto encoding = pgn_text::parseEncoding(takeValue()))
+            if (const auto encoding = pgn_text::parseEncoding(value()))
                 line.build.outputEncoding = *encoding;
             else
-                fail("--encoding takes utf8, latin1 or cp1252");
+                reader.fail("--encoding takes utf8, latin1 or cp1252");
         } else if (arg == "--input-encoding") {
-            const std::string& name = takeValue();
+            const std::string name = value();
             if (name == "auto")
                 line.build.inputEncoding.reset();
             else if (const auto encoding = pgn_text::parseEncoding(name))
                 line.build.inputEncoding = encoding;
             else
-                fail("--input-encoding takes auto, utf8, latin1 or cp1252");
+                reader.fail("--input-encoding takes auto, utf8, latin1 or cp1252");
         } else if (arg == "--all-tags") {
             line.build.allTags = true;
         } else if (arg == "--limit-bytes") {
-            const std::string& text = takeValue();
-            char* end = nullptr;
-            const unsigned long long limit = std::strtoull(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || text[0] == '-' || limit > kMaxBookBytes)
-                fail("--limit-bytes takes a number up to " + std::to_string(kMaxBookBytes));
-            else
-                line.build.limitBytes = limit;
+            if (const auto limit = reader.number(0, kMaxBookBytes,
+                                                 "--limit-bytes takes a number up to " + std::to_string(kMaxBookBytes)))
+                line.build.limitBytes = *limit;
         } else if (arg == "-q" || arg == "--quiet") {
             line.quiet = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            fail("unknown option " + arg);
         } else {
-            line.build.inputs.push_back(arg);
+            reader.unknown();
         }
     }
-    if (line.mode == CommandLine::Mode::Build) {
+    line.error = reader.error();
+    if (line.mode == CommandLine::Mode::Build && line.error.empty()) {
         if (line.build.output.empty())
-            fail("give the database to write with -o FILE");
+            line.error = "give the database to write with -o FILE";
         else if (line.build.inputs.empty())
-            fail("give at least one PGN file or folder");
+            line.error = "give at least one PGN file or folder";
     }
     return line;
 }

@@ -1,6 +1,8 @@
 #include "tools/tarnel-find/FindCommandLine.h"
 
-#include <cstdlib>
+#include "tools/common/ArgumentReader.h"
+
+#include <cstdint>
 
 namespace pgn_scan {
 
@@ -62,27 +64,17 @@ const char* const kFindUsage = "usage: tarnel-find [conditions] [output] FILE...
 
 namespace {
 
-bool parseCount(const std::string& text, std::uint64_t& value)
-{
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    value = std::strtoull(text.c_str(), nullptr, 10);
-    return true;
-}
-
-// The command line as it is read: the options met so far, and the first fault.
+// The command line as it is read: the options met so far; the reader keeps the first fault.
 struct Reading {
+    explicit Reading(tools::ArgumentReader& reader) : reader(reader) {}
+    tools::ArgumentReader& reader;
     FindCommandLine line;
     Match match = Match::Prefix;
     bool ignoreCase = false;
     bool playerNames = false;
     bool outputChosen = false;
 
-    void fail(std::string message)
-    {
-        if (line.error.empty())
-            line.error = std::move(message);
-    }
+    void fail(std::string message) { reader.fail(std::move(message)); }
     void setOutput(FindCommandLine::Output output, const std::string& name)
     {
         if (outputChosen && line.output != output)
@@ -186,7 +178,9 @@ const std::vector<Option>& options()
         {{"--limit"},
          true,
          [](Reading& r, const std::string&, const std::string& value) {
-             if (!parseCount(value, r.line.limit) || r.line.limit == 0)
+             if (const auto limit = tools::readWholeNumber(value, 1, UINT64_MAX))
+                 r.line.limit = *limit;
+             else
                  r.fail("--limit needs a number of games above 0, not '" + value + "'");
          }},
         {{"-o", "--output"},
@@ -214,37 +208,25 @@ const Option* optionNamed(const std::string& name)
 
 FindCommandLine parseFindCommandLine(const std::vector<std::string>& args)
 {
-    Reading reading;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            reading.line.files.push_back(arg);
+    tools::ArgumentReader reader(args);
+    Reading reading(reader);
+    while (reader.next()) {
+        const std::string& name = reader.name();
+        if (!reader.isOption()) {
+            reading.line.files.push_back(name);
             continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        // Options with a value take it from the next argument or after '='.
-        std::string name = arg, value;
-        const std::size_t eq = arg.find('=');
-        const bool inline_ = arg.rfind("--", 0) == 0 && eq != std::string::npos;
-        if (inline_) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
         }
         const Option* option = optionNamed(name);
-        if (!option || (inline_ && !option->takesValue)) {
-            reading.fail("unknown option " + arg);
+        if (!option) {
+            reader.unknown();
             continue;
         }
-        if (option->takesValue && !inline_) {
-            if (i + 1 >= args.size()) {
-                reading.fail(name + " needs a value");
+        std::string value;
+        if (option->takesValue) {
+            const std::optional<std::string> given = reader.value();
+            if (!given)
                 continue;
-            }
-            value = args[++i];
+            value = *given;
         }
         option->apply(reading, name, value);
     }
@@ -262,8 +244,9 @@ FindCommandLine parseFindCommandLine(const std::vector<std::string>& args)
     if (line.players &&
         (line.tree || line.output == FindCommandLine::Output::Count || line.output == FindCommandLine::Output::Pgn))
         reading.fail("--players gives players, not games or moves: it goes with --json only");
-    if (!line.help && line.error.empty() && line.files.empty())
+    if (!line.help && line.files.empty())
         reading.fail("no PGN file given");
+    line.error = reader.error();
     return line;
 }
 

@@ -55,10 +55,10 @@ inline std::string overflow(QWidget* control, const QString& text)
         QStyleOptionFrame option;
         option.initFrom(edit);
         option.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
-        constexpr int Margin = 2;  // QLineEdit's own margin inside its frame, each side
+        constexpr int kMargin = 2;  // QLineEdit's own margin inside its frame, each side
         room = style->subElementRect(QStyle::SE_LineEditContents, &option, edit)
                    .marginsRemoved(edit->textMargins())
-                   .adjusted(Margin, 0, -Margin - 1, 0);  // one pixel for the cursor after the text
+                   .adjusted(kMargin, 0, -kMargin - 1, 0);  // one pixel for the cursor after the text
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
         room = label->contentsRect();
         if (label->wordWrap()) {

@@ -40,7 +40,7 @@ std::int32_t readChunk(DatabaseFile& file, std::int64_t start, Chunk& chunk)
     return 0;
 }
 
-// File offset of the first GameMarker at or after `from`, -1 at the end of
+// File offset of the first kGameMarker at or after `from`, -1 at the end of
 // the file without one, or a failure code (< -1). Reads on chunk by chunk,
 // each overlapping the one before by 7 bytes so that a marker cut by a chunk's
 // end is found whole in the next.
@@ -52,11 +52,11 @@ std::int64_t findMarkerFrom(DatabaseFile& file, std::int64_t from)
         if (failure != 0)
             return failure;
         const std::size_t at = findGameMarker(ChunkBuffer, 0, chunk.length);
-        if (at != NoPosition)
+        if (at != kNoPosition)
             return from + static_cast<std::int64_t>(at);
         if (chunk.last)
             return -1;
-        from += static_cast<std::int64_t>(chunk.length - (GameMarkerLength - 1));
+        from += static_cast<std::int64_t>(chunk.length - (kGameMarkerLength - 1));
     }
 }
 
@@ -71,7 +71,7 @@ void writeNext(std::int32_t* nextOffset, std::int64_t value)
 std::int32_t scanDatabase(std::int32_t startOffset, std::int32_t* nextOffset, const Criteria& criteria)
 {
     DatabaseFile file;
-    if (!file.open(DatabasePath))
+    if (!file.open(kDatabasePath))
         return NajdiCannotOpen;
 
     std::int64_t chunkStart = startOffset;
@@ -84,7 +84,7 @@ std::int32_t scanDatabase(std::int32_t startOffset, std::int32_t* nextOffset, co
             return NajdiNoMatch;
         }
         const std::size_t first = findGameMarker(ChunkBuffer, 0, chunk.length);
-        if (first == NoPosition)
+        if (first == kNoPosition)
             return NajdiNoGameMarker;
         if (first != 0)
             return NajdiNotAtGameMarker;
@@ -92,7 +92,7 @@ std::int32_t scanDatabase(std::int32_t startOffset, std::int32_t* nextOffset, co
         std::size_t current = 0;
         for (;;) {
             const std::size_t next = findGameMarker(ChunkBuffer, current + 1, chunk.length);
-            const bool cutOff = next == NoPosition && !chunk.last;
+            const bool cutOff = next == kNoPosition && !chunk.last;
             if (cutOff && current > 0) {
                 // The game may run on past the chunk: test it after a re-read
                 // that begins with it.
@@ -109,10 +109,10 @@ std::int32_t scanDatabase(std::int32_t startOffset, std::int32_t* nextOffset, co
                 // same offset again, so its header (at the chunk's start) is
                 // tested here and the next game is looked for past the chunk.
                 nextGame = findMarkerFrom(file, chunk.start +
-                                                    static_cast<std::int64_t>(chunk.length - (GameMarkerLength - 1)));
+                                                    static_cast<std::int64_t>(chunk.length - (kGameMarkerLength - 1)));
                 if (nextGame < -1)
                     return static_cast<std::int32_t>(nextGame);
-            } else if (next != NoPosition) {
+            } else if (next != kNoPosition) {
                 nextGame = chunk.start + static_cast<std::int64_t>(next);
             }
 

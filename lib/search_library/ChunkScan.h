@@ -9,7 +9,7 @@
 constexpr std::size_t MAX_Retez = 1000000;
 
 // The database, relative to the current directory.
-constexpr char DatabasePath[] = "../dataTarnel/book_x_xx.pgn";
+constexpr char kDatabasePath[] = "../dataTarnel/book_x_xx.pgn";
 
 // Najdi_'s scan: reads the database from `startOffset` in chunks of MAX_Retez
 // bytes and returns the offset of the first game whose header meets the

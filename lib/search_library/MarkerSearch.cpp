@@ -12,19 +12,19 @@ namespace {
 
 std::size_t findPortable(const char* data, std::size_t from, std::size_t length)
 {
-    if (length < GameMarkerLength)
-        return NoPosition;
-    const std::size_t lastStart = length - GameMarkerLength;
+    if (length < kGameMarkerLength)
+        return kNoPosition;
+    const std::size_t lastStart = length - kGameMarkerLength;
     while (from <= lastStart) {
         const void* bracket = std::memchr(data + from, '[', lastStart + 1 - from);
         if (bracket == nullptr)
-            return NoPosition;
+            return kNoPosition;
         const std::size_t at = static_cast<const char*>(bracket) - data;
-        if (std::memcmp(data + at, GameMarker, GameMarkerLength) == 0)
+        if (std::memcmp(data + at, kGameMarker, kGameMarkerLength) == 0)
             return at;
         from = at + 1;
     }
-    return NoPosition;
+    return kNoPosition;
 }
 
 #if defined(__SSE2__)
@@ -39,12 +39,12 @@ inline std::size_t confirm(const char* data, std::size_t base, unsigned long lon
     while (mask != 0) {
         const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(mask));
         if (at > lastStart)
-            return NoPosition;
-        if (std::memcmp(data + at, GameMarker, GameMarkerLength) == 0)
+            return kNoPosition;
+        if (std::memcmp(data + at, kGameMarker, kGameMarkerLength) == 0)
             return at;
         mask &= mask - 1;
     }
-    return NoPosition;
+    return kNoPosition;
 }
 
 inline unsigned candidates16(const char* at, __m128i bracket, __m128i vee)
@@ -57,9 +57,9 @@ inline unsigned candidates16(const char* at, __m128i bracket, __m128i vee)
 
 std::size_t findSse2(const char* data, std::size_t from, std::size_t length)
 {
-    if (length < GameMarkerLength || from > length - GameMarkerLength)
-        return NoPosition;
-    const std::size_t lastStart = length - GameMarkerLength;
+    if (length < kGameMarkerLength || from > length - kGameMarkerLength)
+        return kNoPosition;
+    const std::size_t lastStart = length - kGameMarkerLength;
     const __m128i bracket = _mm_set1_epi8('[');
     const __m128i vee = _mm_set1_epi8('v');
 
@@ -73,13 +73,13 @@ std::size_t findSse2(const char* data, std::size_t from, std::size_t length)
             static_cast<unsigned long long>(candidates16(data + at + 48, bracket, vee)) << 48;
         if (mask != 0) {
             const std::size_t found = confirm(data, at, mask, lastStart);
-            if (found != NoPosition)
+            if (found != kNoPosition)
                 return found;
         }
     }
     for (; at + 18 <= length; at += 16) {
         const std::size_t found = confirm(data, at, candidates16(data + at, bracket, vee), lastStart);
-        if (found != NoPosition)
+        if (found != kNoPosition)
             return found;
     }
     return findPortable(data, at, length);
@@ -97,9 +97,9 @@ __attribute__((target("avx2"))) inline unsigned candidates32(const char* at, __m
 
 __attribute__((target("avx2"))) std::size_t findAvx2(const char* data, std::size_t from, std::size_t length)
 {
-    if (length < GameMarkerLength || from > length - GameMarkerLength)
-        return NoPosition;
-    const std::size_t lastStart = length - GameMarkerLength;
+    if (length < kGameMarkerLength || from > length - kGameMarkerLength)
+        return kNoPosition;
+    const std::size_t lastStart = length - kGameMarkerLength;
     const __m256i bracket = _mm256_set1_epi8('[');
     const __m256i vee = _mm256_set1_epi8('v');
 
@@ -110,7 +110,7 @@ __attribute__((target("avx2"))) std::size_t findAvx2(const char* data, std::size
                                             << 32;
         if (mask != 0) {
             const std::size_t found = confirm(data, at, mask, lastStart);
-            if (found != NoPosition)
+            if (found != kNoPosition)
                 return found;
         }
     }
@@ -136,13 +136,13 @@ FindFunction bestVariant()
 #endif
 }
 
-const FindFunction BestFind = bestVariant();
+const FindFunction kBestFind = bestVariant();
 
 }  // namespace
 
 std::size_t findGameMarker(const char* data, std::size_t from, std::size_t length)
 {
-    return BestFind(data, from, length);
+    return kBestFind(data, from, length);
 }
 
 std::vector<MarkerSearchVariant> markerSearchVariants()

@@ -22,7 +22,7 @@ Resolution resolveMoveCode(const Position& position, std::int64_t code)
             continue;
         if (move.to != destination || position.at(move.from).kind != PieceKind(fields->piece))
             continue;
-        if (fields->From != MoveCode::NoOrigin &&
+        if (fields->From != MoveCode::kNoOrigin &&
             (fields->rankFlag ? rankOf(move.from) : fileOf(move.from)) != fields->From)
             continue;
         result.move = move;

@@ -19,8 +19,8 @@
 namespace {
 
 // Client area in twips, and where the window opens when no place is recorded.
-constexpr int ClientWidth = 2685, ClientHeight = 3105;
-constexpr int DesignLeft = 7605, DesignTop = 1845;
+constexpr int kClientWidth = 2685, kClientHeight = 3105;
+constexpr int kDesignLeft = 7605, kDesignTop = 1845;
 
 QString settingsName()
 {
@@ -44,7 +44,7 @@ Form1::Form1(LisvorEnvironment environment)
     Twips::useDesignFont(this);
     createControls();
     playback_ =
-        std::make_unique<Playback>(dialogs_, static_cast<MoveDisplay&>(*this), windows_, Playback::LisvorEndNotice);
+        std::make_unique<Playback>(dialogs_, static_cast<MoveDisplay&>(*this), windows_, Playback::kLisvorEndNotice);
     playback_->board.recordMainWindowPlace = [this] {
         const QRect outer = placer_.outerRect(this);
         MainTop = outer.y();
@@ -106,7 +106,7 @@ void Form1::createControls()
     label(1, 1920, 2640, 615);
 
     // The design size never changes.
-    setFixedSize(Twips::toPixels(ClientWidth, this), Twips::toPixels(ClientHeight, this));
+    setFixedSize(Twips::toPixels(kClientWidth, this), Twips::toPixels(kClientHeight, this));
     new RecordedPlace(this, placer_, MainTop, MainLeft);
 
     connect(comNovy, &QPushButton::clicked, this, &Form1::runNew);
@@ -159,10 +159,10 @@ bool Form1::start()
     const QRect outer = Twips::outerRect(this);
     MainHeight = outer.height();
     MainWidth = outer.width();
-    MainTop = MainLeft = LisvorSettings::NotRecorded;
-    playback_->board.BoardTop = playback_->board.BoardLeft = BoardLink::NotRecorded;
+    MainTop = MainLeft = LisvorSettings::kNotRecorded;
+    playback_->board.BoardTop = playback_->board.BoardLeft = BoardLink::kNotRecorded;
     LastFile.clear();
-    placer_.place(this, DesignTop, DesignLeft);
+    placer_.place(this, kDesignTop, kDesignLeft);
 
     readSettings();
     runNew();

@@ -26,7 +26,7 @@ LisvorSettingsReading readLisvorSettings(const QString& path)
         const std::optional<int> value = items.nextNumber();
         if (!value)
             return reading;
-        if (*value > LisvorSettings::NotRecorded)
+        if (*value > LisvorSettings::kNotRecorded)
             *place = *value;
     }
     const std::optional<QString> lastFile = items.next();

@@ -7,12 +7,12 @@
 // -100 when not recorded, and LastFile, the chosen game file's full path, in
 // double quotes.
 struct LisvorSettings {
-    static constexpr int NotRecorded = -100;
+    static constexpr int kNotRecorded = -100;
 
-    int MainTop = NotRecorded;
-    int MainLeft = NotRecorded;
-    int BoardTop = NotRecorded;
-    int BoardLeft = NotRecorded;
+    int MainTop = kNotRecorded;
+    int MainLeft = kNotRecorded;
+    int BoardTop = kNotRecorded;
+    int BoardLeft = kNotRecorded;
     QString LastFile;
 };
 

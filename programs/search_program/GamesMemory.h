@@ -9,7 +9,7 @@
 // keeps its name taken until the next start.
 class GamesMemory {
 public:
-    static constexpr int Deleted = -1;
+    static constexpr int kDeleted = -1;
 
     std::vector<QString> MemoryNames;
     std::vector<int> MemoryOffsets;

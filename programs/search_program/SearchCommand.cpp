@@ -57,7 +57,7 @@ void SearchCommand::run()
         return;
 
     std::int32_t next = 0;
-    for (int i = 0; i < FoundGames::Limit; ++i) {
+    for (int i = 0; i < FoundGames::kLimit; ++i) {
         const std::int32_t start = i == 0 ? 0 : next;
         if (start < 0) {
             dialogs_.message(LoadText(153));
@@ -85,7 +85,7 @@ void SearchCommand::run()
             return;  // the program is ending
         if (result == NajdiNoMatch || StopRequested)
             break;
-        if (i == FoundGames::Limit - 1)
+        if (i == FoundGames::kLimit - 1)
             dialogs_.message(LoadText(157));
     }
     host_.enableGameControls(true);

@@ -10,13 +10,13 @@ namespace {
 // so a longer file is read only this far.
 constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 // Memory indexes are 16-bit.
-constexpr size_t MaxEntries = 32767;
+constexpr size_t kMaxEntries = 32767;
 
 }  // namespace
 
 bool TarnelSettings::accepts(Place place, int value)
 {
-    return place == TextHeight || place == TextWidth ? value > 0 : value > NotRecorded;
+    return place == TextHeight || place == TextWidth ? value > 0 : value > kNotRecorded;
 }
 
 namespace {
@@ -46,7 +46,7 @@ bool readItems(SettingsItemReader& items, TarnelSettingsReading& reading)
             return false;
         if (*offset < 0)
             break;
-        if (settings.entries.size() == MaxEntries)
+        if (settings.entries.size() == kMaxEntries)
             return false;
         settings.entries.emplace_back(*offset, *name);
     }

@@ -24,7 +24,7 @@ struct TarnelSettings {
         BoardLeft,
         PlaceCount
     };
-    static constexpr int NotRecorded = -100;
+    static constexpr int kNotRecorded = -100;
 
     std::array<int, PlaceCount> places;
     QString chosenName;
@@ -32,7 +32,7 @@ struct TarnelSettings {
     // Names read in a Windows code page: written back as the bytes they came as.
     OriginalTexts originalNames;
 
-    TarnelSettings() { places.fill(NotRecorded); }
+    TarnelSettings() { places.fill(kNotRecorded); }
 
     // Whether a read value of this line is taken: places above -100, sizes above 0.
     static bool accepts(Place place, int value);

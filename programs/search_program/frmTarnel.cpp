@@ -28,8 +28,8 @@
 namespace {
 
 // Client area of the main window in twips, and where it opens when no place is recorded.
-constexpr int ClientWidth = 4320, ClientHeight = 3345;
-constexpr int DesignLeft = 7605, DesignTop = 1845;
+constexpr int kClientWidth = 4320, kClientHeight = 3345;
+constexpr int kDesignLeft = 7605, kDesignTop = 1845;
 
 QString settingsName()
 {
@@ -62,7 +62,7 @@ frmTarnel::frmTarnel(TarnelEnvironment environment)
     else
         search_.setLoader(loadNajdi);
     playback_ =
-        std::make_unique<Playback>(dialogs_, static_cast<MoveDisplay&>(*this), windows_, Playback::TarnelEndNotice);
+        std::make_unique<Playback>(dialogs_, static_cast<MoveDisplay&>(*this), windows_, Playback::kTarnelEndNotice);
     playback_->board.recordMainWindowPlace = [this] {
         const QRect outer = placer_.outerRect(this);
         MainTop = outer.y();
@@ -159,7 +159,7 @@ void frmTarnel::createControls()
     chkVsechno = checkBox("chkVsechno", 2640, 3000, 1695, 255, false);
 
     // The design size never changes.
-    setFixedSize(Twips::toPixels(ClientWidth, this), Twips::toPixels(ClientHeight, this));
+    setFixedSize(Twips::toPixels(kClientWidth, this), Twips::toPixels(kClientHeight, this));
     new RecordedPlace(this, placer_, MainTop, MainLeft);
 
     connect(comNovy, &QPushButton::clicked, this, &frmTarnel::runNew);
@@ -214,7 +214,7 @@ bool frmTarnel::start()
     MemWinWidth = memoryOuter.width();
 
     MainTop = MainLeft = TextTop = TextLeft = TextHeight = TextWidth = MemWinTop = MemWinLeft = -100;
-    playback_->board.BoardTop = playback_->board.BoardLeft = BoardLink::NotRecorded;
+    playback_->board.BoardTop = playback_->board.BoardLeft = BoardLink::kNotRecorded;
     SkipSave = false;
 
     QDir::setCurrent(programDir_);
@@ -238,7 +238,7 @@ bool frmTarnel::start()
     // The titled window exists from here on, hidden, so that the Lisvor
     // program refuses to start while this one still asks its start-up questions.
     winId();
-    placer_.place(this, DesignTop, DesignLeft);
+    placer_.place(this, kDesignTop, kDesignLeft);
     runNew();
     readSettings();
     return true;
@@ -624,7 +624,7 @@ void frmTarnel::deleteFromMemory()
     }
     if (window->PamCislo < 0 || window->PamCislo > memory.MemoryLast())
         return;
-    memory.MemoryOffsets[window->PamCislo] = GamesMemory::Deleted;
+    memory.MemoryOffsets[window->PamCislo] = GamesMemory::kDeleted;
     {
         QSignalBlocker block(Combo1);
         Combo1->removeItem(Combo1->currentIndex());

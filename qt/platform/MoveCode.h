@@ -6,11 +6,11 @@
 // One half-move as the board program receives it: a 15-bit value in a 16-bit
 // signed integer, never negative (largest 31295).
 struct MoveCode {
-    static constexpr int NoOrigin = 8;  // From when no origin character is given
+    static constexpr int kNoOrigin = 8;  // From when no origin character is given
 
     int destRank = 0;       // 0..7 for ranks 1..8
     int destFile = 0;       // 0..7 for files a..h
-    int From = NoOrigin;    // file or rank (as rankFlag says) of the origin character
+    int From = kNoOrigin;    // file or rank (as rankFlag says) of the origin character
     int piece = 0;          // 1 pawn, 2 knight, 3 bishop, 4 rook, 5 queen, 6 king
     int colour = 0;         // 0 White, 1 Black
     bool rankFlag = false;  // From holds a rank (the origin was a digit)
@@ -29,7 +29,7 @@ struct MoveCode {
         if (code < 0 || code > 0x7fff)
             return std::nullopt;
         const MoveCode move = fromValue(static_cast<std::int16_t>(code));
-        if (move.piece < 1 || move.piece > 6 || move.From > NoOrigin)
+        if (move.piece < 1 || move.piece > 6 || move.From > kNoOrigin)
             return std::nullopt;
         return move;
     }

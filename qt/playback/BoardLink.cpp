@@ -38,7 +38,7 @@ void BoardLink::ZjistiPolohy()
 
 void BoardLink::RestoreBoardWindow()
 {
-    if (BoardWindow == 0 || BoardTop <= NotRecorded || BoardLeft <= NotRecorded)
+    if (BoardWindow == 0 || BoardTop <= kNotRecorded || BoardLeft <= kNotRecorded)
         return;
     windows_.showNormal(BoardWindow);
     windows_.move(BoardWindow, BoardLeft, BoardTop);

@@ -14,13 +14,13 @@ public:
     static constexpr std::uint32_t BoardResetMessage = kBoardResetMessage;
     static constexpr std::int64_t BoardResetParam = kBoardResetParam;
     static constexpr std::uint32_t BoardMoveMessage = kBoardMoveMessage;
-    static constexpr std::int32_t NotRecorded = -100;  // a place of -100 or less is not recorded
+    static constexpr std::int32_t kNotRecorded = -100;  // a place of -100 or less is not recorded
 
     explicit BoardLink(WindowSystem& windows) : windows_(windows) {}
 
     WindowSystem::Handle BoardWindow = 0;  // found by the last lookup; 0 = none
-    std::int32_t BoardTop = NotRecorded;   // screen pixels, as last seen
-    std::int32_t BoardLeft = NotRecorded;  // screen pixels, as last seen
+    std::int32_t BoardTop = kNotRecorded;   // screen pixels, as last seen
+    std::int32_t BoardLeft = kNotRecorded;  // screen pixels, as last seen
 
     // ZjistiPolohy's last step, supplied by the program: MainTop and MainLeft
     // := the main window's top and left in twips.

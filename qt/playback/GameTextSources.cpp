@@ -13,7 +13,7 @@ QString databaseRelativePath()
 
 GameTextLoad readDatabaseGame(const QString& AppDir, qint64 offset)
 {
-    QByteArray bytes(DatabaseWindowBytes, ' ');
+    QByteArray bytes(kDatabaseWindowBytes, ' ');
     QFile file(AppDir + databaseRelativePath());
     if (offset < 0 || !file.open(QIODevice::ReadOnly) || !file.seek(offset) ||
         file.read(bytes.data(), bytes.size()) < 0)

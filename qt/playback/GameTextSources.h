@@ -11,7 +11,7 @@ struct GameTextLoad {
     bool endNotice = false;       // the failure message is followed by the end notice
 };
 
-constexpr int DatabaseWindowBytes = 1800;     // read at a found game, one character each
+constexpr int kDatabaseWindowBytes = 1800;     // read at a found game, one character each
 constexpr qint64 GameFileLimitBytes = 65535;  // files of this size or more are refused
 
 // The database relative to the program's directory, with the platform's separator.

@@ -48,7 +48,7 @@ void MoveStepper::click(Playback& playback, const std::function<GameTextLoad()>&
         }
         GameText = *loaded.text;
         bool found = false;
-        for (int i = 0; i < FirstMoveSearchTokens && !found; ++i) {
+        for (int i = 0; i < kFirstMoveSearchTokens && !found; ++i) {
             Token = KusLf(TextPos, GameText);
             found = Token.startsWith(QStringLiteral("1."));
         }
@@ -85,7 +85,7 @@ void MoveStepper::click(Playback& playback, const std::function<GameTextLoad()>&
         WhiteNext = true;
     }
 
-    if (MoveCount > MaxClicks) {
+    if (MoveCount > kMaxClicks) {
         dialogs.message(LoadText(161));
         playback.NovySoubor();
     }

@@ -11,8 +11,8 @@ class Playback;
 // lives until New resets it; results and faults of form do not.
 class MoveStepper {
 public:
-    static constexpr int FirstMoveSearchTokens = 51;  // tokens searched for the one beginning with "1."
-    static constexpr int MaxClicks = 300;
+    static constexpr int kFirstMoveSearchTokens = 51;  // tokens searched for the one beginning with "1."
+    static constexpr int kMaxClicks = 300;
 
     QString GameText;
     int TextPos = 1;        // 1-based read position; 1 = not opened since New

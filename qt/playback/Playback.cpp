@@ -4,7 +4,7 @@
 #include "qt/texts/Texts.h"
 
 namespace {
-constexpr int BoardNotFound = 152;
+constexpr int kBoardNotFound = 152;
 }
 
 Playback::Playback(Dialogs& dialogs, MoveDisplay& display, WindowSystem& windows, int endNoticeText)
@@ -35,7 +35,7 @@ void Playback::Vyloz(int BilyCerny, const QString& Retez)
         return;
     }
     if (board.FindBoardWindow() == 0) {
-        dialogs.message(LoadText(BoardNotFound));
+        dialogs.message(LoadText(kBoardNotFound));
         return;
     }
     board.postMove(decoded.code);
@@ -57,7 +57,7 @@ void Playback::clearForNew()
 void Playback::resetBoard()
 {
     if (board.FindBoardWindow() == 0)
-        dialogs.message(LoadText(BoardNotFound));
+        dialogs.message(LoadText(kBoardNotFound));
     else
         board.postReset();
 }

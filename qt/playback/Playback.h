@@ -10,8 +10,8 @@
 // use it; they differ in the end notice and in the text they play.
 class Playback {
 public:
-    static constexpr int TarnelEndNotice = 132;
-    static constexpr int LisvorEndNotice = 191;
+    static constexpr int kTarnelEndNotice = 132;
+    static constexpr int kLisvorEndNotice = 191;
 
     Playback(Dialogs& dialogs, MoveDisplay& display, WindowSystem& windows, int endNoticeText);
 

@@ -6,18 +6,18 @@
 namespace {
 
 // Text numbers of the faults of form.
-constexpr int BadCastle = 133;
-constexpr int BadCheck = 134;
-constexpr int BadMate = 135;
-constexpr int PromotedNotPawn = 136;
-constexpr int BadPromotion = 137;
-constexpr int BadPromotionPiece = 142;
-constexpr int BadTaking = 143;
-constexpr int BadLength = 144;
-constexpr int BadStartingColumn = 145;
-constexpr int PawnWord = 146;
-constexpr int BadResultingColumn = 148;
-constexpr int BadResultingRow = 149;
+constexpr int kBadCastle = 133;
+constexpr int kBadCheck = 134;
+constexpr int kBadMate = 135;
+constexpr int kPromotedNotPawn = 136;
+constexpr int kBadPromotion = 137;
+constexpr int kBadPromotionPiece = 142;
+constexpr int kBadTaking = 143;
+constexpr int kBadLength = 144;
+constexpr int kBadStartingColumn = 145;
+constexpr int kPawnWord = 146;
+constexpr int kBadResultingColumn = 148;
+constexpr int kBadResultingRow = 149;
 
 bool isDigit(QChar c)
 {
@@ -63,7 +63,7 @@ int promotionNoticeOf(QChar letter)
 
 QString pieceShown(int piece)
 {
-    return piece == 1 ? LoadText(PawnWord) : QString(QLatin1Char(" PNBRQK"[piece]));
+    return piece == 1 ? LoadText(kPawnWord) : QString(QLatin1Char(" PNBRQK"[piece]));
 }
 
 SanDecoding rejected(SanDecoding decoding, int text)
@@ -95,7 +95,7 @@ SanDecoding decodeSan(int BilyCerny, const QString& Retez)
         else if (upper == u"O-O-O")
             DestText = BilyCerny == 0 ? QStringLiteral("c1") : QStringLiteral("c8");
         else
-            return rejected(out, BadCastle);
+            return rejected(out, kBadCastle);
         code.piece = 6;
         code.From = 4;
         origin = u'e';
@@ -105,26 +105,26 @@ SanDecoding decodeSan(int BilyCerny, const QString& Retez)
         bool check = false;
         if (MoveText.contains(u'+')) {
             if (!removeTrailingSign(MoveText, u'+'))
-                return rejected(out, BadCheck);
+                return rejected(out, kBadCheck);
             check = true;
         }
         out.chkSach = check;
 
         if (MoveText.contains(u'#')) {
             if (!removeTrailingSign(MoveText, u'#'))
-                return rejected(out, BadMate);
+                return rejected(out, kBadMate);
             out.chkSach = true;
         }
 
         if (MoveText.contains(u'=')) {
             if (!MoveText.isEmpty() && isChangedByLowerCase(MoveText[0]))
-                return rejected(out, PromotedNotPawn);
+                return rejected(out, kPromotedNotPawn);
             // "=" alone has no second-to-last character: a badly written promotion.
             if (MoveText.size() < 2 || Levy(Pravy(MoveText, 2), 1) != u"=")
-                return rejected(out, BadPromotion);
+                return rejected(out, kBadPromotion);
             out.promotionNotice = promotionNoticeOf(MoveText.back());
             if (out.promotionNotice == 0)
-                return rejected(out, BadPromotionPiece);
+                return rejected(out, kBadPromotionPiece);
             MoveText.chop(2);
         }
 
@@ -137,18 +137,18 @@ SanDecoding decodeSan(int BilyCerny, const QString& Retez)
                 origin = first;
                 destStart = 2;
             } else if (x >= 0) {
-                return rejected(out, BadTaking);
+                return rejected(out, kBadTaking);
             }
         } else {
             code.piece = pieceOfLetter(first);
             if (code.piece == 0)
-                return rejected(out, BadTaking);
+                return rejected(out, kBadTaking);
             MoveText.remove(0, 1);
             const qsizetype x = MoveText.indexOf(u'x');
             if (x >= 0)
                 MoveText.remove(x, 1);
             if (MoveText.size() > 3)
-                return rejected(out, BadLength);
+                return rejected(out, kBadLength);
             if (MoveText.size() == 3) {
                 origin = MoveText[0];
                 destStart = 1;
@@ -161,23 +161,23 @@ SanDecoding decodeSan(int BilyCerny, const QString& Retez)
             MoveText = MoveText.mid(destStart);
         }
         if (MoveText.size() != 2)
-            return rejected(out, BadLength);
+            return rejected(out, kBadLength);
         DestText = MoveText;
     }
 
     out.txtNa = DestText;
     // i and 9 give From 8, which shows and travels as no origin.
-    out.txtVych = code.From == MoveCode::NoOrigin ? QStringLiteral("--") : QString(origin);
-    if (code.From < 0 || code.From > MoveCode::NoOrigin)
-        return rejected(out, BadStartingColumn);
+    out.txtVych = code.From == MoveCode::kNoOrigin ? QStringLiteral("--") : QString(origin);
+    if (code.From < 0 || code.From > MoveCode::kNoOrigin)
+        return rejected(out, kBadStartingColumn);
     out.txtFigura = pieceShown(code.piece);
 
     code.destFile = DestText[0].unicode() - u'a';
     if (code.destFile < 0 || code.destFile > 7)
-        return rejected(out, BadResultingColumn);
+        return rejected(out, kBadResultingColumn);
     const QChar rank = DestText[1];
     code.destRank = (isDigit(rank) ? rank.unicode() - u'0' : 0) - 1;
     if (code.destRank < 0 || code.destRank > 7)
-        return rejected(out, BadResultingRow);
+        return rejected(out, kBadResultingRow);
     return out;
 }

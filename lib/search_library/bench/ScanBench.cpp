@@ -38,12 +38,12 @@ void buildDatabase(const fs::path& database, int copies)
 }
 
 using Clock = std::chrono::steady_clock;
-constexpr int Runs = 3;
+constexpr int kRuns = 3;
 
 double bestSeconds(const std::function<void()>& work)
 {
     double best = 1e30;
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         const auto begin = Clock::now();
         work();
         best = std::min(best, std::chrono::duration<double>(Clock::now() - begin).count());
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     const std::size_t size = testkit::plainRead(sandbox.databasePath().string());  // also warms the page cache
     testkit::plainRead(sandbox.databasePath().string());
     const double megabytes = static_cast<double>(size) / 1e6;
-    std::printf("database: %.1f MB, warm; best of %d runs\n", megabytes, Runs);
+    std::printf("database: %.1f MB, warm; best of %d runs\n", megabytes, kRuns);
 
     std::int32_t result = 0, next = 0;
     const double scan = bestSeconds([&] { result = najdi(0, &next, "No Such Player Zq", 1); });

@@ -20,8 +20,8 @@ std::unique_ptr<char[]> exactCopy(std::string_view text)
 
 std::size_t expected(std::string_view text, std::size_t from)
 {
-    const std::size_t at = text.find(GameMarker, from);
-    return at == std::string_view::npos ? NoPosition : at;
+    const std::size_t at = text.find(kGameMarker, from);
+    return at == std::string_view::npos ? kNoPosition : at;
 }
 
 void expectBothAgree(std::string_view text)
@@ -42,7 +42,7 @@ TEST(MarkerSearch, MarkerAtEveryPositionAndCutByTheEnd)
     for (std::size_t size : {0u, 7u, 8u, 17u, 66u, 130u, 200u}) {
         for (std::size_t at = 0; at < size + 8; ++at) {
             std::string text(size, 'x');
-            const std::string marked = (text + std::string(8, 'x')).replace(at, 8, GameMarker).substr(0, size);
+            const std::string marked = (text + std::string(8, 'x')).replace(at, 8, kGameMarker).substr(0, size);
             SCOPED_TRACE("size " + std::to_string(size) + " marker at " + std::to_string(at));
             expectBothAgree(marked);
         }

@@ -23,7 +23,7 @@ struct StepperTest : PlaybackFixture {
     QTemporaryDir dir;
     QString path = dir.filePath("game.pgn");
 
-    StepperTest() : PlaybackFixture(Playback::LisvorEndNotice) {}
+    StepperTest() : PlaybackFixture(Playback::kLisvorEndNotice) {}
 
     void writeGame(const QByteArray& bytes)
     {

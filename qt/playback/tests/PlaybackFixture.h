@@ -33,7 +33,7 @@ struct PlaybackFixture : ::testing::Test {
     WindowSystem::Handle boardWindow = windows.addWindow("Chess", "Sarvolent  ", QRect(30, 20, 400, 400));
     Playback playback;
 
-    explicit PlaybackFixture(int endNoticeText = Playback::TarnelEndNotice)
+    explicit PlaybackFixture(int endNoticeText = Playback::kTarnelEndNotice)
         : playback(dialogs, display, windows, endNoticeText)
     {}
 

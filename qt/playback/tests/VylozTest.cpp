@@ -124,7 +124,7 @@ TEST_F(PlaybackFixture, WithoutABoardWindowAMoveIsReportedWithoutTheEndNotice)
     EXPECT_EQ(messageNumbers(), std::vector<int>{152});
     EXPECT_TRUE(windows.posts().empty());
     EXPECT_EQ(display.na[0], "e4");                              // shown before the lookup
-    EXPECT_EQ(playback.board.BoardTop, BoardLink::NotRecorded);  // ZjistiPolohy did not run
+    EXPECT_EQ(playback.board.BoardTop, BoardLink::kNotRecorded);  // ZjistiPolohy did not run
 }
 
 TEST_F(PlaybackFixture, CastlingLeavesTheCheckBoxAsThePreviousMoveSetIt)

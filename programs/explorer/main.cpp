@@ -1,7 +1,7 @@
 // Tarnel Explorer: opens any PGN file, finds games in it, lists them and
 // replays any of them.
-#include "programs/explorer/ExplorerWindow.h"
-#include "programs/explorer/Prompts.h"
+#include "programs/explorer/window/ExplorerWindow.h"
+#include "programs/explorer/window/Prompts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -8,10 +8,10 @@
 // second a fake engine that floods its output with "info" lines.
 
 #include "lib/chess/San.h"
-#include "programs/explorer/AnalysisPane.h"
-#include "programs/explorer/ExplorerWindow.h"
-#include "programs/explorer/GamePane.h"
-#include "programs/explorer/Prompts.h"
+#include "programs/explorer/window/AnalysisPane.h"
+#include "programs/explorer/window/ExplorerWindow.h"
+#include "programs/explorer/window/GamePane.h"
+#include "programs/explorer/window/Prompts.h"
 #include "programs/explorer/bench/SilentPrompts.h"
 #include "programs/explorer/bench/StallProbe.h"
 #include "testing/ExternalPrograms.h"

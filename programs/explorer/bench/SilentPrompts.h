@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programs/explorer/Prompts.h"
+#include "programs/explorer/window/Prompts.h"
 
 #include <cstdio>
 

@@ -1,8 +1,0 @@
-#pragma once
-
-#include <QString>
-
-// A PGN date as people read it: "1983.??.??" as "1983", "1983.05.??" as
-// "May 1983", "1983.05.12" as "12 May 1983"; "?" for a date not known at all.
-// Anything else is shown as written.
-QString readableDate(const QString& pgnDate);

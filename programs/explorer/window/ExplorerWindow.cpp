@@ -1,0 +1,610 @@
+#include "programs/explorer/window/ExplorerWindow.h"
+
+#include "lib/chess/GameWriter.h"
+#include "lib/chess/PolyglotKey.h"
+#include "lib/chess/San.h"
+#include "programs/explorer/work/ListedGames.h"
+#include "programs/explorer/work/PlayersOfList.h"
+#include "programs/explorer/window/AnalysisPane.h"
+#include "programs/explorer/window/AnnotateWiring.h"
+#include "programs/explorer/window/BookmarksMenu.h"
+#include "programs/explorer/window/EngineSettings.h"
+#include "programs/explorer/window/EvalBar.h"
+#include "programs/explorer/window/ExplorerMenus.h"
+#include "programs/explorer/window/GamePane.h"
+#include "programs/explorer/window/GamesModel.h"
+#include "programs/explorer/window/MoveListView.h"
+#include "programs/explorer/window/PlayersDialog.h"
+#include "programs/explorer/window/Prompts.h"
+#include "programs/explorer/window/RepeatsDialog.h"
+#include "programs/explorer/window/SearchBar.h"
+#include "programs/explorer/window/TreePane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kWidestColumn = 300;  // the widest a column is made to fit its values
+
+QString baseTitle()
+{
+    return QCoreApplication::applicationName();
+}
+
+}  // namespace
+
+ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
+    : settings_(settings), prompts_(prompts), searchBar_(new SearchBar(this)), listed_(new ListedGames(this)),
+      model_(new GamesModel(*listed_, this)), table_(new QTableView(this)), pane_(new GamePane(this)),
+      tree_(new TreePane(this)), split_(new QSplitter(Qt::Vertical, this)),
+      gameSplit_(new QSplitter(Qt::Horizontal, this)), status_(new QLabel(this)), progress_(new QProgressBar(this)),
+      analysis_(new AnalysisPane(this)), sideSplit_(new QSplitter(Qt::Vertical, this))
+{
+    setWindowTitle(baseTitle());
+    setAcceptDrops(true);
+    setUpTable();
+    layOut();
+    menus_ = new ExplorerMenus(*this, settings_, prompts_);
+    bookmarks_ = new BookmarksMenu(*menus_->bookmarks(), settings_, prompts_, this);
+    annotate_ = new AnnotateWiring(*pane_, *analysis_, settings_, prompts_, this);
+    connectSearch();
+    connectPanes();
+    connectWork();
+    restoreSettings();
+    setStatus(tr("Open a PGN file: File \u2192 Open (Ctrl+O), or drop one here."));
+}
+
+void ExplorerWindow::setUpTable()
+{
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // found order until a header is clicked
+    table_->setSortingEnabled(true);
+    table_->setAlternatingRowColors(true);
+    // The chosen game stays marked while the user is busy with its moves.
+    QPalette palette = table_->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight).lighter(160));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
+    table_->setPalette(palette);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    const int widths[GamesModel::kOpeningColumn + 1] = {60, 170, 50, 170, 50, 60, 90, 200, 140, 50, 50, 260};
+    for (int column = 0; column <= GamesModel::kOpeningColumn; ++column)
+        table_->setColumnWidth(column, widths[column]);
+}
+
+void ExplorerWindow::layOut()
+{
+    auto* top = new QWidget(this);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->setSpacing(0);
+    topLayout->addWidget(searchBar_);
+    topLayout->addWidget(table_);
+    split_->setObjectName(QStringLiteral("listAndGame"));
+    gameSplit_->addWidget(pane_);
+    // The tree and, while it runs, the engine beside the game: the width of a small screen stays the game's.
+    sideSplit_->addWidget(tree_);
+    sideSplit_->addWidget(analysis_);
+    sideSplit_->setSizes({300, 300});
+    analysis_->hide();
+    gameSplit_->addWidget(sideSplit_);
+    gameSplit_->setStretchFactor(0, 3);
+    gameSplit_->setStretchFactor(1, 1);
+    gameSplit_->setSizes({620, 380});
+    split_->addWidget(top);
+    split_->addWidget(gameSplit_);
+    split_->setSizes({360, 540});
+    setCentralWidget(split_);
+
+    progress_->setMaximumWidth(200);
+    progress_->setRange(0, 1000);
+    progress_->setTextVisible(false);
+    progress_->hide();
+    statusBar()->addWidget(status_, 1);
+    statusBar()->addPermanentWidget(progress_);
+}
+
+void ExplorerWindow::connectSearch()
+{
+    connect(searchBar_, &SearchBar::searchRequested, this, &ExplorerWindow::search);
+    connect(searchBar_, &SearchBar::stopRequested, this, &ExplorerWindow::stopSearch);
+    connect(searchBar_, &SearchBar::leaveDown, this, [this] {
+        if (model_->rowCount() > 0)
+            table_->selectRow(table_->currentIndex().isValid() ? table_->currentIndex().row() : 0);
+        table_->setFocus();
+    });
+    connect(&search_, &GameSearch::found, this, [this](const std::vector<pgn_scan::GameRecord>& games) {
+        model_->append(games);
+        setStatus(tr("Searching\u2026 %1 games found").arg(QLocale().toString(qulonglong(model_->rowCount()))));
+    });
+    connect(&search_, &GameSearch::progress, this,
+            [this](quint64 done, quint64 total) { setProgress(qint64(done), qint64(total)); });
+    connect(&search_, &GameSearch::finished, this, &ExplorerWindow::searchDone);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    showRow(current.row());
+            });
+    connect(table_, &QTableView::activated, this, [this] { pane_->moveList()->setFocus(); });
+}
+
+void ExplorerWindow::connectPanes()
+{
+    treeDue_.setSingleShot(true);
+    treeDue_.setInterval(25);
+    connect(&treeDue_, &QTimer::timeout, this, &ExplorerWindow::updateTree);
+    connect(pane_, &GamePane::positionShown, &treeDue_, qOverload<>(&QTimer::start));
+    connect(menus_->treeShown(), &QAction::toggled, this, &ExplorerWindow::setTreeShown);
+    // The engine follows the board wherever it goes.
+    connect(pane_, &GamePane::positionShown, this, [this] {
+        if (analysis_->active())
+            analysis_->follow(pane_->currentPosition());
+    });
+    connect(analysis_, &AnalysisPane::scoreChanged, this,
+            [this](const std::optional<engine::Score>& white) { pane_->evalBar()->setScore(white); });
+    connect(analysis_, &AnalysisPane::lineChosen, pane_, &GamePane::playLine);
+    connect(analysis_, &AnalysisPane::settingsWanted, this, [this] {
+        EngineSettingsDialog dialog(analysis_->options(), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        saveEngineOptions(settings_, dialog.options());
+        syncSettings(settings_, prompts_, tr("The engine chosen"));
+        analysis_->setOptions(dialog.options());
+    });
+
+    connect(tree_, &TreePane::moveChosen, this, [this](const QString& san) {
+        if (const auto move = chess::parseSan(pane_->currentPosition(), san.toStdString()))
+            pane_->playMove(*move);
+    });
+}
+
+void ExplorerWindow::connectWork()
+{
+    loading_.onResult([this](LoadedGame loaded) { showLoaded(std::move(loaded)); });
+
+    connect(listed_, &ListedGames::repeatsProgress, this, &ExplorerWindow::setProgress);
+    connect(listed_, &ListedGames::repeatsEnded, this, &ExplorerWindow::repeatsEnded);
+    connect(listed_, &ListedGames::exportEnded, this, [this](const QString& error) {
+        if (!error.isEmpty()) {
+            setStatus(error);
+            prompts_.error(error);
+        } else {
+            setStatus(exportSummary_);
+        }
+        emit exportFinished();
+    });
+
+    connect(bookmarks_, &BookmarksMenu::bookmarkWanted, this, &ExplorerWindow::bookmarkGame);
+    connect(bookmarks_, &BookmarksMenu::located, this, &ExplorerWindow::showLocated);
+    connect(bookmarks_, &BookmarksMenu::statusChanged, this, &ExplorerWindow::setStatus);
+
+    connect(this, &ExplorerWindow::gameShown, annotate_, &AnnotateWiring::gameReplaced);
+    connect(annotate_, &AnnotateWiring::statusChanged, this, &ExplorerWindow::setStatus);
+    connect(annotate_, &AnnotateWiring::progressChanged, this, &ExplorerWindow::setProgress);
+    connect(annotate_, &AnnotateWiring::progressEnded, progress_, &QWidget::hide);
+    connect(annotate_, &AnnotateWiring::finished, this, &ExplorerWindow::annotationFinished);
+}
+
+void ExplorerWindow::restoreSettings()
+{
+    // The first time: roomy, but never larger than the screen (1024 x 768 too).
+    if (!restoreGeometry(settings_.value(QStringLiteral("window/geometry")).toByteArray()))
+        resize(QSize(1200, 900).boundedTo(screen()->availableGeometry().size() * 0.95));
+    split_->restoreState(settings_.value(QStringLiteral("window/split")).toByteArray());
+    pane_->restoreLayout(settings_.value(QStringLiteral("window/game")).toByteArray());
+    table_->horizontalHeader()->restoreState(settings_.value(QStringLiteral("window/columns")).toByteArray());
+    gameSplit_->restoreState(settings_.value(QStringLiteral("window/gameAndTree")).toByteArray());
+    sideSplit_->restoreState(settings_.value(QStringLiteral("window/treeAndAnalysis")).toByteArray());
+    menus_->treeShown()->setChecked(settings_.value(QStringLiteral("window/tree"), true).toBool());
+    searchBar_->setFields(SearchFields::load(settings_));
+    analysis_->setOptions(loadEngineOptions(settings_));
+}
+
+void ExplorerWindow::openFile(const QString& path)
+{
+    file_ = QFileInfo(path).absoluteFilePath();
+    setWindowTitle(QFileInfo(file_).fileName() + QStringLiteral(" \u2014 ") + baseTitle());
+    loading_.cancel();  // a game of the file before is not to be shown
+    shownRecord_.reset();
+    pane_->showNothing(tr("Choose a game from the list."));
+    sizeColumnsToFile_ = true;
+    search();
+}
+
+void ExplorerWindow::search()
+{
+    runSearch(std::nullopt);
+}
+
+void ExplorerWindow::findGamesWithPosition()
+{
+    runSearch(pane_->currentPosition());
+}
+
+void ExplorerWindow::stopSearch()
+{
+    search_.stop();
+}
+
+void ExplorerWindow::runSearch(const std::optional<chess::Position>& position)
+{
+    if (file_.isEmpty())
+        return setStatus(tr("Open a PGN file first: File \u2192 Open (Ctrl+O)."));
+    const SearchFields fields = searchBar_->fields();
+    pgn_scan::Query query;
+    QString error;
+    if (!fields.toQuery(query, error)) {
+        // The games listed were found by other fields: they no longer answer these.
+        forgetList();
+        model_->clear();
+        updateTree();
+        setStatus(error);
+        return prompts_.error(error);
+    }
+    fields.save(settings_);
+    forgetList();
+    model_->clear();
+    searchedStamp_ = FileStamp::of(file_);
+    encoding_.reset();
+    positionSought_ = position;
+    search_.start(file_, query, position);
+    searchBar_->setSearching(true);
+    setProgress(0, 1);
+    setStatus(position ? tr("Searching for the games with this position\u2026") : tr("Searching\u2026"));
+}
+
+void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
+{
+    searchBar_->setSearching(false);
+    progress_->hide();
+    model_->resort();
+    if (!summary.error.isEmpty()) {
+        setStatus(summary.error);
+        model_->clear();  // games found before a read failed are not to be opened
+        file_.clear();
+        setWindowTitle(baseTitle());
+        prompts_.error(summary.error);
+    } else {
+        if (summary.encoding)
+            encoding_ = *summary.encoding;
+        menus_->rememberRecent(file_);
+        const QLocale locale;
+        const QString count = summary.gamesSeen == 0 && !summary.cancelled
+                                  ? tr("%1 holds no games").arg(QFileInfo(file_).fileName())
+                              : summary.matches == 0 ? tr("No game matches")
+                              : summary.matches == 1 ? tr("1 game")
+                                                     : tr("%1 games").arg(locale.toString(qulonglong(summary.matches)));
+        const QString time = tr("in %1 s").arg(locale.toString(summary.seconds, 'f', 2));
+        const QString found = positionSought_ ? tr("%1 with this position").arg(count) : count;
+        setStatus(summary.cancelled ? tr("Stopped: %1 %2").arg(found, time) : found + QLatin1Char(' ') + time);
+        listed_->setList(file_, searchedStamp_, model_->games());
+    }
+    // A column no game fills (Elo in a file without ratings) only takes room.
+    for (int column = GameList::White; column < GameList::ColumnCount; ++column)
+        table_->setColumnHidden(column,
+                                model_->rowCount() > 0 && model_->games().columnEmpty(GameList::Column(column)));
+    // A newly opened file's columns fit what the first rows hold (a long value
+    // is cut, and whole in its tooltip); later searches keep what the user set.
+    if (sizeColumnsToFile_ && model_->rowCount() > 0) {
+        sizeColumnsToFile_ = false;
+        for (int column = GameList::White; column <= GamesModel::kOpeningColumn; ++column)
+            if (!table_->isColumnHidden(column) && column != GamesModel::kOpeningColumn) {
+                table_->resizeColumnToContents(column);
+                table_->setColumnWidth(column, std::min(table_->columnWidth(column), kWidestColumn));
+            }
+    }
+    updateTree();
+    emit searchFinished();
+}
+
+void ExplorerWindow::showRow(int row)
+{
+    showGameAt(model_->games().record(std::size_t(row)));
+}
+
+void ExplorerWindow::showGameAt(const pgn_scan::GameRecord& record)
+{
+    shownRecord_ = record;
+    loading_.start([file = file_, searched = searchedStamp_, place = GameList::Place{record.offset, record.length},
+                    encoding = encoding_](JobRun<LoadedGame>& run) {
+        run.report(loadGame(file, searched, place, encoding));
+    });
+}
+
+void ExplorerWindow::showLoaded(LoadedGame loaded)
+{
+    if (loaded.error.isEmpty())
+        pane_->showGame(std::move(loaded.game), loaded.unread);
+    else
+        pane_->showNothing(loaded.error);
+    // From a search by position, the game opens where it reaches the position.
+    if (positionSought_ && pane_->hasGame()) {
+        const std::uint64_t key = chess::polyglotKey(*positionSought_);
+        for (const int node : pane_->game().mainLine())
+            if (chess::polyglotKey(pane_->game().nodes[std::size_t(node)].position) == key) {
+                pane_->goTo(node);
+                break;
+            }
+    }
+    emit gameShown();
+}
+
+void ExplorerWindow::setStatus(const QString& text)
+{
+    status_->setText(text);
+}
+
+QString ExplorerWindow::statusText() const
+{
+    return status_->text();
+}
+
+void ExplorerWindow::setProgress(qint64 done, qint64 total)
+{
+    progress_->setValue(total > 0 ? int(done * 1000 / total) : 0);
+    progress_->show();
+}
+
+void ExplorerWindow::copyFen()
+{
+    QApplication::clipboard()->setText(QString::fromStdString(pane_->currentPosition().fen()));
+}
+
+void ExplorerWindow::forgetList()
+{
+    if (listed_->findingRepeats())
+        progress_->hide();
+    listed_->clear();
+    exportAfterRepeats_ = false;
+    if (repeatsDialog_)
+        repeatsDialog_->hide();
+}
+
+RepeatsDialog* ExplorerWindow::findDuplicates()
+{
+    if (!repeatsDialog_) {
+        repeatsDialog_ = new RepeatsDialog(this);
+        connect(repeatsDialog_, &RepeatsDialog::gameChosen, this, [this](std::size_t found) {
+            const std::ptrdiff_t row = model_->games().rowOfFound(found);
+            if (row >= 0)
+                table_->selectRow(int(row));
+        });
+        connect(repeatsDialog_, &RepeatsDialog::exportWithoutRepeats, this, [this] { exportFoundGames(true); });
+    }
+    if (file_.isEmpty() || search_.running() || !listed_->snapshot()) {
+        setStatus(file_.isEmpty() ? tr("Open a file first: File \u2192 Open (Ctrl+O).")
+                                  : tr("Duplicates are looked for once the search has ended."));
+        return repeatsDialog_;
+    }
+    if (listed_->repeats()) {
+        repeatsDialog_->setRepeats(model_->games(), *listed_->repeats());
+    } else if (!listed_->findingRepeats()) {
+        repeatsDialog_->showSearching();
+        setProgress(0, 1);
+        setStatus(tr("Looking for games that repeat one another\u2026"));
+        listed_->findRepeats(model_->games());
+    }
+    repeatsDialog_->show();
+    repeatsDialog_->raise();
+    return repeatsDialog_;
+}
+
+void ExplorerWindow::repeatsEnded()
+{
+    progress_->hide();
+    const std::optional<Repeats>& repeats = listed_->repeats();
+    if (!repeats)
+        return setStatus(tr("The file could not be read again to compare the games."));
+    const QLocale locale;
+    setStatus(repeats->groups == 0 ? tr("No game listed repeats another")
+                                   : tr("%1 games repeat an earlier one, in %2 groups")
+                                         .arg(locale.toString(qulonglong(repeats->repeats)),
+                                              locale.toString(qulonglong(repeats->groups))));
+    if (repeatsDialog_)
+        repeatsDialog_->setRepeats(model_->games(), *repeats);
+    emit duplicatesFound();
+    if (std::exchange(exportAfterRepeats_, false))
+        exportFoundGames(true);
+}
+
+void ExplorerWindow::setAnalysing(bool on)
+{
+    if (menus_->analyse()->isChecked() != on)
+        return menus_->analyse()->setChecked(on);  // comes back here through the action
+    analysis_->setVisible(on);
+    pane_->evalBar()->setVisible(on);
+    pane_->evalBar()->setScore(std::nullopt);
+    if (on)
+        analysis_->follow(pane_->currentPosition());
+    analysis_->setActive(on);
+}
+
+void ExplorerWindow::annotateGame()
+{
+    annotate_->annotate();
+}
+
+bool ExplorerWindow::annotating() const
+{
+    return annotate_->running();
+}
+
+PlayersDialog* ExplorerWindow::showPlayers()
+{
+    if (!players_) {
+        players_ = new PlayersDialog(this);
+        connect(players_, &PlayersDialog::playerChosen, this, [this](const std::string& key) {
+            // Every spelling of the player: the surname exactly, the names read as names.
+            SearchFields fields;
+            fields.player = playerSearchText(key);
+            fields.match = SearchFields::Match::Exact;
+            fields.playerNames = true;
+            fields.ignoreCase = true;
+            searchBar_->setFields(fields);
+            search();
+        });
+    }
+    if (search_.running())
+        setStatus(tr("The players show the games listed when the search ends."));
+    players_->setPlayers(
+        playersOfList(model_->games()), [this](const std::vector<players::Player>& all, const players::Player& player) {
+            return playerCardOfList(model_->games(), all, player,
+                                    [this](std::size_t found) { return model_->openingOfFound(found); });
+        });
+    players_->show();
+    players_->raise();
+    return players_;
+}
+
+void ExplorerWindow::copyTree()
+{
+    QApplication::clipboard()->setText(tree_->text());
+}
+
+void ExplorerWindow::setTreeShown(bool on)
+{
+    tree_->setVisible(on);
+    if (on)  // shown from the keyboard, it takes the keys: Up, Down, Enter to play
+        tree_->table()->setFocus();
+    updateTree();
+}
+
+void ExplorerWindow::updateTree()
+{
+    treeDue_.stop();
+    if (!tree_->isVisibleTo(this))
+        return;
+    if (file_.isEmpty() || search_.running() || !listed_->snapshot())
+        return tree_->showNothing(file_.isEmpty() ? tr("Open a file: the moves played from the board's position "
+                                                       "in its games show here.")
+                                                  : tr("The tree follows when the search ends."));
+    tree_->showTree(listed_->snapshot(), pane_->currentPosition());
+}
+
+void ExplorerWindow::copyPgn()
+{
+    if (pane_->hasGame())
+        QApplication::clipboard()->setText(QString::fromStdString(chess::writeGame(pane_->game())));
+}
+
+void ExplorerWindow::exportFoundGames(bool withoutRepeats)
+{
+    if (model_->rowCount() == 0)
+        return prompts_.error(tr("There are no games in the list to export."));
+    if (search_.running())
+        return prompts_.error(tr("The search is still running; export once it has ended."));
+    if (listed_->exporting())
+        return prompts_.error(tr("The games found are still being written."));
+    if (withoutRepeats && !listed_->repeats()) {
+        // Found first, then written.
+        exportAfterRepeats_ = true;
+        findDuplicates();
+        return;
+    }
+    const QString target = prompts_.fileToSave(settings_.value(QStringLiteral("lastFolder")).toString());
+    if (target.isEmpty())
+        return;
+    // The same file under another name (a link) counts as the same.
+    const QFileInfo targetInfo(target);
+    if (targetInfo.absoluteFilePath() == file_ ||
+        (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(file_).canonicalFilePath()))
+        return prompts_.error(tr("Choose another file than the one the games come from."));
+    const std::size_t listed = model_->games().size();
+    const std::size_t written = listed_->exportGames(model_->games(), withoutRepeats, target);
+    const QString count = QLocale().toString(qulonglong(written));
+    setStatus(tr("Writing %1 games to %2\u2026").arg(count, target));
+    exportSummary_ = withoutRepeats ? tr("%1 games written to %2, %3 repeats left out")
+                                          .arg(count, target, QLocale().toString(qulonglong(listed - written)))
+                                    : tr("%1 games written to %2").arg(count, target);
+}
+
+void ExplorerWindow::bookmarkGame()
+{
+    if (!pane_->hasGame() || !shownRecord_)
+        return prompts_.error(tr("Choose a game first; then Ctrl+D keeps it among the bookmarks."));
+    bookmarks_->add(file_, *shownRecord_);
+}
+
+void ExplorerWindow::openBookmark(const Bookmark& bookmark)
+{
+    bookmarks_->open(bookmark);
+}
+
+const QList<Bookmark>& ExplorerWindow::bookmarks() const
+{
+    return bookmarks_->bookmarks();
+}
+
+void ExplorerWindow::showLocated(const Bookmark& bookmark, const pgn_scan::GameRecord& game)
+{
+    // Offsets found before the file changed are no longer to be trusted: list its games again.
+    if (file_ != bookmark.file)
+        openFile(bookmark.file);
+    else if (FileStamp::of(file_) != searchedStamp_)
+        search();
+    setStatus(tr("Bookmark \u201c%1\u201d").arg(bookmark.name));
+    showGameAt(game);
+}
+
+void ExplorerWindow::closeEvent(QCloseEvent* event)
+{
+    search_.stop();
+    bookmarks_->stopLooking();
+    settings_.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings_.setValue(QStringLiteral("window/split"), split_->saveState());
+    settings_.setValue(QStringLiteral("window/game"), pane_->saveLayout());
+    settings_.setValue(QStringLiteral("window/columns"), table_->horizontalHeader()->saveState());
+    settings_.setValue(QStringLiteral("window/gameAndTree"), gameSplit_->saveState());
+    settings_.setValue(QStringLiteral("window/treeAndAnalysis"), sideSplit_->saveState());
+    settings_.setValue(QStringLiteral("window/tree"), menus_->treeShown()->isChecked());
+    searchBar_->fields().save(settings_);
+    syncSettings(settings_, prompts_, tr("The window's layout, the search fields and the recent files"));
+    QMainWindow::closeEvent(event);
+}
+
+namespace {
+
+// The local file a drag brings, or nothing.
+QString droppedFile(const QMimeData* data)
+{
+    const QList<QUrl> urls = data->urls();
+    return !urls.isEmpty() && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
+}
+
+}  // namespace
+
+void ExplorerWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void ExplorerWindow::dropEvent(QDropEvent* event)
+{
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openFile(file);
+}

@@ -1,0 +1,336 @@
+#include "programs/explorer/window/GamePane.h"
+
+#include "programs/explorer/window/EvalBar.h"
+#include "programs/explorer/window/EvalGraph.h"
+
+#include "qt/board_view/BoardView.h"
+#include "programs/explorer/work/GameDate.h"
+#include "programs/explorer/window/MoveListView.h"
+#include "lib/positions/OpeningNames.h"
+
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tagText(const chess::Game& game, const char* name)
+{
+    return QString::fromStdString(game.tag(name)).toHtmlEscaped();
+}
+
+// "Carlsen, Magnus (2835) – Anand, V. (2780)  1-0" over "Event · Date".
+QString headlineOf(const chess::Game& game)
+{
+    const auto player = [&](const char* name, const char* elo) {
+        QString text = QStringLiteral("<b>%1</b>").arg(tagText(game, name));
+        if (!game.tag(elo).empty())
+            text += QStringLiteral(" (%1)").arg(tagText(game, elo));
+        return text;
+    };
+    QString line = player("White", "WhiteElo") + QStringLiteral(" \u2013 ") + player("Black", "BlackElo");
+    if (!game.result.empty())
+        line += QStringLiteral("&nbsp;&nbsp;<b>%1</b>").arg(QString::fromStdString(game.result).toHtmlEscaped());
+    QStringList where;
+    for (const char* name : {"Event", "Site", "Date", "Round"}) {
+        QString value = tagText(game, name);
+        if (name == std::string_view("Date"))
+            value = readableDate(value);
+        if (!value.isEmpty() && value != QLatin1String("?") && !value.startsWith(QLatin1String("????")))
+            where.append(name == std::string_view("Round") ? GamePane::tr("round %1").arg(value) : value);
+    }
+    line += QStringLiteral("<br>") + where.join(QStringLiteral(" \u00b7 "));
+    // The opening by the positions the game reaches, so a transposition is named too.
+    if (const positions::OpeningName* opening = positions::openingOf(game))
+        line += QStringLiteral("<br><i>%1 %2</i>")
+                    .arg(QString::fromStdString(opening->eco), QString::fromStdString(opening->name).toHtmlEscaped());
+    return line;
+}
+
+}  // namespace
+
+GamePane::GamePane(QWidget* parent)
+    : QWidget(parent), headline_(new QLabel(this)), board_(new BoardView(this)), moves_(new MoveListView(this)),
+      evalBar_(new EvalBar(this)), graph_(new EvalGraph(this))
+{
+    headline_->setTextFormat(Qt::RichText);
+    headline_->setWordWrap(true);
+    headline_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    board_->setFocusPolicy(Qt::ClickFocus);
+    board_->setMovesAllowed(true);
+    board_->setPromotionChooser([this] { return choosePromotion(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    addButton(buttons, QStyle::SP_MediaSkipBackward, tr("First (Home)"), &GamePane::toStart);
+    addButton(buttons, QStyle::SP_MediaSeekBackward, tr("Back (\u2190)"), &GamePane::back);
+    play_ = addButton(buttons, QStyle::SP_MediaPlay, tr("Play through (Space)"), nullptr);
+    play_->setCheckable(true);
+    connect(play_, &QToolButton::toggled, this, &GamePane::setAutoplay);
+    addButton(buttons, QStyle::SP_MediaSeekForward, tr("Forward (\u2192)"), &GamePane::forward);
+    addButton(buttons, QStyle::SP_MediaSkipForward, tr("Last (End)"), &GamePane::toEnd);
+    buttons->addSpacing(12);
+    QToolButton* flipButton = addButton(buttons, QStyle::SP_BrowserReload, tr("Flip board (F)"), &GamePane::flip);
+    flipButton->setIcon({});
+    flipButton->setText(QStringLiteral("\u21c5"));
+    buttons->addStretch();
+
+    auto* boardSide = new QWidget(this);
+    auto* boardLayout = new QVBoxLayout(boardSide);
+    boardLayout->setContentsMargins(8, 6, 4, 4);
+    boardLayout->addWidget(headline_);
+    auto* boardRow = new QHBoxLayout;
+    boardRow->setSpacing(4);
+    boardRow->addWidget(evalBar_);
+    boardRow->addWidget(board_, 1);
+    evalBar_->hide();
+    boardLayout->addLayout(boardRow, 1);
+    boardLayout->addLayout(buttons);
+
+    auto* movesSide = new QWidget(this);
+    auto* movesLayout = new QVBoxLayout(movesSide);
+    movesLayout->setContentsMargins(0, 0, 0, 0);
+    movesLayout->setSpacing(2);
+    movesLayout->addWidget(moves_, 1);
+    movesLayout->addWidget(graph_);
+    graph_->hide();
+
+    split_ = new QSplitter(Qt::Horizontal, this);
+    split_->addWidget(boardSide);
+    split_->addWidget(movesSide);
+    split_->setSizes({520, 480});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(split_);
+
+    connect(moves_, &MoveListView::nodeClicked, this, &GamePane::goTo);
+    connect(graph_, &EvalGraph::indexChosen, this, [this](int index) {
+        const std::vector<int> line = game_.mainLine();
+        if (index >= 0 && index < int(line.size()))
+            goTo(line[std::size_t(index)]);
+    });
+    connect(board_, &BoardView::moveMade, this, &GamePane::playMove);
+    connect(board_, &BoardView::wheelStep, this, [this](int steps) {
+        for (; steps > 0; --steps)
+            forward();
+        for (; steps < 0; ++steps)
+            back();
+    });
+    const auto shortcut = [this](Qt::Key key, void (GamePane::*slot)()) {
+        auto* made = new QShortcut(QKeySequence(key), this, this, slot);
+        made->setContext(Qt::WidgetWithChildrenShortcut);
+    };
+    shortcut(Qt::Key_Down, &GamePane::nextAlternative);
+    shortcut(Qt::Key_Up, &GamePane::previousAlternative);
+
+    autoplay_.setInterval(1000);
+    connect(&autoplay_, &QTimer::timeout, this, [this] {
+        forward();
+        if (game_.nodes[std::size_t(currentNode())].children.empty())
+            setAutoplay(false);
+    });
+    showNothing(tr("Open a PGN file, then choose a game from the list."));
+}
+
+QToolButton* GamePane::addButton(QHBoxLayout* row, QStyle::StandardPixmap icon, const QString& tip,
+                                 void (GamePane::*slot)())
+{
+    auto* button = new QToolButton(this);
+    button->setIcon(style()->standardIcon(icon));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setIconSize({24, 24});
+    if (slot)
+        connect(button, &QToolButton::clicked, this, slot);
+    row->addWidget(button);
+    return button;
+}
+
+QByteArray GamePane::saveLayout() const
+{
+    return split_->saveState();
+}
+
+void GamePane::restoreLayout(const QByteArray& layout)
+{
+    split_->restoreState(layout);
+}
+
+void GamePane::showGame(chess::Game game, const QString& unread)
+{
+    setAutoplay(false);
+    game_ = std::move(game);
+    hasGame_ = true;
+    navigator_.setGame(&game_);
+    headline_->setText(headlineOf(game_));
+    unread_ = unread;
+    moves_->setGame(&game_);
+    moves_->showUnread(unread_);
+    // A file that carries evaluations shows their graph at once.
+    evaluations_ = engine::evaluationsOf(game_);
+    showEvaluations();
+    refresh();
+}
+
+void GamePane::annotate(const engine::Evaluations& evaluations)
+{
+    evaluations_ = evaluations;
+    engine::annotate(game_, evaluations_);
+    moves_->setGame(&game_);
+    moves_->showUnread(unread_);
+    showEvaluations();
+    refresh();
+}
+
+void GamePane::showEvaluations()
+{
+    const std::vector<int> line = game_.mainLine();
+    if (evaluations_.size() != line.size()) {
+        evaluations_.clear();
+        graph_->setCurve({}, {});
+        graph_->hide();
+        return;
+    }
+    std::vector<std::optional<double>> chances;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        chances.push_back(engine::chancesAt(game_, line[i], evaluations_[i]));
+    graph_->setCurve(std::move(chances), engine::marksOf(game_, evaluations_));
+    graph_->show();
+}
+
+void GamePane::playLine(const std::vector<chess::Move>& moves)
+{
+    for (const chess::Move& move : moves)
+        playMove(move);
+}
+
+void GamePane::showNothing(const QString& why)
+{
+    setAutoplay(false);
+    game_.reset();
+    unread_.clear();
+    hasGame_ = false;
+    navigator_.setGame(&game_);
+    headline_->setText(why.toHtmlEscaped());
+    moves_->setGame(nullptr);
+    evaluations_.clear();
+    showEvaluations();
+    refresh();
+}
+
+void GamePane::refresh()
+{
+    const chess::GameNode& node = game_.nodes[std::size_t(currentNode())];
+    board_->setPosition(node.position, node.parent < 0 ? std::nullopt : std::optional<chess::Move>(node.move));
+    moves_->setCurrent(currentNode());
+    if (!graph_->empty()) {
+        const std::vector<int> line = game_.mainLine();
+        const auto at = std::find(line.begin(), line.end(), currentNode());
+        graph_->setCurrent(at == line.end() ? -1 : int(at - line.begin()));
+    }
+    emit positionShown();
+}
+
+chess::PieceKind GamePane::choosePromotion()
+{
+    if (promotionAnswer_)
+        return *promotionAnswer_;
+    QMenu menu(this);
+    const bool white = currentPosition().sideToMove() == chess::Colour::White;
+    const struct {
+        chess::PieceKind piece;
+        const char* whiteSign;
+        const char* blackSign;
+        const char* name;
+    } pieces[] = {{chess::PieceKind::Queen, "\u2655", "\u265b", QT_TR_NOOP("Queen")},
+                  {chess::PieceKind::Rook, "\u2656", "\u265c", QT_TR_NOOP("Rook")},
+                  {chess::PieceKind::Bishop, "\u2657", "\u265d", QT_TR_NOOP("Bishop")},
+                  {chess::PieceKind::Knight, "\u2658", "\u265e", QT_TR_NOOP("Knight")}};
+    for (const auto& piece : pieces)
+        menu.addAction(QString::fromUtf8(white ? piece.whiteSign : piece.blackSign) + QLatin1Char(' ') + tr(piece.name))
+            ->setData(int(piece.piece));
+    const QAction* chosen = menu.exec(QCursor::pos());
+    return chosen ? chess::PieceKind(chosen->data().toInt()) : chess::PieceKind::None;
+}
+
+void GamePane::playMove(const chess::Move& move)
+{
+    // A move the game has is followed; another starts a line of the user's own
+    // beside the game's moves, which stay as they are.
+    const int at = currentNode();
+    for (const int child : game_.nodes[std::size_t(at)].children)
+        if (game_.nodes[std::size_t(child)].move == move)
+            return goTo(child);
+    setAutoplay(false);
+    const int added = game_.addMove(at, move);
+    moves_->setGame(&game_);
+    moves_->showUnread(unread_);
+    goTo(added);
+}
+
+void GamePane::goTo(int node)
+{
+    if (navigator_.goTo(node))
+        refresh();
+}
+
+void GamePane::forward()
+{
+    if (navigator_.forward())
+        refresh();
+}
+
+void GamePane::back()
+{
+    if (navigator_.back())
+        refresh();
+}
+
+void GamePane::toStart()
+{
+    navigator_.toStart();
+    refresh();
+}
+
+void GamePane::toEnd()
+{
+    navigator_.toEnd();
+    refresh();
+}
+
+void GamePane::nextAlternative()
+{
+    if (navigator_.nextAlternative())
+        refresh();
+}
+
+void GamePane::previousAlternative()
+{
+    if (navigator_.previousAlternative())
+        refresh();
+}
+
+void GamePane::setAutoplay(bool on)
+{
+    if (on == autoplay_.isActive())
+        return;
+    if (on)
+        autoplay_.start();
+    else
+        autoplay_.stop();
+    play_->setChecked(on);
+    play_->setIcon(style()->standardIcon(on ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    emit autoplayChanged(on);
+}
+
+void GamePane::flip()
+{
+    board_->setFlipped(!board_->flipped());
+    evalBar_->setFlipped(board_->flipped());
+}

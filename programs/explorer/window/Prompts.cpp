@@ -1,0 +1,72 @@
+#include "programs/explorer/window/Prompts.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSettings>
+#include <algorithm>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("Prompts", text);
+}
+QString pgnFilter()
+{
+    return tr("PGN files (*.pgn *.PGN);;All files (*)");
+}
+
+}  // namespace
+
+void QtPrompts::error(const QString& text)
+{
+    QMessageBox::warning(parent_, QCoreApplication::applicationName(), text);
+}
+
+void QtPrompts::inform(const QString& title, const QString& text)
+{
+    QMessageBox::information(parent_, title, text);
+}
+
+std::optional<int> QtPrompts::askNumber(const QString& title, const QString& label, int initial, int min, int max)
+{
+    bool ok = false;
+    const int value = QInputDialog::getInt(parent_, title, label, initial, min, max, 1, &ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<QString> QtPrompts::askText(const QString& title, const QString& label, const QString& initial)
+{
+    // Wide enough for the whole proposal ("White – Black, Event 2024") to show.
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    const int wanted = dialog.fontMetrics().horizontalAdvance(initial) + 80;
+    dialog.resize(std::clamp(wanted, 420, 900), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+QString QtPrompts::fileToOpen(const QString& folder)
+{
+    return QFileDialog::getOpenFileName(parent_, tr("Open a PGN file"), folder, pgnFilter());
+}
+
+QString QtPrompts::fileToSave(const QString& folder)
+{
+    return QFileDialog::getSaveFileName(parent_, tr("Export found games"), folder, pgnFilter());
+}
+
+bool syncSettings(QSettings& settings, Prompts& prompts, const QString& what)
+{
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return true;
+    prompts.error(tr("%1 was not saved: the settings file %2 cannot be written.").arg(what, settings.fileName()));
+    return false;
+}

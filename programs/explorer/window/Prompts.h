@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QSettings;
+class QWidget;
+
+// What the explorer asks of the user in modal dialogs, behind one seam, so that
+// tests answer as scripted.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    virtual void error(const QString& text) = 0;
+    virtual void inform(const QString& title, const QString& text) = 0;
+    // A line of text, or nothing when cancelled.
+    virtual std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) = 0;
+    // A whole number in [min, max], or nothing when cancelled.
+    virtual std::optional<int> askNumber(const QString& title, const QString& label, int initial, int min, int max) = 0;
+    // A PGN file to open, or an empty text when cancelled.
+    virtual QString fileToOpen(const QString& folder) = 0;
+    // A PGN file to write, or an empty text when cancelled.
+    virtual QString fileToSave(const QString& folder) = 0;
+};
+
+// The real dialogs, over a parent window.
+class QtPrompts : public Prompts {
+public:
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    void error(const QString& text) override;
+    void inform(const QString& title, const QString& text) override;
+    std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) override;
+    std::optional<int> askNumber(const QString& title, const QString& label, int initial, int min, int max) override;
+    QString fileToOpen(const QString& folder) override;
+    QString fileToSave(const QString& folder) override;
+
+private:
+    QWidget* parent_ = nullptr;
+};
+
+// Writes the settings file now; says plainly what was not saved when it cannot.
+bool syncSettings(QSettings& settings, Prompts& prompts, const QString& what);

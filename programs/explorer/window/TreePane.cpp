@@ -1,0 +1,183 @@
+#include "programs/explorer/window/TreePane.h"
+
+#include "lib/positions/OpeningNames.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { Move, Games, Share, Results, Score, Elo, Year, ColumnCount };
+constexpr int kResultsRole = Qt::UserRole + 1;  // {white, draws, black} of a row
+
+// White's wins, the draws and Black's wins as one bar, in proportion.
+class ResultBar : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, {});
+        const QVariantList counts = index.data(kResultsRole).toList();
+        if (counts.size() != 3)
+            return;
+        const double total = counts[0].toDouble() + counts[1].toDouble() + counts[2].toDouble();
+        if (total <= 0)
+            return;
+        const QRectF bar = QRectF(option.rect).adjusted(3, 5, -3, -5);
+        const QColor colours[] = {QColor(0xf4, 0xf4, 0xf0), QColor(0x9a, 0x9a, 0x9a), QColor(0x30, 0x30, 0x30)};
+        double x = bar.left();
+        painter->save();
+        for (int i = 0; i < 3; ++i) {
+            const double width = bar.width() * counts[i].toDouble() / total;
+            painter->fillRect(QRectF(x, bar.top(), width, bar.height()), colours[i]);
+            x += width;
+        }
+        painter->setPen(QColor(0x60, 0x60, 0x60));
+        painter->drawRect(bar);
+        painter->restore();
+    }
+};
+
+// The second core's share of the games at idle priority: it takes what the window leaves.
+JobOptions helpedAtIdle()
+{
+    JobOptions options;
+    options.helpers = 1;
+    options.helperPriority = QThread::IdlePriority;
+    return options;
+}
+
+QTableWidgetItem* numberItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+}  // namespace
+
+TreePane::TreePane(QWidget* parent)
+    : QWidget(parent), title_(new QLabel(this)), table_(new QTableWidget(0, ColumnCount, this)),
+      progress_(new QProgressBar(this)), building_(helpedAtIdle())
+{
+    title_->setWordWrap(true);
+    table_->setHorizontalHeaderLabels(
+        {tr("Move"), tr("Games"), tr("Share"), tr("Results"), tr("Score"), tr("Elo"), tr("Year")});
+    table_->horizontalHeaderItem(Results)->setToolTip(tr("White's wins, draws and Black's wins"));
+    table_->horizontalHeaderItem(Score)->setToolTip(tr("White's score"));
+    table_->horizontalHeaderItem(Elo)->setToolTip(tr("The average Elo of the side to move"));
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->setItemDelegateForColumn(Results, new ResultBar(table_));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->verticalHeader()->hide();
+    // Widths set once: sizing columns to their contents at every update of a growing tree costs the window time.
+    const int digit = table_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int widths[ColumnCount] = {6 * digit, 7 * digit, 6 * digit, 0, 7 * digit, 5 * digit, 5 * digit};
+    for (int column = 0; column < ColumnCount; ++column)
+        if (column != Results)
+            table_->setColumnWidth(column, widths[column]);
+    table_->horizontalHeader()->setSectionResizeMode(Results, QHeaderView::Stretch);
+    progress_->setMaximumHeight(6);
+    progress_->setTextVisible(false);
+    QSizePolicy keepsRoom = progress_->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);  // showing and hiding it lays out nothing again
+    progress_->setSizePolicy(keepsRoom);
+    progress_->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(title_);
+    layout->addWidget(progress_);
+    layout->addWidget(table_, 1);
+
+    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseRow(row); });
+    auto* enter = new QAction(table_);
+    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    enter->setShortcutContext(Qt::WidgetShortcut);
+    connect(enter, &QAction::triggered, this, [this] { chooseRow(table_->currentRow()); });
+    table_->addAction(enter);
+
+    building_.onResult([this](const TreeProgress& progress) { showProgress(progress); });
+    showNothing(tr("Open a file: the moves played from the board's position in its games show here."));
+}
+
+void TreePane::showTree(const std::shared_ptr<const ListSnapshot>& games, const chess::Position& position)
+{
+    const positions::OpeningName* name = positions::OpeningNames::builtIn().of(position);
+    positionName_ = name ? QStringLiteral("%1 %2").arg(QString::fromStdString(name->eco),
+                                                        QString::fromStdString(name->name).toHtmlEscaped())
+                         : QString();
+    progress_->setRange(0, 1000);
+    progress_->setValue(0);
+    progress_->show();
+    building_.start([games, position](JobRun<TreeProgress>& run) { buildTree(run, *games, position); });
+}
+
+void TreePane::showNothing(const QString& why)
+{
+    building_.cancel();
+    lines_.clear();
+    table_->setRowCount(0);
+    progress_->hide();
+    title_->setText(why.toHtmlEscaped());
+}
+
+void TreePane::showProgress(const TreeProgress& progress)
+{
+    if (!progress.error.isEmpty())
+        return showNothing(tr("The file cannot be read: %1").arg(progress.error));
+    lines_ = progress.lines;
+    const QLocale locale;
+    QString title = positionName_.isEmpty() ? QString() : QStringLiteral("<b>%1</b><br>").arg(positionName_);
+    title += progress.reached == 1 ? tr("1 game reaches this position")
+                                   : tr("%1 games reach this position").arg(locale.toString(qulonglong(progress.reached)));
+    if (title != title_->text())
+        title_->setText(title);
+
+    table_->setUpdatesEnabled(false);
+    table_->setRowCount(int(lines_.size()));
+    for (int row = 0; row < int(lines_.size()); ++row) {
+        const positions::TreeLine& line = lines_[std::size_t(row)];
+        const double share = progress.reached ? 100.0 * double(line.games) / double(progress.reached) : 0;
+        table_->setItem(row, Move, new QTableWidgetItem(QString::fromStdString(line.move)));
+        table_->setItem(row, Games, numberItem(locale.toString(qulonglong(line.games))));
+        table_->setItem(row, Share, numberItem(QStringLiteral("%1%").arg(share, 0, 'f', 1)));
+        auto* bar = new QTableWidgetItem;
+        bar->setData(kResultsRole, QVariantList{qulonglong(line.whiteWins), qulonglong(line.draws), qulonglong(line.blackWins)});
+        bar->setToolTip(tr("White won %1, drawn %2, Black won %3")
+                            .arg(line.whiteWins).arg(line.draws).arg(line.blackWins));
+        table_->setItem(row, Results, bar);
+        table_->setItem(row, Score, numberItem(QStringLiteral("%1%").arg(line.score(), 0, 'f', 1)));
+        table_->setItem(row, Elo, numberItem(line.eloCount ? QString::number(line.averageElo()) : QString()));
+        table_->setItem(row, Year, numberItem(line.lastYear ? QString::number(line.lastYear) : QString()));
+    }
+    if (table_->currentRow() < 0 && !lines_.empty())
+        table_->setCurrentCell(0, Move);
+    table_->setUpdatesEnabled(true);
+    const bool complete = progress.gamesDone == progress.gamesTotal;
+    progress_->setValue(progress.gamesTotal ? int(1000 * progress.gamesDone / progress.gamesTotal) : 1000);
+    progress_->setVisible(!complete);
+    if (complete)
+        emit treeFinished();
+}
+
+void TreePane::chooseRow(int row)
+{
+    if (row < 0 || row >= int(lines_.size()) || lines_[std::size_t(row)].move == "(end)")
+        return;
+    emit moveChosen(QString::fromStdString(lines_[std::size_t(row)].move));
+}
+
+QString TreePane::text() const
+{
+    return QString::fromStdString(positions::treeText(lines_));
+}

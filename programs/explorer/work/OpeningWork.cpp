@@ -1,0 +1,37 @@
+#include "programs/explorer/work/OpeningWork.h"
+
+#include "programs/explorer/work/GameTexts.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+// How often a batch goes to the window.
+constexpr qint64 kBatchMs = 100;
+
+}  // namespace
+
+// The places come in found order, which is file order.
+void nameOpenings(JobRun<OpeningBatch>& run, const ListSnapshot& games)
+{
+    const std::vector<GameList::Place>& places = games.places;
+    GameTexts texts(games.file);
+    if (!texts.isOpen())
+        return;  // the column stays empty; the search says what is wrong with the file
+    positions::OpeningClassifier classifier(positions::OpeningNames::builtIn());
+    OpeningBatch batch;
+    QElapsedTimer clock;
+    clock.start();
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (run.cancelled())
+            return;
+        const std::string_view game = texts.at(places[i]);
+        batch.names.push_back(game.empty() ? nullptr : classifier.classify(game));
+        if (clock.elapsed() >= kBatchMs || i + 1 == places.size()) {
+            const std::size_t next = i + 1;
+            run.report(std::move(batch));
+            batch = OpeningBatch{next, {}};
+            clock.restart();
+        }
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The openings of the games of the list, named in the background after a
+// search: each game's text is read where the list says it lies, as far as a
+// named position can still come. The names come out in batches, in the order
+// the games were found, so the list's Opening column fills in as they come.
+
+#include "programs/explorer/work/BackgroundJob.h"
+#include "programs/explorer/work/ListSnapshot.h"
+#include "lib/positions/OpeningNames.h"
+
+#include <vector>
+
+struct OpeningBatch {
+    std::size_t first = 0;                              // the found order of the first name
+    std::vector<const positions::OpeningName*> names;  // nullptr where a game has no named position
+};
+
+// For a job at idle priority: naming can wait for the window and the tree.
+void nameOpenings(JobRun<OpeningBatch>& run, const ListSnapshot& games);

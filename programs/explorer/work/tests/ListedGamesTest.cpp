@@ -1,0 +1,113 @@
+// What comes of the games a search listed: their openings and repeats, found
+// by jobs that read a snapshot of the list. A list cleared and listed anew
+// leaves a snapshot a job still reads whole, and nothing found for the old
+// list arrives.
+#include "programs/explorer/work/ListedGames.h"
+#include "programs/explorer/work/TreeWork.h"
+#include "lib/pgn_scan/PgnScan.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Game 3 repeats game 1 in other spellings; game 4 repeats game 2, game 5 game 1 again.
+const char* const kRepeats =
+    "[White \"Kasparov, Garry\"]\n[Black \"Short, N\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0\n\n"
+    "[White \"Kasparov, Garry\"]\n[Black \"Short, N\"]\n[Result \"1-0\"]\n\n1. d4 d5 1-0\n\n"
+    "[White \"Garry Kasparov\"]\n[Black \"Short,Nigel\"]\n[Result \"1-0\"]\n\n1.e2e4 e7e5 2.Ng1-f3 1-0\n\n"
+    "[White \"Kasparov G\"]\n[Black \"Short N\"]\n[Result \"1-0\"]\n\n1. d4 d5 1-0\n\n"
+    "[White \"Kasparov, G.\"]\n[Black \"Short, N.\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0\n\n"
+    "[White \"Kasparov, G.\"]\n[Black \"Short, N.\"]\n[Result \"0-1\"]\n\n1. e4 e5 2. Nf3 0-1\n\n";
+
+// Three games, none repeating another.
+const char* const kOthers = "[White \"A\"]\n[Black \"B\"]\n[Result \"*\"]\n\n1. c4 *\n\n"
+                            "[White \"A\"]\n[Black \"B\"]\n[Result \"*\"]\n\n1. d4 d5 *\n\n"
+                            "[White \"C\"]\n[Black \"B\"]\n[Result \"*\"]\n\n1. c4 *\n\n";
+
+class ListedGamesTest : public ::testing::Test {
+protected:
+    // The games of a new file, listed as a search lists them.
+    GameList list(const char* name, const char* games)
+    {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(games);
+        file.close();
+        GameList listed;
+        pgn_scan::scanFile(path.toStdString(), {}, [&](const pgn_scan::GameRecord& game) { listed.append(game); });
+        listed.sort(GameList::Number, false, {});  // shown backwards: the work goes by found order
+        games_.setList(path, FileStamp::of(path), listed);
+        return listed;
+    }
+    bool allNamed(const GameList& list)
+    {
+        return QTest::qWaitFor([&] { return games_.openings().size() >= list.size(); }, 10000);
+    }
+
+    QTemporaryDir folder;
+    ListedGames games_;
+};
+
+}  // namespace
+
+TEST_F(ListedGamesTest, NamesTheOpeningsAndFindsTheRepeatsOfTheGamesListed)
+{
+    const GameList repeats = list("repeats.pgn", kRepeats);
+    ASSERT_TRUE(allNamed(repeats));
+    const char* const ecos[] = {"C40", "D00", "C40", "D00", "C40", "C40"};
+    ASSERT_EQ(games_.openings().size(), std::size(ecos));
+    for (std::size_t found = 0; found < std::size(ecos); ++found)
+        EXPECT_EQ(games_.opening(found) ? games_.opening(found)->eco : "", ecos[found]) << found;
+
+    QSignalSpy ended(&games_, &ListedGames::repeatsEnded);
+    games_.findRepeats(repeats);
+    ASSERT_TRUE(ended.wait(10000));
+    ASSERT_TRUE(games_.repeats());
+    EXPECT_EQ(games_.repeats()->firstOf, (std::vector<std::uint32_t>{0, 1, 0, 1, 0, 5}));
+    EXPECT_EQ(games_.repeats()->groups, 2u);
+    EXPECT_EQ(games_.repeats()->repeats, 3u);
+}
+
+TEST_F(ListedGamesTest, AListClearedLeavesItsSnapshotWholeAndSendsNothingMore)
+{
+    const GameList repeats = list("repeats.pgn", kRepeats);
+    const std::shared_ptr<const ListSnapshot> held = games_.snapshot();
+    ASSERT_TRUE(held);
+    const std::vector<GameList::Place> places = held->places;
+    games_.findRepeats(repeats);
+
+    // The tree over the held snapshot is built while the list it came from is cleared and another listed.
+    BackgroundJob<TreeProgress> tree;
+    std::optional<TreeProgress> built;
+    tree.onResult([&](TreeProgress progress) { built = std::move(progress); });
+    tree.start([held](JobRun<TreeProgress>& run) { buildTree(run, *held, chess::Position::starting()); });
+    games_.clear();
+    EXPECT_FALSE(games_.snapshot());
+    EXPECT_FALSE(games_.repeats());
+    const GameList others = list("others.pgn", kOthers);
+    QSignalSpy ended(&games_, &ListedGames::repeatsEnded);
+    games_.findRepeats(others);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.busy(); }, 10000));
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->gamesDone, places.size());
+    EXPECT_EQ(built->reached, places.size());  // every game starts from the starting position
+    EXPECT_TRUE(held->file.endsWith(QStringLiteral("repeats.pgn")));
+    ASSERT_EQ(held->places.size(), places.size());
+    for (std::size_t i = 0; i < places.size(); ++i)
+        EXPECT_EQ(held->places[i].offset, places[i].offset);
+
+    // A job's runs go one after another: the old list's would come before these.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, 10000));
+    ASSERT_TRUE(allNamed(others));
+    EXPECT_EQ(ended.count(), 1);
+    ASSERT_TRUE(games_.repeats());
+    EXPECT_EQ(games_.repeats()->firstOf, (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(games_.openings().size(), others.size());
+    EXPECT_EQ(games_.opening(1) ? games_.opening(1)->eco : "", "D00");
+}

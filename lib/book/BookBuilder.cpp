@@ -1,5 +1,7 @@
 #include "lib/book/BookBuilder.h"
 
+#include "lib/book/BookCheck.h"
+
 #include "lib/book/BookFile.h"
 #include "lib/book/CompressedInput.h"
 #include "lib/book/GameRenderer.h"
@@ -205,6 +207,17 @@ std::ostream& BookBuilder::say()
     if (progress_)
         progress_->finish();  // a message takes the bar's line
     return messages_;
+}
+
+std::string refusalToOverwriteSource(const BuildOptions& options)
+{
+    if (options.replaceSource)
+        return {};
+    for (const std::string& input : options.inputs)
+        if (sys::sameFile(input, options.output) && !checkBook(input).ok())
+            return input + " is a source and not a database: the database written over it would replace "
+                           "its games in another form; choose another output file, or give --replace-source";
+    return {};
 }
 
 std::vector<std::string> BookBuilder::expandInputs()

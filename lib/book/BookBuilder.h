@@ -23,10 +23,17 @@ struct BuildOptions {
     std::optional<pgn_text::Encoding> inputEncoding;  // none: UTF-8 when valid, else cp1252
     bool allTags = false;                            // keep every tag, not only SetUp and FEN
     std::uint64_t limitBytes = kMaxBookBytes;
+    bool replaceSource = false;  // the output may be a source that is no database yet
     // When set and it turns true (from a signal handler), the build stops
     // and the target is left as it was.
     const std::atomic<bool>* cancel = nullptr;
 };
+
+// Why the build must not start: the output is a source named on its own that
+// is not a database already, so writing the database over it would drop its
+// tags beyond the roster and its own layout (unless replaceSource says so).
+// Empty when the build may go ahead.
+std::string refusalToOverwriteSource(const BuildOptions& options);
 
 class BookBuilder {
 public:

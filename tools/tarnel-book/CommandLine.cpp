@@ -21,6 +21,9 @@ const char* const kUsage = "usage: tarnel-book -o DATABASE [options] INPUT...\n"
                            "                           reads, then SetUp and FEN); a long header can\n"
                            "                           hide the first move from the move player, which\n"
                            "                           reads 1800 bytes of a game\n"
+                           "  --replace-source         let the database replace a source named as the\n"
+                           "                           output that is no database yet (its games are\n"
+                           "                           then kept only in the database's form)\n"
                            "  --limit-bytes N          stop before the game that would pass N bytes\n"
                            "                           (at most and by default 2147483647)\n"
                            "  -q, --quiet              no progress bar\n"
@@ -67,6 +70,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
                 reader.fail("--input-encoding takes auto, utf8, latin1 or cp1252");
         } else if (arg == "--all-tags") {
             line.build.allTags = true;
+        } else if (arg == "--replace-source") {
+            line.build.replaceSource = true;
         } else if (arg == "--limit-bytes") {
             if (const auto limit = reader.number(0, kMaxBookBytes,
                                                  "--limit-bytes takes a number up to " + std::to_string(kMaxBookBytes)))

@@ -32,6 +32,11 @@ int main(int argc, char** argv)
         return result.readError.empty() ? (result.ok() ? 0 : 1) : 2;
     }
 
+    if (const std::string refusal = refusalToOverwriteSource(line.build); !refusal.empty()) {
+        std::cerr << "tarnel-book: " << refusal << '\n';
+        return 2;
+    }
+
     // Ctrl-C ends the build cleanly: no partial file is left beside the target.
     BuildOptions options = line.build;
     options.cancel = &sys::catchInterrupts();

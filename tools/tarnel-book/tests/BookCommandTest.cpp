@@ -51,6 +51,25 @@ TEST(BookCommand, ADatabaseNamedAsAnInputKeepsItsGames)
     EXPECT_TRUE(readWholeFile(db) == readWholeFile(both));
 }
 
+TEST(BookCommand, ASourceThatIsNoDatabaseIsNotReplacedUnlessAskedInSoManyWords)
+{
+    TempFolder folder;
+    const std::string games = (folder.path() / "games.pgn").string();
+    std::filesystem::copy_file(testkit::sourceFile("carlsen.pgn"), games);
+    const std::string before = readWholeFile(games);
+
+    const testkit::ChildRun refused = testkit::runChild(kTool, buildArgs({games}, games));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("games.pgn is a source and not a database"), std::string::npos) << refused.err;
+    EXPECT_TRUE(readWholeFile(games) == before);
+
+    std::vector<std::string> asked = buildArgs({games}, games);
+    asked.push_back("--replace-source");
+    const testkit::ChildRun replaced = testkit::runChild(kTool, asked);
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_FALSE(readWholeFile(games) == before);
+}
+
 TEST(BookCommand, CompressedSourcesBuildTheDatabaseThePlainOnesDo)
 {
     TempFolder folder;

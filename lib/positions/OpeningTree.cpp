@@ -11,6 +11,7 @@ namespace positions {
 namespace {
 
 constexpr const char* kEnd = "(end)";
+constexpr const char* kUnreadable = "(unreadable)";
 
 std::string oneDecimal(double value)
 {
@@ -24,11 +25,23 @@ std::string eloText(const TreeLine& line)
     return line.eloCount ? std::to_string(line.averageElo()) : std::string("-");
 }
 
+std::string scoreText(const TreeLine& line)
+{
+    return line.hasScore() ? oneDecimal(line.score()) : std::string("-");
+}
+
+// The rows that are no move are listed after the moves, the end first.
+int rank(const std::string& move)
+{
+    return move == kEnd ? 1 : move == kUnreadable ? 2 : 0;
+}
+
 }  // namespace
 
 double TreeLine::score() const
 {
-    return games ? 100.0 * (double(whiteWins) + double(draws) / 2) / double(games) : 0.0;
+    const std::uint64_t finished = whiteWins + draws + blackWins;
+    return finished ? 100.0 * (double(whiteWins) + double(draws) / 2) / double(finished) : 0.0;
 }
 
 int TreeLine::averageElo() const
@@ -38,7 +51,7 @@ int TreeLine::averageElo() const
 
 void OpeningTree::add(const PositionHit& hit, const pgn_scan::GameRecord& game)
 {
-    TreeLine& line = byMove_[hit.next.empty() ? kEnd : hit.next];
+    TreeLine& line = byMove_[!hit.next.empty() ? hit.next : hit.nextUnread ? kUnreadable : kEnd];
     ++line.games;
     using pgn_text::GameResult;
     const GameResult result = pgn_text::readResult(game.result);
@@ -108,9 +121,8 @@ std::vector<TreeLine> OpeningTree::lines() const
         lines.back().move = move;
     }
     std::sort(lines.begin(), lines.end(), [](const TreeLine& a, const TreeLine& b) {
-        const bool aEnd = a.move == kEnd, bEnd = b.move == kEnd;
-        if (aEnd != bEnd)
-            return bEnd;
+        if (rank(a.move) != rank(b.move))
+            return rank(a.move) < rank(b.move);
         return a.games != b.games ? a.games > b.games : a.move < b.move;
     });
     return lines;
@@ -118,11 +130,11 @@ std::vector<TreeLine> OpeningTree::lines() const
 
 std::string treeText(const std::vector<TreeLine>& lines)
 {
-    std::string text = "move\tgames\twhite\tdraws\tblack\tscore\telo\n";
+    std::string text = "move\tgames\twhite\tdraws\tblack\tunfinished\tscore\telo\n";
     for (const TreeLine& line : lines)
         text += line.move + '\t' + std::to_string(line.games) + '\t' + std::to_string(line.whiteWins) + '\t' +
-                std::to_string(line.draws) + '\t' + std::to_string(line.blackWins) + '\t' + oneDecimal(line.score()) +
-                '\t' + eloText(line) + '\n';
+                std::to_string(line.draws) + '\t' + std::to_string(line.blackWins) + '\t' +
+                std::to_string(line.unfinished()) + '\t' + scoreText(line) + '\t' + eloText(line) + '\n';
     return text;
 }
 
@@ -132,7 +144,9 @@ std::string treeJson(const std::vector<TreeLine>& lines)
     for (const TreeLine& line : lines) {
         text += "{\"move\":\"" + line.move + "\",\"games\":" + std::to_string(line.games) +
                 ",\"white\":" + std::to_string(line.whiteWins) + ",\"draws\":" + std::to_string(line.draws) +
-                ",\"black\":" + std::to_string(line.blackWins) + ",\"score\":" + oneDecimal(line.score()) +
+                ",\"black\":" + std::to_string(line.blackWins) +
+                ",\"unfinished\":" + std::to_string(line.unfinished()) +
+                ",\"score\":" + (line.hasScore() ? oneDecimal(line.score()) : std::string("null")) +
                 ",\"elo\":" + (line.eloCount ? eloText(line) : std::string("null")) + "}\n";
     }
     return text;

@@ -27,6 +27,8 @@ PositionHit PositionFinder::find(std::string_view gameText)
     if (std::size_t(hit.ply) + 1 < line.size())
         hit.next = chess::toSan(game.nodes[std::size_t(line[std::size_t(hit.ply)])].position,
                                 game.nodes[std::size_t(line[std::size_t(hit.ply) + 1])].move);
+    else
+        hit.nextUnread = game.error.has_value();  // the reading stopped at the move after it
     return hit;
 }
 

@@ -15,6 +15,7 @@ struct PositionHit {
     bool reached = false;
     int ply = 0;       // half-moves from the game's start to the first time it stands there
     std::string next;  // the move played from there (SAN); empty when the game ends there
+    bool nextUnread = false;  // the game goes on from there with a move that cannot be played
 };
 
 class PositionFinder {

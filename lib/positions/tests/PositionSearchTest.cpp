@@ -149,12 +149,32 @@ TEST(PositionSearch, TheTreeCountsOnlyTheValuesThatRead)
         tree.add(PositionHit{true, 0, game.move}, record);
     }
     const std::vector<TreeLine> lines = tree.lines();
-    EXPECT_EQ(treeText(lines), "move\tgames\twhite\tdraws\tblack\tscore\telo\n"
-                               "e4\t4\t1\t1\t1\t37.5\t2550\n"
-                               "d4\t1\t0\t0\t0\t0.0\t-\n");
+    // A result that does not read is an unfinished game: apart, and out of the score.
+    EXPECT_EQ(treeText(lines), "move\tgames\twhite\tdraws\tblack\tunfinished\tscore\telo\n"
+                               "e4\t4\t1\t1\t1\t1\t50.0\t2550\n"
+                               "d4\t1\t0\t0\t0\t1\t-\t-\n");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].lastYear, 2001);
     EXPECT_EQ(lines[1].lastYear, 0);
+}
+
+TEST(PositionSearch, TheTreeCountsUnfinishedGamesAndUnreadableMovesApart)
+{
+    TempFolder folder;
+    const std::string games = folder.write(
+        "games.pgn", "[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0\n\n"
+                     "[Result \"*\"]\n\n1. e4 e5 2. Nf3 *\n\n"
+                     "[Result \"1/2-1/2\"]\n\n1. e4 e5 1/2-1/2\n\n"
+                     // After 1...e5, a move no piece can make: not the end of the game.
+                     "[Result \"0-1\"]\n\n1. e4 e5 2. Ke3 Nc6 0-1\n\n"
+                     "[Result \"0-1\"]\n\n1. e4 e5 2. Nf9 0-1\n");
+    const testkit::ChildRun run =
+        testkit::runChild(TARNEL_TREE_DIR "/tools/tarnel-find", {"--tree", "--moves", "e4 e5", games});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "move\tgames\twhite\tdraws\tblack\tunfinished\tscore\telo\n"
+                       "Nf3\t2\t1\t0\t0\t1\t100.0\t-\n"
+                       "(end)\t1\t0\t1\t0\t0\t50.0\t-\n"
+                       "(unreadable)\t2\t0\t0\t2\t0\t0.0\t-\n");
 }
 
 TEST(PositionSearch, TheCommandLineReadsPositionsAndSaysWhatIsWrong)
@@ -179,17 +199,19 @@ TEST(PositionSearch, TheCommandLineReadsPositionsAndSaysWhatIsWrong)
         {{"--count", "--moves", "h4"}, 1, "0\n"},
         {{"--tree", "--moves", "e4"},
          0,
-         "move\tgames\twhite\tdraws\tblack\tscore\telo\nc5\t2\t1\t0\t1\t50.0\t-\n"},
+         "move\tgames\twhite\tdraws\tblack\tunfinished\tscore\telo\nc5\t2\t1\t0\t1\t0\t50.0\t-\n"},
         {{"--tree"},
          0,
-         "move\tgames\twhite\tdraws\tblack\tscore\telo\ne4\t2\t1\t0\t1\t50.0\t2500\nNf3\t1\t0\t1\t0\t50.0\t-\n"
-         "d4\t1\t0\t0\t1\t0.0\t-\n"},
+         "move\tgames\twhite\tdraws\tblack\tunfinished\tscore\telo\ne4\t2\t1\t0\t1\t0\t50.0\t2500\n"
+         "Nf3\t1\t0\t1\t0\t0\t50.0\t-\nd4\t1\t0\t0\t1\t0\t0.0\t-\n"},
         {{"--count", "--opening", "sicilian"}, 0, "3\n"},
         {{"--opening", "Queen's Pawn", "--count"}, 0, "1\n"},
         {{"--tree", "--json", "--moves", "e4 c5"},
          0,
-         "{\"move\":\"Nf3\",\"games\":1,\"white\":1,\"draws\":0,\"black\":0,\"score\":100.0,\"elo\":2500}\n"
-         "{\"move\":\"(end)\",\"games\":1,\"white\":0,\"draws\":0,\"black\":1,\"score\":0.0,\"elo\":null}\n"},
+         "{\"move\":\"Nf3\",\"games\":1,\"white\":1,\"draws\":0,\"black\":0,\"unfinished\":0,\"score\":100.0,"
+         "\"elo\":2500}\n"
+         "{\"move\":\"(end)\",\"games\":1,\"white\":0,\"draws\":0,\"black\":1,\"unfinished\":0,\"score\":0.0,"
+         "\"elo\":null}\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;

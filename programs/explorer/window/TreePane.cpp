@@ -148,15 +148,23 @@ void TreePane::showProgress(const TreeProgress& progress)
     for (int row = 0; row < int(lines_.size()); ++row) {
         const positions::TreeLine& line = lines_[std::size_t(row)];
         const double share = progress.reached ? 100.0 * double(line.games) / double(progress.reached) : 0;
-        table_->setItem(row, Move, new QTableWidgetItem(QString::fromStdString(line.move)));
+        auto* move = new QTableWidgetItem(QString::fromStdString(line.move));
+        if (line.move == "(unreadable)")
+            move->setToolTip(tr("Games whose next move cannot be played: their text has a fault here"));
+        else if (line.move == "(end)")
+            move->setToolTip(tr("Games that end in this position"));
+        table_->setItem(row, Move, move);
         table_->setItem(row, Games, numberItem(locale.toString(qulonglong(line.games))));
         table_->setItem(row, Share, numberItem(QStringLiteral("%1%").arg(share, 0, 'f', 1)));
         auto* bar = new QTableWidgetItem;
         bar->setData(kResultsRole, QVariantList{qulonglong(line.whiteWins), qulonglong(line.draws), qulonglong(line.blackWins)});
-        bar->setToolTip(tr("White won %1, drawn %2, Black won %3")
-                            .arg(line.whiteWins).arg(line.draws).arg(line.blackWins));
+        QString results = tr("White won %1, drawn %2, Black won %3").arg(line.whiteWins).arg(line.draws).arg(line.blackWins);
+        if (line.unfinished())
+            results += tr("; %1 unfinished, not in the score").arg(line.unfinished());
+        bar->setToolTip(results);
         table_->setItem(row, Results, bar);
-        table_->setItem(row, Score, numberItem(QStringLiteral("%1%").arg(line.score(), 0, 'f', 1)));
+        table_->setItem(row, Score,
+                        numberItem(line.hasScore() ? QStringLiteral("%1%").arg(line.score(), 0, 'f', 1) : QString()));
         table_->setItem(row, Elo, numberItem(line.eloCount ? QString::number(line.averageElo()) : QString()));
         table_->setItem(row, Year, numberItem(line.lastYear ? QString::number(line.lastYear) : QString()));
     }
@@ -172,7 +180,8 @@ void TreePane::showProgress(const TreeProgress& progress)
 
 void TreePane::chooseRow(int row)
 {
-    if (row < 0 || row >= int(lines_.size()) || lines_[std::size_t(row)].move == "(end)")
+    // "(end)" and "(unreadable)" are no moves to play.
+    if (row < 0 || row >= int(lines_.size()) || lines_[std::size_t(row)].move.front() == '(')
         return;
     emit moveChosen(QString::fromStdString(lines_[std::size_t(row)].move));
 }

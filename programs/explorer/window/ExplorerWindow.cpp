@@ -185,6 +185,7 @@ void ExplorerWindow::connectWork()
 
     connect(listed_, &ListedGames::repeatsProgress, this, &ExplorerWindow::setProgress);
     connect(listed_, &ListedGames::repeatsEnded, this, &ExplorerWindow::repeatsEnded);
+    connect(listed_, &ListedGames::fileUnreadable, this, &ExplorerWindow::setStatus);
     connect(listed_, &ListedGames::exportEnded, this, [this](const QString& error) {
         if (!error.isEmpty()) {
             setStatus(error);
@@ -414,8 +415,14 @@ void ExplorerWindow::repeatsEnded()
 {
     progress_->hide();
     const std::optional<Repeats>& repeats = listed_->repeats();
-    if (!repeats)
-        return setStatus(tr("The file could not be read again to compare the games."));
+    if (!repeats) {
+        const QString why = FileStamp::of(file_) != searchedStamp_
+                                ? changedSinceSearched(file_)
+                                : tr("The file could not be read again to compare the games.");
+        if (repeatsDialog_)
+            repeatsDialog_->showFailure(why);
+        return setStatus(why);
+    }
     const QLocale locale;
     setStatus(repeats->groups == 0 ? tr("No game listed repeats another")
                                    : tr("%1 games repeat an earlier one, in %2 groups")

@@ -156,6 +156,13 @@ void RepeatsDialog::showSearching()
     summary_->setText(tr("Looking for games that repeat one another\u2026"));
 }
 
+void RepeatsDialog::showFailure(const QString& why)
+{
+    model_->setGroups(nullptr, {});
+    export_->setEnabled(false);
+    summary_->setText(why);
+}
+
 void RepeatsDialog::setRepeats(const GameList& list, const Repeats& repeats)
 {
     const QLocale locale;

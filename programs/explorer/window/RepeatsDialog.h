@@ -20,6 +20,8 @@ public:
     explicit RepeatsDialog(QWidget* parent = nullptr);
 
     void showSearching();
+    // The groups could not be found: why, in place of them.
+    void showFailure(const QString& why);
     // The list must outlive what the dialog shows of it (until the next call).
     void setRepeats(const GameList& list, const Repeats& repeats);
     QTreeView* groups() const { return groups_; }

@@ -134,7 +134,7 @@ void TreePane::showNothing(const QString& why)
 void TreePane::showProgress(const TreeProgress& progress)
 {
     if (!progress.error.isEmpty())
-        return showNothing(tr("The file cannot be read: %1").arg(progress.error));
+        return showNothing(progress.error);
     lines_ = progress.lines;
     const QLocale locale;
     QString title = positionName_.isEmpty() ? QString() : QStringLiteral("<b>%1</b><br>").arg(positionName_);

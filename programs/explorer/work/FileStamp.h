@@ -1,20 +1,25 @@
 #pragma once
 
-#include <QDateTime>
-#include <QFileInfo>
+#include "lib/system/File.h"
+
+#include <QFile>
 #include <QString>
 
-// What tells a file that changed since it was searched: its size and the time
-// it was last written. Offsets found in a file hold only while its stamp does.
+// What tells a file that changed since it was searched: its device and inode
+// (another file moved over it), its size and the time it was last written, to
+// the nanosecond. Offsets found in a file hold only while its stamp does.
 struct FileStamp {
-    qint64 size = -1;
-    QDateTime modified;
+    bool exists = false;
+    sys::FileIdentity identity;
 
     static FileStamp of(const QString& path)
     {
-        const QFileInfo info(path);
-        return info.exists() ? FileStamp{info.size(), info.lastModified()} : FileStamp{};
+        const sys::FileStatus status = sys::statusOf(QFile::encodeName(path).toStdString());
+        return status.kind == sys::FileKind::Missing ? FileStamp{} : FileStamp{true, status.identity};
     }
-    bool operator==(const FileStamp& other) const { return size == other.size && modified == other.modified; }
+    bool operator==(const FileStamp& other) const { return exists == other.exists && identity == other.identity; }
     bool operator!=(const FileStamp& other) const { return !(*this == other); }
 };
+
+// The one thing said when a file no longer is the one searched.
+QString changedSinceSearched(const QString& path);

@@ -35,18 +35,23 @@ LoadedGame loadGame(const QString& path, const FileStamp& searched, GameList::Pl
                            .arg(place.length >> 20);
         return loaded;
     }
-    // A compressed file's text is decompressed up to the game.
+    // A compressed file's text is decompressed up to the game. The byte before
+    // it is read too: a game begins a line (past the room for a byte-order
+    // mark), and another text there is another file's.
+    const quint64 lead = place.offset > 3 ? 1 : 0;
     pgn_scan::TextAt text(QFile::encodeName(path).toStdString());
-    QByteArray bytes(qsizetype(place.length), Qt::Uninitialized);
-    const std::int64_t got = text.read(place.offset, std::size_t(place.length), bytes.data());
+    QByteArray bytes(qsizetype(place.length + lead), Qt::Uninitialized);
+    const std::int64_t got = text.read(place.offset - lead, std::size_t(bytes.size()), bytes.data());
     if (got < 0) {
         loaded.error = tr("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(text.error().c_str()));
         return loaded;
     }
-    if (quint64(got) != place.length || FileStamp::of(path) != searched) {
-        loaded.error = tr("%1 has changed since it was searched; search it again.").arg(path);
+    if (quint64(got) != place.length + lead || FileStamp::of(path) != searched ||
+        (lead && bytes.front() != '\n' && bytes.front() != '\r')) {
+        loaded.error = changedSinceSearched(path);
         return loaded;
     }
+    bytes.remove(0, qsizetype(lead));
     if (!encoding) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         (void)utf8.decode(bytes);  // only to learn whether the bytes are UTF-8

@@ -25,6 +25,8 @@ JobOptions everyCore()
 ListedGames::ListedGames(QObject* parent) : QObject(parent), naming_(idle()), findingRepeats_(everyCore())
 {
     naming_.onResult([this](OpeningBatch batch) {
+        if (!batch.error.isEmpty())
+            return emit fileUnreadable(batch.error);
         openings_.insert(openings_.end(), batch.names.begin(), batch.names.end());
         emit openingsNamed(batch.first, batch.names.size());
     });

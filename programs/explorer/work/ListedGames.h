@@ -55,6 +55,8 @@ public:
 
 signals:
     void openingsNamed(std::size_t first, std::size_t count);
+    // The file cannot be read again, or is no longer the one searched: the work on it stopped.
+    void fileUnreadable(const QString& message);
     void repeatsProgress(qint64 done, qint64 total);
     // The repeats are found, or the file could not be read again and repeats() has none.
     void repeatsEnded();

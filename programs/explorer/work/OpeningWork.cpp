@@ -15,9 +15,9 @@ constexpr qint64 kBatchMs = 100;
 void nameOpenings(JobRun<OpeningBatch>& run, const ListSnapshot& games)
 {
     const std::vector<GameList::Place>& places = games.places;
-    GameTexts texts(games.file);
+    GameTexts texts(games.file, games.searched);
     if (!texts.isOpen())
-        return;  // the column stays empty; the search says what is wrong with the file
+        return run.report(OpeningBatch{0, {}, texts.errorString()});
     positions::OpeningClassifier classifier(positions::OpeningNames::builtIn());
     OpeningBatch batch;
     QElapsedTimer clock;
@@ -26,11 +26,13 @@ void nameOpenings(JobRun<OpeningBatch>& run, const ListSnapshot& games)
         if (run.cancelled())
             return;
         const std::string_view game = texts.at(places[i]);
+        if (texts.changed())  // the names so far stand; the rest stay unnamed
+            return run.report(OpeningBatch{i, {}, texts.errorString()});
         batch.names.push_back(game.empty() ? nullptr : classifier.classify(game));
         if (clock.elapsed() >= kBatchMs || i + 1 == places.size()) {
             const std::size_t next = i + 1;
             run.report(std::move(batch));
-            batch = OpeningBatch{next, {}};
+            batch = OpeningBatch{next, {}, {}};
             clock.restart();
         }
     }

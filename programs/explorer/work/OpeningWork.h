@@ -8,11 +8,13 @@
 #include "programs/explorer/work/ListSnapshot.h"
 #include "lib/positions/OpeningNames.h"
 
+#include <QString>
 #include <vector>
 
 struct OpeningBatch {
     std::size_t first = 0;                              // the found order of the first name
     std::vector<const positions::OpeningName*> names;  // nullptr where a game has no named position
+    QString error;  // the last batch: the file cannot be read, or is no longer the one searched
 };
 
 // For a job at idle priority: naming can wait for the window and the tree.

@@ -40,7 +40,7 @@ bool hashRange(JobRun<Repeats>& run, const ListSnapshot& games, const RepeatInpu
                const std::vector<std::string>& keys, std::size_t first, std::size_t last,
                std::vector<std::uint64_t>& hashes, std::atomic<std::size_t>& done)
 {
-    GameTexts texts(games.file);
+    GameTexts texts(games.file, games.searched);
     if (!texts.isOpen())
         return false;
     players::DuplicateFinder finder({});
@@ -52,6 +52,8 @@ bool hashRange(JobRun<Repeats>& run, const ListSnapshot& games, const RepeatInpu
         }
         hashes[found] = finder.hashOf(keys[input.white[found]], keys[input.black[found]],
                                       input.results[input.result[found]], texts.at(games.places[found]));
+        if (texts.changed())
+            return false;
     }
     return true;
 }

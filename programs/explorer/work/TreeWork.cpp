@@ -41,7 +41,7 @@ TreeProgress snapshot(Share& a, Share& b, chess::Colour toMove, std::uint64_t do
 void buildTree(JobRun<TreeProgress>& run, const ListSnapshot& games, const chess::Position& position)
 {
     const std::vector<GameList::Place>& places = games.places;
-    if (GameTexts probe(games.file); !probe.isOpen()) {
+    if (GameTexts probe(games.file, games.searched); !probe.isOpen()) {
         run.report(TreeProgress{{}, 0, places.size(), 0, probe.errorString()});
         return;
     }
@@ -49,6 +49,7 @@ void buildTree(JobRun<TreeProgress>& run, const ListSnapshot& games, const chess
     Share* const shares[] = {&first, &second};
     std::atomic<std::size_t> nextStretch{0};
     std::atomic<std::uint64_t> done{0};
+    std::atomic<bool> changed{false};
     // A partial tree now and then, from whichever thread is between stretches:
     // one at a time, so they come in the order taken.
     std::mutex reporting;
@@ -56,14 +57,14 @@ void buildTree(JobRun<TreeProgress>& run, const ListSnapshot& games, const chess
     sinceReport.start();
     const auto reportNow = [&] {
         const std::unique_lock lock(reporting, std::try_to_lock);
-        if (!lock || sinceReport.elapsed() < kUpdateMs || run.cancelled())
+        if (!lock || sinceReport.elapsed() < kUpdateMs || run.cancelled() || changed)
             return;
         run.report(snapshot(first, second, position.sideToMove(), done, places.size()));
         sinceReport.restart();
     };
     run.inParts(2, [&](std::size_t part) {
         Share& share = *shares[part];
-        GameTexts texts(games.file);
+        GameTexts texts(games.file, games.searched);
         for (std::size_t stretch; (stretch = nextStretch.fetch_add(1)) * kStretch < places.size();) {
             const std::size_t end = std::min(places.size(), (stretch + 1) * kStretch);
             const std::uint64_t stretchEnd = places[end - 1].offset + places[end - 1].length;
@@ -71,6 +72,10 @@ void buildTree(JobRun<TreeProgress>& run, const ListSnapshot& games, const chess
                 if (run.cancelled())
                     return;
                 const std::string_view game = texts.at(places[i], stretchEnd);
+                if (texts.changed()) {
+                    changed = true;
+                    return;
+                }
                 const positions::PositionHit hit = share.finder.find(game);
                 if (hit.reached) {
                     const std::lock_guard lock(share.mutex);
@@ -82,6 +87,8 @@ void buildTree(JobRun<TreeProgress>& run, const ListSnapshot& games, const chess
             reportNow();
         }
     });
-    if (!run.cancelled())
+    if (changed)  // a tree of another file's bytes would be wrong without a word
+        run.report(TreeProgress{{}, places.size(), places.size(), 0, changedSinceSearched(games.file)});
+    else if (!run.cancelled())
         run.report(snapshot(first, second, position.sideToMove(), places.size(), places.size()));
 }

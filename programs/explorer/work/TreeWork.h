@@ -15,7 +15,7 @@ struct TreeProgress {
     std::vector<positions::TreeLine> lines;
     std::uint64_t gamesDone = 0, gamesTotal = 0;
     std::uint64_t reached = 0;  // games that reach the position
-    QString error;              // the file could not be read
+    QString error;              // the file cannot be read, or is no longer the one searched
 };
 
 // For a job with one helper: the run's thread and the helper share the games.

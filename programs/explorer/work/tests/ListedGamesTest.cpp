@@ -1,7 +1,8 @@
 // What comes of the games a search listed: their openings and repeats, found
 // by jobs that read a snapshot of the list. A list cleared and listed anew
 // leaves a snapshot a job still reads whole, and nothing found for the old
-// list arrives.
+// list arrives; a file that is no longer the one searched is said to be so.
+#include "programs/explorer/work/GameLoader.h"
 #include "programs/explorer/work/ListedGames.h"
 #include "programs/explorer/work/TreeWork.h"
 #include "lib/pgn_scan/PgnScan.h"
@@ -11,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -110,4 +114,78 @@ TEST_F(ListedGamesTest, AListClearedLeavesItsSnapshotWholeAndSendsNothingMore)
     EXPECT_EQ(games_.repeats()->firstOf, (std::vector<std::uint32_t>{0, 1, 2}));
     EXPECT_EQ(games_.openings().size(), others.size());
     EXPECT_EQ(games_.opening(1) ? games_.opening(1)->eco : "", "D00");
+}
+
+namespace {
+
+// What a job that reads the file says once the file is no longer the one searched.
+struct Said {
+    QString tree, openings, game;
+    bool repeats = true;
+};
+
+}  // namespace
+
+TEST_F(ListedGamesTest, EveryJobThatReadsTheFileSaysWhenItIsNoLongerTheOneSearched)
+{
+    namespace fs = std::filesystem;
+    const std::string original = kRepeats;
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> change;
+    } changes[] = {
+        {"another file of the same size moved over it",
+         [&](const QString& path) {
+             const QString other = path + ".new";
+             QFile file(other);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray::fromStdString(original).replace("Kasparov", "Karpovvv"));
+             file.close();
+             ASSERT_TRUE(QFile::remove(path) && QFile::rename(other, path));
+         }},
+        {"cut short",
+         [&](const QString& path) { fs::resize_file(path.toStdString(), original.size() / 2); }},
+        // The same size and time to the nanosecond: only the games' own bytes tell.
+        {"written again in place with its time put back",
+         [&](const QString& path) {
+             const auto written = fs::last_write_time(path.toStdString());
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.write(QByteArray::fromStdString("{}" + original.substr(0, original.size() - 2)));
+             file.close();
+             fs::last_write_time(path.toStdString(), written);
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const GameList repeats = list("changing.pgn", kRepeats);
+        ASSERT_TRUE(allNamed(repeats));
+        const std::shared_ptr<const ListSnapshot> searched = games_.snapshot();
+        const QString path = searched->file;
+        const GameList::Place second = searched->places[1];
+        change.change(path);
+        const QString expected = changedSinceSearched(path);
+
+        Said said;
+        said.game = loadGame(path, searched->searched, second, std::nullopt).error;
+        BackgroundJob<TreeProgress> tree;
+        tree.onResult([&](TreeProgress progress) { said.tree = progress.error; });
+        tree.start([searched](JobRun<TreeProgress>& run) { buildTree(run, *searched, chess::Position::starting()); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.busy(); }, 10000));
+
+        QSignalSpy unreadable(&games_, &ListedGames::fileUnreadable);
+        QSignalSpy ended(&games_, &ListedGames::repeatsEnded);
+        games_.setList(path, searched->searched, repeats);  // names the openings again, of the file now there
+        games_.findRepeats(repeats);
+        ASSERT_TRUE(ended.wait(10000));
+        said.repeats = games_.repeats().has_value();
+        ASSERT_TRUE(unreadable.count() > 0 || unreadable.wait(10000));
+        said.openings = unreadable.first().first().toString();
+
+        EXPECT_EQ(said.game, expected);
+        EXPECT_EQ(said.tree, expected);
+        EXPECT_EQ(said.openings, expected);
+        EXPECT_FALSE(said.repeats);
+        QFile::remove(path);
+    }
 }

@@ -49,10 +49,12 @@ private:
     std::vector<char> buffer_ = std::vector<char>(1 << 16);
 };
 
+// Whether the games' text can be read again from the file: not so for "-",
+// standard input, which is read once as it comes, a pipe or a redirected file
+// alike (never a file of that name: that one is "./-").
 bool isRegularFile(const std::string& path)
 {
-    const sys::FileStatus status = path == "-" ? sys::File::standardInput().status() : sys::statusOf(path);
-    return status.kind == sys::FileKind::Regular;
+    return path != "-" && sys::statusOf(path).kind == sys::FileKind::Regular;
 }
 
 // The position --position, --moves or --tree ask for; nothing when none does.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <thread>
 
 #include <fcntl.h>
@@ -300,5 +301,26 @@ TEST_F(FindCommand, ADosCodePageFileIsReadWithItsLettersAndFoundByThem)
             EXPECT_NE(run.out.find(std::string("\"white\":\"") + c.white + "\""), std::string::npos) << run.out;
         else
             EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(FindStandardInput, IsReadAsItComesWhateverTheFolderHolds)
+{
+    const std::string tool = TARNEL_TREE_DIR "/tools/tarnel-find";
+    TempFolder folder;
+    const std::string games = testkit::sourceFile("carlsen.pgn");
+    // A file named "-" in the working folder is not standard input.
+    std::filesystem::copy_file(testkit::sourceFile("capablanca.pgn"), folder.path() / "-");
+    for (const char* output : {"--pgn", "--count", "--unique"}) {
+        testkit::ChildOptions redirected;
+        redirected.input = games;
+        const testkit::ChildRun run = testkit::runChild(
+            "/bin/sh",
+            {"-c", "cd '" + folder.path().string() + "' && exec '" + tool + "' " + output + " --player Carlsen -"},
+            redirected);
+        const testkit::ChildRun expected = testkit::runChild(tool, {output, "--player", "Carlsen", games});
+        EXPECT_EQ(run.status, 0) << output << run.err;
+        EXPECT_FALSE(expected.out.empty());
+        EXPECT_EQ(run.out, expected.out) << output;
     }
 }

@@ -44,7 +44,7 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
         if (::waitpid(pid, &raw, WNOHANG) == pid)
             break;
         const auto elapsed = std::chrono::steady_clock::now() - start;
-        if (!signalled && elapsed >= options.signalAfter) {
+        if (!signalled && (options.signalWhen ? options.signalWhen() : elapsed >= options.signalAfter)) {
             ::kill(pid, options.signal);
             signalled = true;
         }

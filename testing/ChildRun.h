@@ -3,6 +3,7 @@
 // tool that hangs fails the test instead of stopping the whole run.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct ChildOptions {
     int signal = 0;
     // Long enough for the child to have started and to wait where the test wants it to.
     std::chrono::milliseconds signalAfter{1000};
+    // When set, the signal is sent once this holds instead (the child is where the test wants it).
+    std::function<bool()> signalWhen;
 };
 
 ChildRun runChild(const std::string& program, const std::vector<std::string>& args, const ChildOptions& options = {});

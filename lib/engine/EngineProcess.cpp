@@ -123,6 +123,8 @@ EngineProcess::Read EngineProcess::readLine(std::string& line, int timeoutMs)
             return Read::Ended;
         }
         buffer_.append(block, std::size_t(n));
+        if (buffer_.size() > kLongestLine && buffer_.find('\n') == std::string::npos)
+            return Read::TooLong;
     }
     return Read::Line;
 }
@@ -150,7 +152,7 @@ std::string EngineProcess::stop(int graceMs)
         status = 0;  // killed here: not a crash of its own
     }
     pid_ = -1;
-    if (WIFSIGNALED(status))
+    if (WIFSIGNALED(status) && WTERMSIG(status) != SIGPIPE)
         return "killed by signal " + std::to_string(WTERMSIG(status));
     return {};
 }

@@ -4,6 +4,7 @@
 #include "lib/engine/Annotation.h"
 #include "lib/engine/UciEngine.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -12,17 +13,18 @@ namespace engine {
 // Evaluates every position of the game's main line, the start first, to the
 // limits, with one engine. A position where the game is over gets no
 // evaluation. False, with the engine's error, when the engine fails; `cancel`
-// ends the work early (also false).
+// ends the work early, the search under way too (also false, no error).
 bool evaluateMainLine(UciEngine& engine, const chess::Game& game, const SearchLimits& limits, Evaluations& out,
-                      const std::function<bool()>& cancel = {});
+                      const std::atomic<bool>* cancel = nullptr);
 
 // The same with several engines at once, each started with `options`, the
-// positions shared among them: near `engines` times as fast on as many cores.
+// positions shared among them: near `engines` times as fast on as many cores
+// (more engines than cores are not started: they would only slow each other).
 // `progress` (from any of the threads) counts the positions done. False, with
-// `error` set unless cancelled, when an engine fails.
+// `error` set unless cancelled, when an engine fails; the others then stop too.
 bool evaluateWithEngines(const EngineOptions& options, unsigned engines, const chess::Game& game,
                          const SearchLimits& limits, Evaluations& out, std::string& error,
-                         const std::function<bool()>& cancel = {},
+                         const std::atomic<bool>* cancel = nullptr,
                          const std::function<void(std::size_t done, std::size_t total)>& progress = {});
 
 }  // namespace engine

@@ -67,7 +67,7 @@ void LiveAnalysis::run()
         }
         if ((next || pause) && collector) {
             collector.reset();
-            if (!engine.stopSearch()) {
+            if (!engine.stopSearch(&quitting_)) {
                 // Said, and the engine ended: the next position starts it again.
                 publish([&](LiveSnapshot& s) { s.error = engine.error(); });
                 continue;
@@ -76,7 +76,7 @@ void LiveAnalysis::run()
         if (next) {
             if (!engine.running()) {
                 publish([&](LiveSnapshot& s) { s.error.clear(); });
-                if (!engine.start(options_)) {
+                if (!engine.start(options_, &quitting_)) {
                     publish([&](LiveSnapshot& s) {
                         s.error = engine.error();
                         s.analysis = {};

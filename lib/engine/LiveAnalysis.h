@@ -6,6 +6,7 @@
 
 #include "lib/engine/UciEngine.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -28,7 +29,8 @@ struct LiveSnapshot {
 class LiveAnalysis {
 public:
     explicit LiveAnalysis(EngineOptions options);
-    ~LiveAnalysis();  // stops the search and ends the engine
+    // Ends the engine and its thread at once, whatever the engine is doing.
+    ~LiveAnalysis();
     LiveAnalysis(const LiveAnalysis&) = delete;
     LiveAnalysis& operator=(const LiveAnalysis&) = delete;
 
@@ -47,7 +49,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wanted_;
     std::optional<chess::Position> position_;  // wanted, not yet sent
-    bool paused_ = true, quitting_ = false;
+    bool paused_ = true;
+    std::atomic<bool> quitting_{false};  // also cancels a wait on the engine
     LiveSnapshot snapshot_;
     std::thread thread_;
 };

@@ -3,7 +3,9 @@
 #include "lib/engine/UciMoves.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <limits>
 
 namespace engine {
 
@@ -31,6 +33,20 @@ std::string seconds(int ms)
     std::snprintf(text, sizeof text, "%g s", ms / 1000.0);
     return text;
 }
+
+std::int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// How often a wait looks at its cancel flag.
+constexpr int kCancelLookMs = 50;
+// How long a cancelled search may take to answer "stop" before its engine is
+// ended: the one who cancelled is waiting, and the analysis is not wanted.
+constexpr int kCancelledStopMs = 300;
+
+const std::string kTooLong = "wrote " + std::to_string(EngineProcess::kLongestLine >> 10) + " KB without a line end";
 
 }  // namespace
 
@@ -77,17 +93,55 @@ bool UciEngine::fail(const std::string& what)
     return false;
 }
 
-bool UciEngine::waitFor(const std::string& answer, int timeoutMs, const std::string& asked)
+bool UciEngine::abandon()
 {
+    searching_ = false;
+    error_.clear();
+    process_.stop(0);
+    return false;
+}
+
+UciEngine::Next UciEngine::next(std::string& line, std::int64_t deadline, const std::atomic<bool>* cancel)
+{
+    for (;;) {
+        if (cancel && cancel->load())
+            return Next::Cancelled;
+        // Checked before reading: an engine that floods its lines still meets the deadline.
+        const std::int64_t left = deadline - nowMs();
+        if (left <= 0)
+            return Next::Timeout;
+        switch (process_.readLine(line, int(cancel ? std::min<std::int64_t>(left, kCancelLookMs) : left))) {
+        case EngineProcess::Read::Line:
+            if (startsWith(line, "bestmove"))
+                searching_ = false;
+            return Next::Line;
+        case EngineProcess::Read::Ended:
+            return Next::Ended;
+        case EngineProcess::Read::TooLong:
+            fail(kTooLong);
+            return Next::Failed;
+        case EngineProcess::Read::Timeout:
+            break;
+        }
+    }
+}
+
+bool UciEngine::waitFor(const std::string& answer, const std::string& asked, const std::atomic<bool>* cancel)
+{
+    const std::int64_t deadline = nowMs() + answerMs_;
     std::string line;
     for (;;) {
-        switch (process_.readLine(line, timeoutMs)) {
-        case EngineProcess::Read::Timeout:
-            return fail("no \u201c" + answer + "\u201d within " + seconds(timeoutMs) + " after \u201c" + asked +
+        switch (next(line, deadline, cancel)) {
+        case Next::Cancelled:
+            return abandon();
+        case Next::Failed:
+            return false;
+        case Next::Timeout:
+            return fail("no \u201c" + answer + "\u201d within " + seconds(answerMs_) + " after \u201c" + asked +
                         "\u201d");
-        case EngineProcess::Read::Ended:
+        case Next::Ended:
             return fail("ended after \u201c" + asked + "\u201d");
-        case EngineProcess::Read::Line:
+        case Next::Line:
             break;
         }
         if (line == answer)
@@ -97,7 +151,7 @@ bool UciEngine::waitFor(const std::string& answer, int timeoutMs, const std::str
     }
 }
 
-bool UciEngine::start(const EngineOptions& options)
+bool UciEngine::start(const EngineOptions& options, const std::atomic<bool>* cancel)
 {
     quit();
     error_.clear();
@@ -114,13 +168,18 @@ bool UciEngine::start(const EngineOptions& options)
     const auto notAnEngine = [&](const std::string& why) {
         return fail("not a UCI engine: " + why + (other.empty() ? "" : "; it wrote " + quoted(other)));
     };
+    const std::int64_t deadline = nowMs() + answerMs_;
     for (bool uciok = false; !uciok;) {
-        switch (process_.readLine(line, answerMs_)) {
-        case EngineProcess::Read::Timeout:
+        switch (next(line, deadline, cancel)) {
+        case Next::Cancelled:
+            return abandon();
+        case Next::Failed:
+            return false;
+        case Next::Timeout:
             return notAnEngine("no \u201cuciok\u201d within " + seconds(answerMs_));
-        case EngineProcess::Read::Ended:
+        case Next::Ended:
             return notAnEngine("it ended without \u201cuciok\u201d");
-        case EngineProcess::Read::Line:
+        case Next::Line:
             break;
         }
         if (line.compare(0, 8, "id name ") == 0)
@@ -135,14 +194,14 @@ bool UciEngine::start(const EngineOptions& options)
     process_.send("setoption name Hash value " + std::to_string(std::max(1, options.hashMb)));
     process_.send("setoption name MultiPV value " + std::to_string(std::clamp(options.lines, 1, 5)));
     chess960_ = false;
-    return process_.send("isready") ? waitFor("readyok", answerMs_, "isready") : fail("ended after \u201cuci\u201d");
+    return process_.send("isready") ? waitFor("readyok", "isready", cancel) : fail("ended after \u201cuci\u201d");
 }
 
-bool UciEngine::newGame()
+bool UciEngine::newGame(const std::atomic<bool>* cancel)
 {
     if (!process_.running())
         return false;
-    return process_.send("ucinewgame") && process_.send("isready") ? waitFor("readyok", answerMs_, "ucinewgame")
+    return process_.send("ucinewgame") && process_.send("isready") ? waitFor("readyok", "ucinewgame", cancel)
                                                                    : fail("ended");
 }
 
@@ -176,56 +235,93 @@ EngineProcess::Read UciEngine::readLine(std::string& line, int timeoutMs)
     const EngineProcess::Read read = process_.readLine(line, timeoutMs);
     if (read == EngineProcess::Read::Line && startsWith(line, "bestmove"))
         searching_ = false;
+    if (read == EngineProcess::Read::TooLong) {
+        fail(kTooLong);
+        return EngineProcess::Read::Ended;
+    }
     if (read == EngineProcess::Read::Ended)
         fail(searching_ ? "stopped in the middle of a search" : "ended");
     return read;
 }
 
-bool UciEngine::stopSearch()
+bool UciEngine::stopSearch(const std::atomic<bool>* cancel)
 {
     if (!searching_)
         return process_.running();
     process_.send("stop");
+    const std::int64_t deadline = nowMs() + answerMs_;
     std::string line;
     while (searching_) {
-        const EngineProcess::Read read = readLine(line, answerMs_);
-        if (read == EngineProcess::Read::Timeout)
-            return fail("no \u201cbestmove\u201d within " + seconds(answerMs_) + " after \u201cstop\u201d");
-        if (read == EngineProcess::Read::Ended)
+        switch (next(line, deadline, cancel)) {
+        case Next::Cancelled:
+            return abandon();
+        case Next::Failed:
             return false;
+        case Next::Timeout:
+            return fail("no \u201cbestmove\u201d within " + seconds(answerMs_) + " after \u201cstop\u201d");
+        case Next::Ended:
+            return fail("stopped in the middle of a search");
+        case Next::Line:
+            break;
+        }
     }
     return true;
 }
 
 bool UciEngine::analyse(const chess::Position& position, const SearchLimits& limits, Analysis& out,
-                        const std::function<bool()>& cancel)
+                        const std::atomic<bool>* cancel)
 {
     out = Analysis{};
     if (!go(position, limits))
         return false;
     AnalysisCollector collector(position);
-    std::string line;
+    std::string line, best;
     // A search with limits ends by itself; a silent engine is taken as hung after this long.
     const int silentMs = std::max(30000, limits.movetimeMs * 3);
-    bool stopping = false;
+    const std::int64_t overrun = limits.movetimeMs > 0 && !limits.infinite ? nowMs() + limits.movetimeMs + answerMs_
+                                                                           : std::numeric_limits<std::int64_t>::max();
+    std::int64_t stopBy = 0;  // once "stop" is sent, when its bestmove is due
+    bool cancelled = false;
     while (searching_) {
-        const EngineProcess::Read read = readLine(line, silentMs);
-        if (read == EngineProcess::Read::Timeout)
-            return fail("silent for " + seconds(silentMs) + " in a search");
-        if (read == EngineProcess::Read::Ended)
-            return false;
+        const std::int64_t deadline = stopBy ? stopBy : std::min(nowMs() + silentMs, overrun);
+        switch (next(line, deadline, stopBy ? nullptr : cancel)) {
+        case Next::Cancelled:
+            cancelled = true;
+            process_.send("stop");
+            stopBy = nowMs() + std::min(answerMs_, kCancelledStopMs);
+            continue;
+        case Next::Timeout:
+            if (cancelled)
+                return abandon();
+            if (stopBy)
+                return fail("no \u201cbestmove\u201d within " + seconds(answerMs_) + " after \u201cstop\u201d");
+            if (nowMs() >= overrun) {
+                process_.send("stop");
+                stopBy = nowMs() + answerMs_;
+                continue;
+            }
+            // An engine that writes without line ends is not silent: say what it does.
+            return fail((process_.unfinished() ? "no line end for " : "silent for ") + seconds(silentMs) +
+                        " in a search");
+        case Next::Failed:
+            return cancelled ? abandon() : false;
+        case Next::Ended:
+            return cancelled ? abandon() : fail("stopped in the middle of a search");
+        case Next::Line:
+            break;
+        }
         if (const auto info = parseInfo(line))
             collector.add(*info);
         else if (startsWith(line, "bestmove"))
-            out.bestMove = line.size() > 9 ? line.substr(9, line.find(' ', 9) - 9) : std::string();
-        if (!stopping && cancel && cancel()) {
-            stopping = true;
-            process_.send("stop");
-        }
+            best = line;
     }
-    const std::string best = out.bestMove;
+    if (cancelled)
+        return false;
     out = std::move(collector.analysis());
-    out.bestMove = best;
+    out.bestMove = best.size() > 9 ? best.substr(9, best.find(' ', 9) - 9) : std::string();
+    // An evaluation is what every caller came for; "bestmove (none)" alone is no answer.
+    if (out.lines.empty())
+        return fail("no score for " + position.fen() + " before " + quoted(best));
     return true;
 }
 

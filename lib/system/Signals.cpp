@@ -7,9 +7,11 @@ namespace sys {
 namespace {
 
 std::atomic<bool> interrupted{false};  // lock-free: safe to set in a handler
+volatile sig_atomic_t caught = SIGINT;
 
-void onInterrupt(int)
+void onInterrupt(int signal)
 {
+    caught = signal;
     interrupted = true;
 }
 
@@ -23,6 +25,11 @@ std::atomic<bool>& catchInterrupts()
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     return interrupted;
+}
+
+int interruptedStatus()
+{
+    return 128 + caught;
 }
 
 }  // namespace sys

@@ -10,4 +10,8 @@ namespace sys {
 // Installs the handlers; the flag they set.
 std::atomic<bool>& catchInterrupts();
 
+// The exit status a shell gives a program that the signal caught ends: 130
+// for Ctrl-C, 143 for SIGTERM.
+int interruptedStatus();
+
 }  // namespace sys

@@ -6,17 +6,17 @@
 #include "lib/chess/GameWriter.h"
 #include "lib/engine/Annotation.h"
 #include "lib/engine/GameEvaluation.h"
-#include "tools/common/ProgressBar.h"
+#include "lib/pgn_scan/PgnScan.h"
+#include "lib/pgn_text/Encoding.h"
 #include "lib/pgn_text/SafeOutputFile.h"
 #include "lib/system/File.h"
+#include "tools/common/ProgressBar.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 namespace engine {
@@ -29,7 +29,7 @@ const char* const kAnnotateUsage =
     "  --engine PATH   a UCI engine (default: stockfish)\n"
     "  --depth N       search each position to depth N (default 12)\n"
     "  --movetime MS   search each position for MS milliseconds\n"
-    "  --threads N     engines run at once, games shared among them (default: one per core)\n"
+    "  --threads N     engines run at once, games shared among them (default and most: one per core)\n"
     "  -o FILE         write to FILE (default: standard output); never the input\n";
 
 AnnotateCommandLine parseAnnotateCommandLine(const std::vector<std::string>& args)
@@ -73,13 +73,53 @@ AnnotateCommandLine parseAnnotateCommandLine(const std::vector<std::string>& arg
 
 namespace {
 
+// The games of a file read as tarnel-find reads it: plain or compressed, in
+// its encoding, each game's text in UTF-8.
+struct InputGames {
+    std::vector<std::string> texts;
+    std::vector<std::uint64_t> ends;  // of each game in the file's text, for the progress bar
+    std::string error;                // one line naming the file
+    bool interrupted = false;
+};
+
+InputGames readGames(const std::string& path, const std::atomic<bool>& stop)
+{
+    InputGames games;
+    std::vector<std::string> raw;
+    pgn_scan::ScanOptions options;
+    options.captureText = true;
+    options.cancel = &stop;
+    options.regularFilesOnly = true;
+    const pgn_scan::ScanResult result = pgn_scan::scanFile(
+        path, {},
+        [&](const pgn_scan::GameRecord& record) {
+            if (record.textCut && games.error.empty())
+                games.error = path + ": the game at byte " + std::to_string(record.offset) + " is too long to read";
+            raw.push_back(record.text);
+            games.ends.push_back(record.offset + record.length);
+        },
+        options);
+    games.interrupted = result.cancelled;
+    if (!result.error.empty())
+        games.error = result.error;
+    if (games.interrupted || !games.error.empty())
+        return games;
+    // The encoding is told at the first text beyond ASCII, which reads the
+    // same in every encoding: the games before it are decoded rightly too.
+    games.texts.resize(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        pgn_text::appendAsUtf8(raw[i], result.encoding, games.texts[i]);
+        std::string().swap(raw[i]);
+    }
+    return games;
+}
+
 // The games of the file, annotated by several engines at once and handed
 // back in the file's order.
 class Annotator {
 public:
-    Annotator(const std::string& text, std::vector<std::size_t> starts, const AnnotateCommandLine& line,
-              std::atomic<bool>& stop)
-        : text_(text), starts_(std::move(starts)), line_(line), stop_(stop), done_(starts_.size() - 1)
+    Annotator(const std::vector<std::string>& texts, const AnnotateCommandLine& line)
+        : texts_(texts), line_(line), done_(texts.size())
     {}
 
     void run(unsigned engines)
@@ -87,16 +127,23 @@ public:
         for (unsigned i = 0; i < engines; ++i)
             workers_.emplace_back([this] { work(); });
     }
+    // Ends the work soon, the engines' searches under way too.
+    void halt()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        halt_ = true;
+        ready_.notify_all();
+    }
     void join()
     {
         for (std::thread& worker : workers_)
             worker.join();
     }
-    // Waits for game i; false when the work failed or was stopped first.
+    // Waits for game i; false when the work failed or was halted first.
     bool take(std::size_t i, std::string& out)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        ready_.wait(lock, [&] { return done_[i].has_value() || !error_.empty() || stop_; });
+        ready_.wait(lock, [&] { return done_[i].has_value() || halt_; });
         if (!done_[i])
             return false;
         out.swap(*done_[i]);
@@ -113,11 +160,6 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return warnings_;
     }
-    void wake()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ready_.notify_all();
-    }
 
 private:
     void work()
@@ -127,29 +169,29 @@ private:
         options.program = line_.engine;
         options.threads = 1;
         options.hashMb = 32;
-        if (!engine.start(options))
-            return failWith(engine.error());
+        if (!engine.start(options, &halt_))
+            return halt_ ? void() : failWith(engine.error());
         SearchLimits limits;
         limits.depth = line_.movetimeMs ? 0 : (line_.depth ? line_.depth : 12);
         limits.movetimeMs = line_.movetimeMs;
-        const auto cancelled = [this] { return stop_.load() || failed_.load(); };
         for (;;) {
             const std::size_t i = next_++;
-            if (i + 1 >= starts_.size() || cancelled())
+            if (i >= texts_.size() || halt_)
                 return;
-            const std::string_view bytes = std::string_view(text_).substr(starts_[i], starts_[i + 1] - starts_[i]);
-            chess::Game game = chess::readGame(bytes);
+            chess::Game game = chess::readGame(texts_[i]);
             std::string out;
             if (game.error) {
                 // What cannot be read is written as it stands, not cut short.
-                out = std::string(bytes);
+                out = texts_[i];
                 if (!out.empty() && out.back() != '\n')
                     out += '\n';
                 warn("game " + std::to_string(i + 1) + " left as it is: " + game.error->message);
             } else {
                 Evaluations evaluations;
-                if (!evaluateMainLine(engine, game, limits, evaluations, cancelled))
-                    return cancelled() ? void() : failWith("game " + std::to_string(i + 1) + ": " + engine.error());
+                if (!evaluateMainLine(engine, game, limits, evaluations, &halt_))
+                    return halt_ && engine.error().empty()
+                               ? void()
+                               : failWith("game " + std::to_string(i + 1) + ": " + engine.error());
                 annotate(game, evaluations);
                 out = chess::writeGame(game);
             }
@@ -163,7 +205,7 @@ private:
         std::lock_guard<std::mutex> lock(mutex_);
         if (error_.empty())
             error_ = error;
-        failed_ = true;
+        halt_ = true;
         ready_.notify_all();
     }
     void warn(const std::string& warning)
@@ -172,11 +214,9 @@ private:
         warnings_.push_back(warning);
     }
 
-    const std::string& text_;
-    const std::vector<std::size_t> starts_;  // where each game starts, and the text's end
+    const std::vector<std::string>& texts_;
     const AnnotateCommandLine& line_;
-    std::atomic<bool>& stop_;
-    std::atomic<bool> failed_{false};
+    std::atomic<bool> halt_{false};  // a failure or a signal: every engine's wait looks at it
     std::atomic<std::size_t> next_{0};
     std::mutex mutex_;
     std::condition_variable ready_;
@@ -196,75 +236,72 @@ int runAnnotate(const AnnotateCommandLine& line, std::FILE* messages, bool progr
         std::fprintf(messages, "tarnel-annotate: %s\n", what.c_str());
         return 2;
     };
+    const auto interruptedRun = [&] {
+        std::fprintf(messages, "tarnel-annotate: interrupted%s\n",
+                     line.outputPath.empty() ? "" : ("; " + line.outputPath + " was not written").c_str());
+        return kInterrupted;
+    };
     const sys::FileKind kind = sys::statusOf(line.input).kind;
     if (kind != sys::FileKind::Regular)
         return failure(line.input + ": " + (kind == sys::FileKind::Missing ? "no such file" : "not a file"));
     if (!line.outputPath.empty() && sys::sameFile(line.outputPath, line.input))
         return failure(line.outputPath + " is the input; choose another output file");
-    std::ifstream file(line.input, std::ios::binary);
-    std::ostringstream read;
-    read << file.rdbuf();
-    if (!file && !file.eof())
-        return failure(line.input + ": cannot be read");
-    const std::string text = read.str();
-
-    // Where each game starts, as every reader here splits them.
-    std::vector<std::size_t> starts;
-    {
-        chess::GameReader reader(text);
-        chess::Game game;
-        while (reader.next(game))
-            starts.push_back(reader.gameOffset());
-    }
-    starts.push_back(text.size());
-    const std::size_t games = starts.size() - 1;
+    const InputGames input = readGames(line.input, stop);
+    if (input.interrupted)
+        return interruptedRun();
+    if (!input.error.empty())
+        return failure(input.error);
+    const std::size_t games = input.texts.size();
     if (games == 0)
         return failure(line.input + ": holds no games");
+    // A file of which no game reads (text that is no PGN) is refused rather than copied out unannotated.
+    const auto readable = [](const std::string& text) { return !chess::readGame(text).error; };
+    if (std::none_of(input.texts.begin(), input.texts.end(), readable))
+        return failure(line.input + ": no game in it can be read (game 1: " +
+                       chess::readGame(input.texts.front()).error->message + ")");
 
     pgn_text::SafeOutputFile out(line.outputPath);
     if (!out.open())
         return failure(out.error());
+    // An engine per core at most: more would only slow each other, and too many fail to start at all.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned engines = unsigned(std::min<std::size_t>(line.threads ? unsigned(line.threads) : cores, games));
-    Annotator annotator(text, starts, line, stop);
+    if (unsigned(line.threads) > cores)
+        std::fprintf(messages, "tarnel-annotate: --threads %d: %u cores here, so %u engines at most\n", line.threads,
+                     cores, cores);
+    const unsigned engines =
+        unsigned(std::min<std::size_t>(std::min(line.threads ? unsigned(line.threads) : cores, cores), games));
+    Annotator annotator(input.texts, line);
     annotator.run(engines);
     std::optional<pgn_text::ProgressBar> bar;
     if (progressBar)
         bar.emplace(messages);
-    // A signal sets `stop` without waking the writer: it looks again now and then.
-    std::thread waker([&] {
-        while (!stop) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            annotator.wake();
-        }
+    // A signal sets `stop` without waking the writer: it is looked at now and then.
+    std::atomic<bool> writing{true};
+    std::thread watcher([&] {
+        while (writing && !stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (stop)
+            annotator.halt();
     });
     std::string game;
     std::size_t written = 0;
     for (; written < games && annotator.take(written, game); ++written) {
         out.write(game);
         if (bar)
-            bar->update(starts[written + 1], text.size(), written + 1);
+            bar->update(input.ends[written], input.ends.back(), written + 1);
     }
     if (bar)
         bar->finish();
-    const bool complete = written == games;
-    if (complete)
-        stop = true;  // ends the waker
-    else
-        stop = stop.load() || !annotator.error().empty();
-    annotator.wake();
-    waker.join();
+    writing = false;
+    watcher.join();
+    annotator.halt();
     annotator.join();
     for (const std::string& warning : annotator.warnings())
         std::fprintf(messages, "tarnel-annotate: %s: %s\n", line.input.c_str(), warning.c_str());
-    if (!complete) {
+    if (written < games) {
         out.abandon();
         const std::string error = annotator.error();
-        if (!error.empty())
-            return failure(line.input + ": " + error);
-        std::fprintf(messages, "tarnel-annotate: interrupted%s\n",
-                     line.outputPath.empty() ? "" : ("; " + line.outputPath + " was not written").c_str());
-        return 130;
+        return error.empty() ? interruptedRun() : failure(line.input + ": " + error);
     }
     if (!out.commit())
         return failure(out.error());

@@ -23,7 +23,10 @@ struct AnnotateCommandLine {
 
 AnnotateCommandLine parseAnnotateCommandLine(const std::vector<std::string>& args);
 
-// Runs the command: 0, 2 after an error (said on `messages`), 130 when interrupted.
+constexpr int kInterrupted = 130;
+
+// Runs the command: 0, 2 after an error (said on `messages`), kInterrupted
+// soon after `interrupted` is set, with no output file left.
 int runAnnotate(const AnnotateCommandLine& line, std::FILE* messages, bool progressBar, std::atomic<bool>* interrupted);
 
 }  // namespace engine

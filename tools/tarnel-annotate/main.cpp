@@ -19,6 +19,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tarnel-annotate: %s (see tarnel-annotate --help)\n", line.error.c_str());
         return 2;
     }
-    // Ctrl-C ends the engines and leaves no partial output file.
-    return engine::runAnnotate(line, stderr, sys::isTerminal(stderr), &sys::catchInterrupts());
+    // Ctrl-C or SIGTERM ends the engines and leaves no partial output file.
+    const int status = engine::runAnnotate(line, stderr, sys::isTerminal(stderr), &sys::catchInterrupts());
+    return status == engine::kInterrupted ? sys::interruptedStatus() : status;
 }

@@ -63,6 +63,13 @@ void AnalysisPane::setOptions(const engine::EngineOptions& options)
         follow(*position_);
 }
 
+void AnalysisPane::endEngine()
+{
+    poll_.stop();
+    idleEnd_.stop();
+    live_.reset();
+}
+
 void AnalysisPane::setActive(bool on)
 {
     if (on == active_)

@@ -28,6 +28,8 @@ public:
     void setActive(bool on);
     bool active() const { return active_; }
     void follow(const chess::Position& position);
+    // Ends the engine now, whatever it is doing (the window is closing).
+    void endEngine();
 
     QTextBrowser* lines() const { return lines_; }
     // What is shown now, for tests and the bar beside the board.

@@ -21,6 +21,8 @@ public:
 
     void annotate();
     bool running() const { return annotating_.busy(); }
+    // Stops the engines annotating, if any.
+    void cancel() { annotating_.cancel(); }
     // Another game is shown (or none could be): the one annotating is no longer.
     void gameReplaced() { gameStillShown_ = false; }
 

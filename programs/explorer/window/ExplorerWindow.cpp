@@ -576,8 +576,12 @@ void ExplorerWindow::showLocated(const Bookmark& bookmark, const pgn_scan::GameR
 
 void ExplorerWindow::closeEvent(QCloseEvent* event)
 {
+    // Nothing of ours, and no engine, outlives the window: the engines stop
+    // or are killed within a second whatever they do.
     search_.stop();
     bookmarks_->stopLooking();
+    annotate_->cancel();
+    analysis_->endEngine();
     settings_.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings_.setValue(QStringLiteral("window/split"), split_->saveState());
     settings_.setValue(QStringLiteral("window/game"), pane_->saveLayout());

@@ -12,7 +12,7 @@ void annotateMainLine(JobRun<Annotated>& run, const engine::EngineOptions& optio
     const auto positions = qint64(game.mainLine().size());
     run.setProgress(0, positions);
     const bool done = engine::evaluateWithEngines(
-        options, engines, game, limits, annotated.evaluations, error, [&] { return run.cancelled(); },
+        options, engines, game, limits, annotated.evaluations, error, &run.cancelFlag(),
         [&](std::size_t count, std::size_t) { run.setProgress(qint64(count), positions); });
     if (!done && error.empty())
         return;  // cancelled

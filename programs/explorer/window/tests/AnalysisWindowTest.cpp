@@ -150,3 +150,43 @@ TEST_F(ExplorerTest, AMissingEngineIsSaidInThePaneAndNothingHangs)
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(prompts.errors[0].contains("cannot be started"));
 }
+
+TEST_F(ExplorerTest, ClosingTheWindowEndsEveryEngineEvenOneThatFloodsAndIgnoresStop)
+{
+    // An engine that answers the handshake, then on "go" writes info lines for ever without reading on.
+    const QString pids = folder.filePath("pids");
+    const QString engine = folder.filePath("flood.sh");
+    writeAll(engine, "#!/bin/bash\necho $$ >> '" + pids.toUtf8() + "'\n"
+                     "while read -r line; do\n  case \"$line\" in\n"
+                     "    uci) echo 'id name Flood'; echo uciok;;\n    isready) echo readyok;;\n"
+                     "    go*) while true; do echo 'info depth 1 score cp 10 pv e2e4'; done;;\n  esac\ndone\n");
+    ASSERT_TRUE(QFile::setPermissions(engine, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    engine::EngineOptions options;
+    options.program = engine.toStdString();
+    window->analysis()->setOptions(options);
+    writeAll(folder.filePath("fools.pgn"), kFoolsMate);
+    openAndWait(folder.filePath("fools.pgn"));
+    chooseRow(0);
+    // Analyse twice, and annotate beside it.
+    window->setAnalysing(true);
+    window->setAnalysing(false);
+    window->setAnalysing(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->analysis()->shown().analysis.lines.empty(); }, 10000));
+    window->annotateGame();
+    const auto started = [&] {
+        QFile file(pids);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                                              : QStringList();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started().size() >= 2; }, 10000));
+
+    window->close();
+    window.reset();
+    const auto running = [&] {
+        int alive = 0;
+        for (const QString& pid : started())
+            alive += QFile::exists("/proc/" + pid);
+        return alive;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running() == 0; }, 3000)) << running() << " engines still running";
+}

@@ -1,5 +1,7 @@
 #include "lib/engine/EngineProcess.h"
 
+#include "lib/engine/EngineProgram.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -22,9 +24,12 @@ EngineProcess::~EngineProcess()
     stop(200);
 }
 
-bool EngineProcess::start(const std::string& program, std::string& error)
+bool EngineProcess::start(const std::string& name, std::string& error)
 {
     stop(0);
+    const std::string program = findEngineProgram(name);
+    if (error = engineProgramFault(program); !error.empty())
+        return false;
     // A socket rather than pipes: a write to an engine that ended fails with
     // EPIPE (MSG_NOSIGNAL) instead of killing this process with SIGPIPE.
     int ends[2];

@@ -1,5 +1,7 @@
 #include "programs/explorer/window/EngineSettings.h"
 
+#include "lib/engine/EngineProgram.h"
+
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -8,7 +10,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QThread>
 
 namespace {
@@ -16,10 +17,7 @@ namespace {
 // Debian installs Stockfish in /usr/games, which is not always on PATH.
 QString defaultEngine()
 {
-    QString found = QStandardPaths::findExecutable(QStringLiteral("stockfish"));
-    if (found.isEmpty())
-        found = QStandardPaths::findExecutable(QStringLiteral("stockfish"), {QStringLiteral("/usr/games")});
-    return found.isEmpty() ? QStringLiteral("stockfish") : found;
+    return QString::fromStdString(engine::findEngineProgram("stockfish"));
 }
 
 }  // namespace

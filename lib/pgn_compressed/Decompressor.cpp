@@ -3,12 +3,16 @@
 #include "lib/pgn_compressed/GzipStream.h"
 #include "lib/pgn_compressed/RestartPoints.h"
 #include "lib/system/File.h"
+#include "lib/system/ThreadLocale.h"
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <bzlib.h>
+#include <lzma.h>
 #include <zstd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +24,7 @@ namespace {
 
 constexpr std::size_t kChunk = 128 << 10;  // decompressed bytes handed over at once: what a damage loses at most
 constexpr std::size_t kAhead = 16;         // chunks decompressed ahead of the reader
+constexpr std::size_t kInput = 1 << 16;    // compressed bytes read at once
 
 bool endsWithPgn(const char* name)
 {
@@ -76,15 +81,34 @@ Compression compressionOfFile(const std::string& path)
     return compressionOf(std::string_view(head, got));
 }
 
+Compression compressionOfName(std::string_view path)
+{
+    const std::size_t dot = path.rfind('.');
+    std::string suffix(dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1));
+    for (char& c : suffix)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return suffix == "gz"    ? Compression::Gzip
+           : suffix == "bz2" ? Compression::Bzip2
+           : suffix == "xz"  ? Compression::Xz
+           : suffix == "zst" ? Compression::Zstd
+           : suffix == "zip" ? Compression::Zip
+                             : Compression::None;
+}
+
 Decompressor::Decompressor(const std::string& path, bool notePoints, std::shared_ptr<const RestartPoint> from)
     : thread_([this, path, notePoints, from] {
-          // gzip and zstd with their own libraries, for restart points and
-          // speed; the rest through libarchive.
+          // Each stream with its own library: gzip and zstd for restart
+          // points and speed, all four so that a damage loses no text
+          // decoded before it. Zip archives through libarchive.
           const Compression compression = compressionOfFile(path);
           if (compression == Compression::Gzip)
               runGzip(path, notePoints, from);
           else if (compression == Compression::Zstd)
               runZstd(path, notePoints, from);
+          else if (compression == Compression::Bzip2)
+              runBzip2(path);
+          else if (compression == Compression::Xz)
+              runXz(path);
           else
               run(path);
       })
@@ -119,6 +143,10 @@ bool Decompressor::severalMembers() const
 void Decompressor::runGzip(const std::string& path, bool notePoints, std::shared_ptr<const RestartPoint> from)
 {
     const std::shared_ptr<RestartPoints> points = notePoints ? restartPointsOf(path) : nullptr;
+    if (from) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        handedOver_ = from->text;
+    }
     GzipStream stream(path, points.get(), std::move(from));
     for (;;) {
         std::vector<char> chunk(kChunk);
@@ -148,6 +176,8 @@ void Decompressor::runZstd(const std::string& path, bool notePoints, std::shared
         if (!sys::seekTo(file, from->compressed))
             return finish(std::strerror(errno));
         text = lastPoint = from->text;
+        std::lock_guard<std::mutex> lock(mutex_);
+        handedOver_ = text;
     }
     const std::unique_ptr<ZSTD_DStream, std::size_t (*)(ZSTD_DStream*)> stream(ZSTD_createDStream(), ZSTD_freeDStream);
     ZSTD_initDStream(stream.get());
@@ -168,30 +198,146 @@ void Decompressor::runZstd(const std::string& path, bool notePoints, std::shared
         const std::size_t before = in.pos;
         left = ZSTD_decompressStream(stream.get(), &out, &in);
         taken += in.pos - before;
-        if (ZSTD_isError(left))
-            return finish(ZSTD_getErrorName(left));
         full = out.pos == out.size;
         text += out.pos;
-        if (points && left == 0 && text - lastPoint >= RestartPoints::kSpan) {
+        if (points && !ZSTD_isError(left) && left == 0 && text - lastPoint >= RestartPoints::kSpan) {
             RestartPoint point;
             point.text = lastPoint = text;
             point.compressed = taken;
             points->add(std::move(point));
         }
+        // The text made before a damage is handed on too.
         if (out.pos > 0) {
             chunk.resize(out.pos);
             compressedDone_ = taken;
             if (!handOver(std::move(chunk)))
                 return;
         }
+        if (ZSTD_isError(left))
+            return finish(ZSTD_getErrorName(left));
     }
 }
 
-void Decompressor::finish(const std::string& failure)
+void Decompressor::runBzip2(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return finish(std::strerror(errno));
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closing(file, std::fclose);
+    // Streams may follow one another (parallel compressors write them so): each starts the decoder afresh.
+    struct Stream {
+        bz_stream bz{};
+        bool open = false;
+        ~Stream() { close(); }
+        void close()
+        {
+            if (open)
+                BZ2_bzDecompressEnd(&bz);
+            open = false;
+        }
+    } stream;
+    std::vector<char> input(kInput);
+    std::uint64_t taken = 0;
+    unsigned inputLeft = 0;
+    char* inputAt = input.data();
+    bool first = true;
+    for (;;) {
+        if (inputLeft == 0) {
+            inputLeft = unsigned(std::fread(input.data(), 1, input.size(), file));
+            inputAt = input.data();
+            if (inputLeft == 0)
+                return finish(std::ferror(file) ? std::strerror(errno)
+                              : stream.open     ? "the bzip2 data ends early"
+                                                : "");
+        }
+        if (!stream.open) {
+            stream.bz = {};
+            if (BZ2_bzDecompressInit(&stream.bz, 0, 0) != BZ_OK)
+                return finish("bzip2 cannot start");
+            stream.open = true;
+        }
+        std::vector<char> chunk(kChunk);
+        stream.bz.next_in = inputAt;
+        stream.bz.avail_in = inputLeft;
+        stream.bz.next_out = chunk.data();
+        stream.bz.avail_out = unsigned(chunk.size());
+        const int status = BZ2_bzDecompress(&stream.bz);
+        taken += inputLeft - stream.bz.avail_in;
+        inputAt = stream.bz.next_in;
+        inputLeft = stream.bz.avail_in;
+        // The text made before a damage is handed on too.
+        const std::size_t made = chunk.size() - stream.bz.avail_out;
+        if (made > 0) {
+            chunk.resize(made);
+            compressedDone_ = taken;
+            if (!handOver(std::move(chunk)))
+                return;
+        }
+        if (status == BZ_STREAM_END) {
+            stream.close();
+            first = false;
+        } else if (status == BZ_DATA_ERROR_MAGIC && !first) {
+            return finish("what follows its end, at byte " + std::to_string(taken) + " of the file, is not bzip2 data");
+        } else if (status != BZ_OK) {
+            return finish(status == BZ_MEM_ERROR ? "out of memory" : "the bzip2 data is damaged");
+        }
+    }
+}
+
+void Decompressor::runXz(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return finish(std::strerror(errno));
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closing(file, std::fclose);
+    lzma_stream xz = LZMA_STREAM_INIT;
+    // Streams one after another, and the padding between them, as xz itself reads them.
+    if (lzma_stream_decoder(&xz, UINT64_MAX, LZMA_CONCATENATED) != LZMA_OK)
+        return finish("xz cannot start");
+    const std::unique_ptr<lzma_stream, void (*)(lzma_stream*)> ending(&xz, lzma_end);
+    std::vector<std::uint8_t> input(kInput);
+    lzma_action action = LZMA_RUN;
+    for (;;) {
+        if (xz.avail_in == 0 && action == LZMA_RUN) {
+            xz.next_in = input.data();
+            xz.avail_in = std::fread(input.data(), 1, input.size(), file);
+            if (xz.avail_in == 0 && std::ferror(file))
+                return finish(std::strerror(errno));
+            if (xz.avail_in == 0)
+                action = LZMA_FINISH;
+        }
+        std::vector<char> chunk(kChunk);
+        xz.next_out = reinterpret_cast<std::uint8_t*>(chunk.data());
+        xz.avail_out = chunk.size();
+        const lzma_ret status = lzma_code(&xz, action);
+        // The text made before a damage is handed on too.
+        const std::size_t made = chunk.size() - xz.avail_out;
+        if (made > 0) {
+            chunk.resize(made);
+            compressedDone_ = xz.total_in;
+            if (!handOver(std::move(chunk)))
+                return;
+        }
+        if (status == LZMA_STREAM_END)
+            return finish("");
+        if (status != LZMA_OK)
+            return finish(status == LZMA_BUF_ERROR       ? "the xz data ends early"
+                          : status == LZMA_MEM_ERROR     ? "out of memory"
+                          : status == LZMA_OPTIONS_ERROR ? "xz options this reader does not know"
+                                                         : "the xz data is damaged");
+    }
+}
+
+void Decompressor::finish(const std::string& failure, const std::string& member, const std::string& notRead)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!failure.empty())
-        error_ = "damaged or cut short: " + failure;
+    if (!failure.empty()) {
+        error_ = "damaged or cut short" + (member.empty() ? std::string() : " in " + member) + ": " + failure;
+        if (handedOver_ > 0)
+            error_ += " (after byte " + std::to_string(handedOver_) + " of its text)";
+    }
+    if (!notRead.empty())
+        error_ += (error_.empty() ? "" : "; ") + notRead;
     finished_ = true;
     changed_.notify_all();
 }
@@ -208,6 +354,9 @@ Decompressor::~Decompressor()
 
 void Decompressor::run(const std::string& path)
 {
+    // libarchive converts a zip member's name to the thread's locale; in
+    // UTF-8 every name converts, whatever the process's locale.
+    const sys::Utf8OnThisThread utf8;
     const std::unique_ptr<archive, int (*)(archive*)> reading(archive_read_new(), archive_read_free);
     archive* a = reading.get();
     archive_read_support_filter_all(a);
@@ -215,18 +364,31 @@ void Decompressor::run(const std::string& path)
     archive_read_support_format_raw(a);  // a single compressed stream
     std::string failure;
     std::string member;
+    std::string notRead;  // members passed over, said after the rest was read
     if (archive_read_open_filename(a, path.c_str(), 1 << 20) != ARCHIVE_OK) {
         failure = archive_error_string(a) ? archive_error_string(a) : "cannot be opened";
     } else {
         archive_entry* entry = nullptr;
         char lastByte = 0;
         int status = ARCHIVE_OK;
-        while (failure.empty() && (status = archive_read_next_header(a, &entry)) == ARCHIVE_OK) {
-            // In a zip archive, its PGN members; a lone stream is read whatever its name.
+        // A warning still gives the member.
+        while (failure.empty() &&
+               ((status = archive_read_next_header(a, &entry)) == ARCHIVE_OK || status == ARCHIVE_WARN)) {
             const bool zip = archive_format(a) == ARCHIVE_FORMAT_ZIP;
-            if (zip && !endsWithPgn(archive_entry_pathname(entry)))
+            // In a zip archive, its PGN members; a lone stream is read whatever its name.
+            // A name not flagged UTF-8 comes as its bytes stand, in whatever encoding.
+            const char* name = archive_entry_pathname(entry);
+            if (zip && !name) {  // flagged UTF-8 but is not: not known to be a PGN file
+                notRead += std::string(notRead.empty() ? "" : "; ") + "a member with an unreadable name: not read";
                 continue;
-            member = zip ? archive_entry_pathname(entry) : "";
+            }
+            if (zip && !endsWithPgn(name))
+                continue;
+            if (zip && archive_entry_is_encrypted(entry)) {
+                notRead += std::string(notRead.empty() ? "" : "; ") + name + ": encrypted; not read";
+                continue;
+            }
+            member = zip ? name : "";
             // Members follow one another on a line of their own.
             if (lastByte != '\n' && lastByte != 0) {
                 if (!handOver({'\n'}))
@@ -252,15 +414,13 @@ void Decompressor::run(const std::string& path)
                 if (!handOver(std::move(chunk)))
                     return;
             }
+            if (failure.empty())
+                member.clear();  // a damage further on is not this member's
         }
-        if (failure.empty() && status != ARCHIVE_EOF && status != ARCHIVE_OK)
+        if (failure.empty() && status != ARCHIVE_EOF && status != ARCHIVE_OK && status != ARCHIVE_WARN)
             failure = archive_error_string(a) ? archive_error_string(a) : "damaged archive";
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!failure.empty())
-        error_ = "damaged or cut short" + (member.empty() ? std::string() : " in " + member) + ": " + failure;
-    finished_ = true;
-    changed_.notify_all();
+    finish(failure, member, notRead);
 }
 
 std::ptrdiff_t Decompressor::read(char* into, std::size_t size)

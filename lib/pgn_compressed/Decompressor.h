@@ -1,8 +1,9 @@
 #pragma once
 // PGN files as they are published compressed: gzip, bzip2, xz, zstd, and zip
 // archives (their .pgn members, in order, one text). The bytes are
-// decompressed by libarchive on a thread of their own, a few blocks ahead of
-// the reader, so that decompressing and scanning overlap.
+// decompressed on a thread of their own, a few blocks ahead of the reader, so
+// that decompressing and scanning overlap: each stream by its own library,
+// zip archives by libarchive.
 
 #include <atomic>
 #include <condition_variable>
@@ -28,6 +29,9 @@ Compression compressionOf(std::string_view head);
 const char* compressionName(Compression compression);
 // Whether the file at `path` starts like a compressed file.
 Compression compressionOfFile(const std::string& path);
+// The compression a file's name says (.gz, .bz2, .xz, .zst, .zip, any case):
+// what a file that starts like none but is not text was meant to be.
+Compression compressionOfName(std::string_view path);
 
 class Decompressor {
 public:
@@ -46,7 +50,9 @@ public:
     bool skip(std::uint64_t count);
     // The compressed bytes taken so far, for progress.
     std::uint64_t compressedDone() const { return compressedDone_; }
-    // Why reading stopped early: "damaged or cut short: ..." (the member too, in a zip).
+    // Once every readable byte was read: why the text is not whole, "damaged
+    // or cut short: ... (after byte N of its text)" (the member too, in a
+    // zip), or the zip members passed over ("x.pgn: encrypted; not read").
     std::string error() const;
     // In a zip archive, the member the text offset lies in; empty elsewhere.
     std::string memberAt(std::uint64_t text) const;
@@ -57,7 +63,10 @@ private:
     void run(const std::string& path);
     void runGzip(const std::string& path, bool notePoints, std::shared_ptr<const RestartPoint> from);
     void runZstd(const std::string& path, bool notePoints, std::shared_ptr<const RestartPoint> from);
-    void finish(const std::string& failure);
+    void runBzip2(const std::string& path);
+    void runXz(const std::string& path);
+    // The end of the text; `failure` says why it came early, `notRead` what was passed over.
+    void finish(const std::string& failure, const std::string& member = {}, const std::string& notRead = {});
     // Hands a chunk to the reader, waiting while enough are ahead; false when stopping.
     bool handOver(std::vector<char> chunk);
 

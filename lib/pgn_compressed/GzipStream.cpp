@@ -137,10 +137,8 @@ std::ptrdiff_t GzipStream::read(char* into, std::size_t size)
             } else {
                 inflateReset(&zs_);
             }
-            if (zs_.avail_in == 0 && (!refill() || zs_.avail_in == 0)) {
-                ended_ = true;
+            if (!memberFollows())
                 break;
-            }
             continue;
         }
         if (status != Z_OK && status != Z_BUF_ERROR) {
@@ -152,7 +150,29 @@ std::ptrdiff_t GzipStream::read(char* into, std::size_t size)
             text_ - lastPoint_ >= RestartPoints::kSpan && text_ >= kWindow)
             notePoint();
     }
-    return std::ptrdiff_t(done);
+    return done == 0 && !error_.empty() ? -1 : std::ptrdiff_t(done);
+}
+
+bool GzipStream::memberFollows()
+{
+    // Zero bytes to the file's end are padding, as gzip itself takes them.
+    bool zeros = false;
+    for (;;) {
+        if (zs_.avail_in == 0 && (!refill() || zs_.avail_in == 0)) {
+            ended_ = error_.empty();
+            return false;
+        }
+        if (*zs_.next_in != 0)
+            break;
+        zeros = true;
+        ++zs_.next_in;
+        --zs_.avail_in;
+        ++compressed_;
+    }
+    if (!zeros && *zs_.next_in == 0x1f)
+        return true;
+    error_ = "what follows a member, at byte " + std::to_string(compressed_) + " of the file, is not gzip data";
+    return false;
 }
 
 }  // namespace pgn_text

@@ -34,6 +34,8 @@ public:
 
 private:
     bool refill();
+    // After a member: whether another one starts; if not, the text has ended, or error() says why not.
+    bool memberFollows();
     void notePoint();
 
     std::FILE* file_ = nullptr;

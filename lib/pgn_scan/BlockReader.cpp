@@ -67,7 +67,11 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
         return;
     }
     if (head.find('\0') != std::string::npos) {
-        error_ = path_ + ": not a text file (NUL bytes)";
+        const Compression named =
+            compression_ == Compression::None ? pgn_text::compressionOfName(path_) : Compression::None;
+        error_ = named != Compression::None
+                     ? path_ + ": damaged: its name says " + compressionName(named) + ", its first bytes do not"
+                     : path_ + ": not a text file (NUL bytes)";
         return;
     }
     if (head.compare(0, 3, "\xEF\xBB\xBF") == 0)
@@ -147,9 +151,10 @@ bool BlockReader::fill()
                                  : regular_    ? file_.readAt(bufferOffset_ + used_, into, goal - used_)
                                                : file_.readSome(into, goal - used_);
         if (got < 0 && decompressor_) {
-            error_ = path_ + ": " + decompressor_->error() +
-                     (bytesRead_ ? " (after byte " + std::to_string(bytesRead_) + " of its text)" : "");
-            return false;
+            // The text read so far is the file's readable text: its blocks come first, then the error.
+            endError_ = path_ + ": " + decompressor_->error();
+            eof_ = true;
+            break;
         }
         if (got < 0 && interrupted()) {
             error_ = path_ + ": interrupted";
@@ -184,6 +189,10 @@ std::uint64_t BlockReader::holeAt(std::uint64_t at) const
 
 bool BlockReader::next(Block& block)
 {
+    if (done_ && error_.empty() && !endError_.empty()) {
+        error_ = std::move(endError_);
+        incomplete_ = true;
+    }
     if (done_ || !error_.empty())
         return false;
     if (!first_ && aheadPending_) {

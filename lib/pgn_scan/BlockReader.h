@@ -17,6 +17,7 @@
 namespace pgn_scan {
 
 using pgn_text::Compression;
+using pgn_text::compressionName;
 using pgn_text::compressionOf;
 using pgn_text::Decompressor;
 
@@ -47,6 +48,10 @@ public:
     BlockReader& operator=(const BlockReader&) = delete;
 
     const std::string& error() const { return error_; }
+    // Whether error() says that the text could be read only in part (a
+    // compressed file damaged or cut short, a zip member not read), all of
+    // that part having come in blocks first.
+    bool incomplete() const { return incomplete_; }
     std::uint64_t fileSize() const { return fileSize_; }  // 0 when unknown (a pipe)
     std::uint64_t bytesRead() const { return bytesRead_; }
     Compression compression() const { return compression_; }
@@ -63,7 +68,8 @@ public:
     }
 
     // The next block (a UTF-8 byte-order mark left out). False after the
-    // last block or on a read error (then error() says so).
+    // last block or on a read error (then error() says so; a compressed
+    // file's damage is said after the blocks of the text before it).
     bool next(Block& block);
 
 private:
@@ -81,6 +87,8 @@ private:
 
     std::string path_;
     std::string error_;
+    std::string endError_;  // why the text ends early: error_ once its last block is given
+    bool incomplete_ = false;
     const std::atomic<bool>* cancel_;
     sys::File file_;
     bool regular_ = false;  // read at offsets, holes skipped

@@ -60,7 +60,8 @@ ScanResult scanFileWithLimits(const std::string& path, const Query& query,
     }
     result.cancelled = cancelled() || scanner.stopped();
     result.error = reader.error();
-    if (!result.cancelled && result.error.empty()) {
+    result.incomplete = reader.incomplete();
+    if (!result.cancelled && (result.error.empty() || result.incomplete)) {
         scanner.finish(reader.bytesRead());
         if (options.progress)
             options.progress(reader.bytesRead(), reader.fileSize() ? reader.fileSize() : reader.bytesRead());

@@ -43,6 +43,11 @@ struct ScanResult {
     // One line for the user naming the file when it is missing, a folder,
     // unreadable, UTF-16 or not text, or a read fails; empty otherwise.
     std::string error;
+    // The error says the file could be read only in part: a compressed file
+    // damaged or cut short, a zip member not read. Every game of the part
+    // read was reported (the one the damage cuts too), and the error is to
+    // be said beside them, once.
+    bool incomplete = false;
 };
 
 // Calls `onMatch` for each matching game, in file order, on the calling thread.

@@ -6,11 +6,44 @@ namespace pgn_scan {
 
 namespace {
 
+// One game is one line, and nothing in it is a command to the terminal:
+// tabs and line ends become blanks, other control characters (C0, DEL, and
+// C1 whether UTF-8 or a stray byte, some terminals' CSI) are written \xHH.
+void appendVisible(std::string& out, std::string_view value)
+{
+    static const char kHex[] = "0123456789abcdef";
+    const auto escaped = [&out](unsigned char c) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    };
+    int continuations = 0;  // bytes still due to the UTF-8 character begun
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        const auto next = i + 1 < value.size() ? static_cast<unsigned char>(value[i + 1]) : 0;
+        if (continuations > 0 && c >= 0x80 && c <= 0xbf) {
+            --continuations;
+            out += char(c);
+            continue;
+        }
+        continuations = 0;
+        if (c == '\t' || c == '\n' || c == '\r')
+            out += ' ';
+        else if (c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f))
+            escaped(c);
+        else if (c == 0xc2 && next >= 0x80 && next <= 0x9f)
+            escaped(static_cast<unsigned char>(value[++i]));
+        else {
+            continuations = c >= 0xc2 && c <= 0xdf ? 1 : c >= 0xe0 && c <= 0xef ? 2 : c >= 0xf0 && c <= 0xf4 ? 3 : 0;
+            out += char(c);
+        }
+    }
+}
+
 void appendField(std::string& out, std::string_view value)
 {
     out += '\t';
-    for (const char c : value)
-        out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+    appendVisible(out, value);
 }
 
 }  // namespace
@@ -19,7 +52,7 @@ std::string recordLine(const GameRecord& r, std::string_view file)
 {
     std::string out;
     if (!file.empty()) {
-        out += file;
+        appendVisible(out, file);
         out += '\t';
     }
     out += std::to_string(r.offset);

@@ -10,8 +10,8 @@
 namespace pgn_scan {
 
 // offset, date, White, Black, result, event, separated by tabs (tabs and line
-// ends inside values become blanks), after `file` and a tab when it is not
-// empty; ends with a line end.
+// ends inside values become blanks, other control characters \xHH), after
+// `file` and a tab when it is not empty; ends with a line end.
 std::string recordLine(const GameRecord& record, std::string_view file);
 
 // One JSON object on one line: file, offset, length and the ten values; of a

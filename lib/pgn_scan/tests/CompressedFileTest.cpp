@@ -1,6 +1,8 @@
 // Files as they are published: each compressed form gives the games, texts and
 // offsets of the plain file, made here by the formats' own tools; a damaged
-// archive says so after the games before the damage.
+// archive says so after every game before the damage; a zip is read whatever
+// its names' encoding and the locale.
+#include "lib/pgn_scan/tests/ScanCollect.h"
 #include "testing/ChildRun.h"
 #include "testing/TempFolder.h"
 
@@ -30,6 +32,15 @@ std::string withoutFileNames(const std::string& json)
 bool shell(const std::string& command)
 {
     return std::system(command.c_str()) == 0;
+}
+
+// A scan's games, one line each: where they lie and who played.
+std::string gamesOf(const Collected& scan)
+{
+    std::string lines;
+    for (const pgn_scan::GameRecord& g : scan.games)
+        lines += std::to_string(g.offset) + " " + std::to_string(g.length) + " " + g.white + " - " + g.black + "\n";
+    return lines;
 }
 
 }  // namespace
@@ -94,4 +105,71 @@ TEST(CompressedFiles, AZipsPgnMembersAreReadInOrderAndADamagedFileSaysSo)
     EXPECT_NE(cut.out.find("\te0\n"), std::string::npos);
     EXPECT_TRUE(cut.err.rfind("tarnel-find: " + dir + "/cut.pgn.gz: damaged or cut short", 0) == 0) << cut.err;
     EXPECT_EQ(std::count(cut.err.begin(), cut.err.end(), '\n'), 1);
+}
+
+TEST(CompressedFiles, EveryGameBeforeADamageIsReportedThenTheDamageOnce)
+{
+    TempFolder folder;
+    const std::string dir = folder.path().string();
+    std::filesystem::copy_file(TARNEL_TESTDATA_DIR "/sources/london1851.pgn", folder.path() / "games.pgn");
+    ASSERT_TRUE(
+        shell("cd '" + dir + "' && head -c 50000 games.pgn > first.pgn && tail -c +50001 games.pgn > rest.pgn"));
+    struct Case {
+        const char* name;
+        const char* make;
+        const char* readable;  // the plain text the file holds before its damage
+        const char* error;     // how its message starts after the file's name; no message when empty
+    };
+    const Case cases[] = {
+        // One byte short: the text is whole, the check after it is not.
+        {"cut.gz", "gzip -c games.pgn | head -c -1", "games.pgn", "damaged or cut short: the gzip data ends early"},
+        {"cut.zst", "zstd -q -c games.pgn | head -c -1", "games.pgn", "damaged or cut short: the zstd data ends early"},
+        {"cut.bz2", "bzip2 -c games.pgn | head -c -1", "games.pgn", "damaged or cut short: the bzip2 data ends early"},
+        {"cut.xz", "xz -c games.pgn | head -c -1", "games.pgn", "damaged or cut short: the xz data ends early"},
+        // Zeros after the last member, which gzip -dc takes; other bytes between two members.
+        {"padded.gz", "gzip -c games.pgn; head -c 1000 /dev/zero", "games.pgn", ""},
+        {"garbage.gz", "gzip -c first.pgn; echo garbage; gzip -c rest.pgn", "first.pgn",
+         "damaged or cut short: what follows a member"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        ASSERT_TRUE(shell("cd '" + dir + "' && (" + c.make + ") > " + c.name));
+        const Collected expected = collect(dir + "/" + c.readable);
+        ASSERT_GT(expected.games.size(), 20u);
+        const Collected got = collect(path);
+        EXPECT_EQ(gamesOf(got), gamesOf(expected));
+        // The explorer keeps the games of a file read in part and says once why.
+        EXPECT_EQ(got.result.incomplete, *c.error != 0);
+        EXPECT_EQ(got.result.error.rfind(path + ": " + c.error, 0), *c.error ? 0u : std::string::npos)
+            << got.result.error;
+    }
+}
+
+TEST(CompressedFiles, AZipIsReadWhateverItsNamesAndTheLocaleAndAnEncryptedMemberIsNamed)
+{
+    TempFolder folder;
+    const std::string dir = folder.path().string();
+    // A non-ASCII name is stored in UTF-8, and flagged so; the middle member
+    // is flagged encrypted, in its local header and its central record.
+    folder.write("make.py", R"py(import zipfile
+z = zipfile.ZipFile('mixed.zip', 'w')
+for name, event in (('Schäfer.pgn', 'a'), ('locked.pgn', 'x'), ('b.pgn', 'b')):
+    z.writestr(name, '[Event "%s"]\n\n1. e4 *\n' % event)
+z.close()
+zip = zipfile.ZipFile('mixed.zip')
+data = bytearray(open('mixed.zip', 'rb').read())
+data[zip.getinfo('locked.pgn').header_offset + 6] |= 1
+data[data.index(b'locked.pgn', zip.start_dir) - 46 + 8] |= 1
+open('mixed.zip', 'wb').write(data)
+)py");
+    // Read as from a shell whose locale knows no UTF-8.
+    ASSERT_TRUE(shell("cd '" + dir + "' && python3 make.py && LC_ALL=C LANG=C '" + kTool +
+                      "' --json mixed.zip > out 2> err; echo $? > status"));
+    const std::string out = readWholeFile(dir + "/out");
+    EXPECT_NE(out.find("\"member\":\"Schäfer.pgn\",\"offset\":0,"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"member\":\"b.pgn\""), std::string::npos) << out;
+    EXPECT_EQ(out.find("\"event\":\"x\""), std::string::npos) << out;
+    EXPECT_EQ(readWholeFile(dir + "/err"), "tarnel-find: mixed.zip: locked.pgn: encrypted; not read\n");
+    EXPECT_EQ(readWholeFile(dir + "/status"), "2\n");
 }

@@ -280,7 +280,7 @@ void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
     searchBar_->setSearching(false);
     progress_->hide();
     model_->resort();
-    if (!summary.error.isEmpty()) {
+    if (!summary.error.isEmpty() && !summary.incomplete) {
         setStatus(summary.error);
         model_->clear();  // games found before a read failed are not to be opened
         file_.clear();
@@ -298,7 +298,11 @@ void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
                                                      : tr("%1 games").arg(locale.toString(qulonglong(summary.matches)));
         const QString time = tr("in %1 s").arg(locale.toString(summary.seconds, 'f', 2));
         const QString found = positionSought_ ? tr("%1 with this position").arg(count) : count;
-        setStatus(summary.cancelled ? tr("Stopped: %1 %2").arg(found, time) : found + QLatin1Char(' ') + time);
+        QString status = summary.cancelled ? tr("Stopped: %1 %2").arg(found, time) : found + QLatin1Char(' ') + time;
+        // A damaged file's games before the damage are listed; the damage is said once.
+        if (summary.incomplete)
+            status += QStringLiteral(" \u2014 ") + summary.error;
+        setStatus(status);
         listed_->setList(file_, searchedStamp_, model_->games());
     }
     // A column no game fills (Elo in a file without ratings) only takes room.

@@ -58,7 +58,8 @@ void GameSearch::start(const QString& path, const pgn_scan::Query& query, const 
         const std::lock_guard lock(mutex_);
         result_.cancelled = scanned.cancelled;
         result_.gamesSeen = scanned.gamesSeen;
-        if (scanned.error.empty())
+        result_.incomplete = scanned.incomplete;
+        if (scanned.error.empty() || scanned.incomplete)
             result_.encoding = scanned.encoding;
         result_.error = QString::fromStdString(scanned.error);
         result_.seconds = double(clock_.nsecsElapsed()) / 1e9;

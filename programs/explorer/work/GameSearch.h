@@ -29,6 +29,8 @@ public:
         bool cancelled = false;
         std::optional<pgn_text::Encoding> encoding;  // how the file's text was read, when it was
         QString error;                              // one line for the user; empty when the file was read
+        // The error says the file was read only up to a damage: the games handed over stand.
+        bool incomplete = false;
     };
 
     explicit GameSearch(QObject* parent = nullptr);

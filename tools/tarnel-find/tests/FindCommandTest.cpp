@@ -71,6 +71,15 @@ TEST_F(FindCommand, EachErrorIsOneLineNamingTheFile)
                                                                       "ELF\2\1\1\0",
                                                                       8));
     const std::string archive = folder.write("archive.pgn", std::string("PK\3\4\0\0\0\0", 8));
+    // Damaged near the start: in bzip2's first block header, in xz's first bytes.
+    const std::string bzip2 = (folder.path() / "games.pgn.bz2").string(),
+                      xz = (folder.path() / "games.pgn.xz").string();
+    ASSERT_EQ(std::system(("bzip2 -c " + quoted(sample()) + " > " + quoted(bzip2) + " && xz -c " + quoted(sample()) +
+                           " > " + quoted(xz) + " && printf X | dd of=" + quoted(bzip2) +
+                           " bs=1 seek=5 conv=notrunc status=none && printf X | dd of=" + quoted(xz) +
+                           " bs=1 seek=1 conv=notrunc status=none")
+                              .c_str()),
+              0);
     const std::string folderPath = (folder.path() / "games").string();
     ::mkdir(folderPath.c_str(), 0755);
     struct Case {
@@ -83,6 +92,8 @@ TEST_F(FindCommand, EachErrorIsOneLineNamingTheFile)
         {utf16, "tarnel-find: " + utf16 + ": UTF-16 text; save it as UTF-8 first\n"},
         {binary, "tarnel-find: " + binary + ": not a text file (NUL bytes)\n"},
         {archive, "tarnel-find: " + archive + ": damaged or cut short: Truncated ZIP file header\n"},
+        {bzip2, "tarnel-find: " + bzip2 + ": damaged or cut short: the bzip2 data is damaged\n"},
+        {xz, "tarnel-find: " + xz + ": damaged: its name says xz, its first bytes do not\n"},
     };
     if (::geteuid() != 0) {  // root reads any file
         const std::string locked = folder.write("locked.pgn", "[Event \"x\"]\n");
@@ -138,6 +149,36 @@ TEST_F(FindCommand, JsonLinesReadByAJsonParser)
     ASSERT_EQ(std::system(check.c_str()), 0);
     EXPECT_EQ(readWholeFile(json + ".txt"),
               "0|94|L\xC3\xA9k\xC3\xB3, P\xC3\xA9ter|Caf\xC3\xA9 \"Open\"|Tab\there|2700\n");
+}
+
+TEST_F(FindCommand, ALineHoldsOneGameAndNothingATerminalWouldTakeForACommand)
+{
+    struct Case {
+        const char* white;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+        {"a\rb\x7f", "a b\\x7f"},
+        {"C1 \xc2\x9b[1m", "C1 \\x9b[1m"},  // CSI in UTF-8
+        {"M\xc3\xbcller \xe2\x80\x9cX\xe2\x80\x9d", "M\xc3\xbcller \xe2\x80\x9cX\xe2\x80\x9d"},
+    };
+    std::string games;
+    std::string expected;
+    for (const Case& c : cases) {
+        expected += std::to_string(games.size()) + "\t\t" + c.shown + "\tb\t\te\n";
+        games += std::string("[Event \"e\"]\n[White \"") + c.white + "\"]\n[Black \"b\"]\n\n1. e4 *\n\n";
+    }
+    EXPECT_EQ(find({folder.write("games.pgn", games)}).out, expected);
+
+    // A member's name in a zip of several PGN files, after the archive's.
+    const std::string zip = (folder.path() / "two.zip").string();
+    folder.write("make.py", "import zipfile\nz = zipfile.ZipFile('two.zip', 'w')\n"
+                            "z.writestr('a\\x1b[31m\\n.pgn', '[Event \"a\"]\\n\\n1. e4 *\\n')\n"
+                            "z.writestr('b.pgn', '[Event \"b\"]\\n\\n1. d4 *\\n')\nz.close()\n");
+    ASSERT_EQ(std::system(("cd " + quoted(folder.path().string()) + " && python3 make.py").c_str()), 0);
+    const std::string label = zip + ":a\\x1b[31m .pgn\t0\t";
+    EXPECT_EQ(find({zip}).out.substr(0, label.size()), label);
 }
 
 TEST_F(FindCommand, LinesCountsAndLimits)

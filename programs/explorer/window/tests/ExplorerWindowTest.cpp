@@ -236,6 +236,25 @@ TEST_F(ExplorerTest, ACompressedFileIsListedShownTreedAndExportedAsThePlainOne)
     }
 }
 
+TEST_F(ExplorerTest, ADamagedFileListsEveryGameBeforeTheDamageAndSaysItOnce)
+{
+    const QString plain = folder.filePath("games.pgn");
+    QFile::copy(sourceFile("london1851.pgn"), plain);
+    openAndWait(plain);
+    const int all = window->games()->rowCount();
+    ASSERT_EQ(std::system(("cd '" + folder.path().toStdString() + "' && gzip -k games.pgn").c_str()), 0);
+    const QString cut = plain + ".gz";
+    QFile gz(cut);
+    ASSERT_TRUE(gz.resize(gz.size() - 1));  // its last byte lost: every game is still in it
+
+    openAndWait(cut);
+    EXPECT_EQ(window->games()->rowCount(), all);
+    EXPECT_TRUE(window->statusText().contains("damaged or cut short")) << window->statusText().toStdString();
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
+    chooseRow(all - 1);  // the last game opens, from the text before the damage
+    EXPECT_FALSE(window->gamePane()->game().nodes.empty());
+}
+
 TEST_F(ExplorerTest, ExportWritesTheListedGamesByteForByte)
 {
     const QString path = sourceFile("vanreek_dortmund.pgn");  // Latin-1, CR LF

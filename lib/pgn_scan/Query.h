@@ -20,7 +20,8 @@ struct TextCondition {
     Match match = Match::Prefix;
     bool ignoreCase = false;  // also folds accents: "leko" finds "Lékó"
     // The value is also read as a player's name however it is written
-    // (pgn_text/PlayerName.h): "Kasparov" finds "Garry Kasparov" too.
+    // (pgn_text/PlayerName.h): "Kasparov" finds "Garry Kasparov" too. Letter
+    // case and accents are then set aside, as with ignoreCase.
     bool playerNames = false;
 };
 

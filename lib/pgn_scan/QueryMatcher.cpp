@@ -9,6 +9,7 @@
 #include "lib/pgn_text/Wildcard.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace pgn_scan {
@@ -34,6 +35,27 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
             return false;
     }
     return true;
+}
+
+// Whether ASCII `raw` holds `letters` (lower case) in a row, ignoring case and
+// any punctuation or blanks between them: where a surname's first letters
+// stand however a file splits its words ("O'Kelly", "De Firmian").
+bool holdsLetters(std::string_view raw, std::string_view letters)
+{
+    for (std::size_t at = 0; at < raw.size(); ++at) {
+        std::size_t i = at, k = 0;
+        while (k < letters.size() && i < raw.size()) {
+            const char c = raw[i] >= 'A' && raw[i] <= 'Z' ? static_cast<char>(raw[i] - 'A' + 'a') : raw[i];
+            if (c == letters[k])
+                ++k;
+            else if (k == 0 || std::isalnum(static_cast<unsigned char>(c)))
+                break;
+            ++i;
+        }
+        if (k == letters.size())
+            return true;
+    }
+    return false;
 }
 
 bool compare(std::string_view value, std::string_view text, Match match)
@@ -77,6 +99,7 @@ QueryMatcher::QueryMatcher(const Query& query) : texts_(query.texts), ranges_(qu
     }
     for (std::size_t c = 0; c < texts_.size(); ++c) {
         TextCondition& condition = texts_[c];
+        condition.ignoreCase = condition.ignoreCase || condition.playerNames;  // a name's letter case never counts
         if (condition.ignoreCase) {
             std::string folded;
             pgn_text::foldText(condition.text, folded);
@@ -95,9 +118,15 @@ QueryMatcher::QueryMatcher(const Query& query) : texts_(query.texts), ranges_(qu
                              : condition.match == Match::Prefix ? condition.text + "*"
                                                                 : "*" + condition.text + "*";
         if (condition.playerNames) {
-            beyond.player = pgn_text::readingsOfName(condition.text);
-            // The letters every reading's surname starts with.
-            std::string quick = beyond.player.empty() ? std::string() : beyond.player.front().surname.substr(0, 3);
+            beyond.player = pgn_text::readingsOfTyped(condition.text);
+            // Up to three ASCII letters every reading's surname starts with, before any wildcard.
+            std::string quick;
+            for (const char c : beyond.player.front().surname)
+                if (quick.size() < 3 && std::isalnum(static_cast<unsigned char>(c)) &&
+                    static_cast<unsigned char>(c) < 0x80)
+                    quick += c;
+                else
+                    break;
             for (const pgn_text::PlayerName& reading : beyond.player)
                 if (reading.surname.compare(0, quick.size(), quick) != 0)
                     quick.clear();
@@ -170,14 +199,10 @@ bool QueryMatcher::textMatchesSlowly(const TextCondition& condition, std::string
         value = decoded_;
     }
     const Beyond& beyond = beyond_[static_cast<std::size_t>(&condition - texts_.data())];
-    if (!beyond.player.empty() && !beyond.quick.empty() && !needsDecoding(raw)) {
-        // Plain ASCII: a value that lacks the surname's first letters names someone else.
-        bool found = false;
-        for (std::size_t at = 0; !found && at + beyond.quick.size() <= raw.size(); ++at)
-            found = sameIgnoringCase(raw.substr(at, beyond.quick.size()), beyond.quick);
-        if (!found)
-            return false;
-    }
+    // Plain ASCII: a value without the surname's first letters names someone
+    // else, and holds no text that has them.
+    if (!beyond.quick.empty() && !needsDecoding(raw) && !holdsLetters(raw, beyond.quick))
+        return false;
     const std::string_view unfolded = value;
     if (condition.ignoreCase) {
         pgn_text::foldText(value, folded_);

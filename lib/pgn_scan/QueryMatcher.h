@@ -75,7 +75,7 @@ private:
     struct Beyond {
         std::string pattern;  // with wildcards: the text with the match's own stars added; else empty
         std::vector<pgn_text::PlayerName> player;  // the name sought, when names are understood
-        std::string quick;  // with a player: letters any ASCII value naming them holds, lower case
+        std::string quick;  // with a player: letters any ASCII value naming them holds, lower case (holdsLetters)
     };
     std::vector<Beyond> beyond_;
     // Per condition: its text is ASCII without quotes or backslashes, so a

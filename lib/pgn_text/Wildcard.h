@@ -9,6 +9,8 @@ namespace pgn_text {
 bool hasWildcards(std::string_view pattern);
 
 // Whether the whole of `value` (UTF-8) fits `pattern`; `?` is one UTF-8 letter.
+// Linear in practice: the pieces between stars are found left to right by a
+// substring search, never tried again.
 bool fitsPattern(std::string_view value, std::string_view pattern);
 
 }  // namespace pgn_text

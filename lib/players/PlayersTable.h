@@ -1,9 +1,15 @@
 #pragma once
 // The players of a set of games, one entry per player however the games spell
 // the name: spellings are grouped by a key, the surname and the first initial,
-// folded (pgn_text/PlayerName.h). A name that reads two ways ("Kasparov
-// Garry", "Garry Kasparov") takes the surname that the games' unambiguous
-// names ("Kasparov, G.") use most.
+// folded (pgn_text/PlayerName.h). A name that reads more than one way takes the
+// reading most spellings of known order (a comma, a final initial, a particle)
+// agree with, given names and all ("Kasparov, G." for "Garry Kasparov";
+// "Alexander, Conel" says nothing of "Chistiakov Alexander"). With none, the
+// surname first ("Vachier Lagrave M"), unless the given names may come first
+// too and no other spelling has that surname and initial or reads so: then
+// only the same words in either order make the same player ("Alexander
+// Khalifman" is not "Alexander Kotov"). A spelling of the surname alone joins
+// the one player of that surname, when there is one.
 
 #include "lib/pgn_scan/GameRecord.h"
 
@@ -30,7 +36,7 @@ struct SpellingTally {
 };
 
 struct Player : SpellingTally {
-    std::string key;   // "kasparov g"
+    std::string key;   // "kasparov g", or a name's words whole: "carlsen magnus"
     std::string name;  // the spelling most used
     std::vector<std::pair<std::string, std::uint64_t>> spellings;  // most used first
 

@@ -33,14 +33,64 @@ TEST(PlayerName, OnePlayerInEveryFormAndNoOtherOne)
         {"Carlsen", "Magnus Carlsen", true},
         {"Carlsen", "Carlsen", true},
         {"", "Carlsen", false},
+        // Particles belong to the surname, whatever their case and place.
+        {"de Firmian", "De Firmian, Nick E", true},
+        {"DE FIRMIAN", "de Firmian N", true},
+        {"Nick de Firmian", "De Firmian,N", true},
+        {"van der Wiel", "Van der Wiel, John", true},
+        {"Van der Wiel, J", "Van der Wiel John T H (NED)", true},
+        {"O'Kelly de Galway", "O'Kelly de Galway, Alberic", true},
+        {"Carlsen, Magnus", "GM Carlsen", true},
+        // A wildcard is letters of the word it stands in.
+        {"K*ov", "Garry Kasparov", true},
+        {"K*ov", "Kinnmark Ove", false},
+        {"Kasparov, G*y", "Kasparov, Garry", true},
+        {"Kasparov, G*y", "Kasparov, Sergey", false},
+        {"*a*a*a*a*a*a*b", "aaaaaaaaaa", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(namesPlayer(readingsOfName(c.written), readingsOfName(c.sought), true), c.names)
+        EXPECT_EQ(namesPlayer(readingsOfName(c.written), readingsOfTyped(c.sought), true), c.names)
             << c.sought << " / " << c.written;
-    // Exact: the whole surname.
-    EXPECT_FALSE(namesPlayer(readingsOfName("Kasparov, Garry"), readingsOfName("Kaspar"), false));
-    EXPECT_TRUE(namesPlayer(readingsOfName("Garry Kasparov"), readingsOfName("Kasparov"), false));
+    // Exact: the whole surname, and nothing beside the name counts.
+    const Case exact[] = {
+        {"Kaspar", "Kasparov, Garry", false},
+        {"Kasparov", "Garry Kasparov", true},
+        {"Keres", "Keres Paul GM (EST)", true},
+        {"Miles, A", "Miles Anthony J (ENG)", true},
+        {"Carlsen", "Carlsen, Magnus (NOR)", true},
+        {"Wely", "Van Wely, Loek", false},
+        {"Kasparov", "Kasparov's Gambit", false},  // a possessive is not the surname
+    };
+    for (const Case& c : exact)
+        EXPECT_EQ(namesPlayer(readingsOfName(c.written), readingsOfTyped(c.sought), false), c.names)
+            << c.sought << " / " << c.written;
 }
+
+namespace {
+
+// Every way of fitting tried, as slowly as plainly.
+bool fitsEveryWay(std::string_view value, std::string_view pattern)
+{
+    if (pattern.empty())
+        return value.empty();
+    if (pattern.front() == '*') {
+        for (std::size_t at = 0; at <= value.size(); ++at)
+            if (fitsEveryWay(value.substr(at), pattern.substr(1)))
+                return true;
+        return false;
+    }
+    if (value.empty())
+        return false;
+    std::size_t letter = 1;
+    if (pattern.front() == '?')
+        while (letter < value.size() && (static_cast<unsigned char>(value[letter]) & 0xC0) == 0x80)
+            ++letter;
+    else if (value.front() != pattern.front())
+        return false;
+    return fitsEveryWay(value.substr(letter), pattern.substr(1));
+}
+
+}  // namespace
 
 TEST(Wildcard, QuestionMarkIsOneLetterStarAnyRun)
 {
@@ -57,6 +107,14 @@ TEST(Wildcard, QuestionMarkIsOneLetterStarAnyRun)
     };
     for (const Case& c : cases)
         EXPECT_EQ(fitsPattern(c.value, c.pattern), c.fits) << c.value << " / " << c.pattern;
+    // Real values against patterns that back up, held to trying every way.
+    const char* values[] = {"Kasparov, Garry", "Van der Wiel, John", "O'Kelly de Galway, Alberic", "Lékó, Péter",
+                            "Polgár, Zsuzsa", "aaaaaaaaab"};
+    const char* patterns[] = {"*a*a*", "*a?a*", "*e*e*e?", "?*l*?", "*ó*",    "*a*a*a*a*a*a*b", "*aab", "*?a?",
+                              "V*e*W*", "*Zs?zs?", "**",    "?*?*?", "*l?*k", "*?é*",           "*??k*", "*?a*b"};
+    for (const char* value : values)
+        for (const char* pattern : patterns)
+            EXPECT_EQ(fitsPattern(value, pattern), fitsEveryWay(value, pattern)) << value << " / " << pattern;
 }
 
 }  // namespace pgn_text

@@ -95,8 +95,54 @@ TEST(PlayersTable, ANameThatReadsTwoWaysTakesTheSurnameTheFileUses)
     const auto keys = keysOf({"Kasparov, G.", "Garry Kasparov", "Kasparov Garry", "Magnus Carlsen"});
     EXPECT_EQ(keys.at("Garry Kasparov"), "kasparov g");
     EXPECT_EQ(keys.at("Kasparov Garry"), "kasparov g");
-    // With no other form to go by, the surname first.
-    EXPECT_EQ(keys.at("Magnus Carlsen"), "magnus c");
+    // With no other form to go by, its words whole: no given name makes a row.
+    EXPECT_EQ(keys.at("Magnus Carlsen"), "carlsen magnus");
+}
+
+TEST(PlayersTable, RealSpellingsOfOnePlayerShareOneRowAndNoOneElseShares)
+{
+    // Spellings of the test games (testdata/sources), checked by hand: one line per player.
+    const std::vector<std::vector<const char*>> players = {
+        {"Kasparov, Gary", "Kasparov Garry", "Kasparov G", "Kasparov Gary (RUS)", "Garry Kasparov", "Kasparov,G"},
+        {"Kasparov's Gambit"},
+        {"Keres Paul GM (EST)", "Keres, Paul", "Keres P", "Paul Keres"},
+        {"Timman Jan H (NED)", "Timman, Jan", "Timman J"},
+        {"Khalifman Alexander", "Khalifman,A", "Khalifman Alexander (RUS)"},
+        {"Alexander, Conel H O'D", "Alexander, Conel Hughes"},
+        {"Chistiakov Alexander", "Chistiakov Alexander N"},
+        {"Kotov Alexander", "Kotov", "Kotov, A"},
+        {"Khasin Alexander"},
+        {"Koblents Alexander"},
+        {"Alexander Grischuk", "Grischuk,A"},
+        {"Alexander Gorbunov"},
+        {"Alekhine, Alexander A", "Alexander Alekhine"},
+        {"De Firmian, Nick E", "De Firmian,N", "de Firmian N", "Nick De Firmian"},
+        {"Van der Wiel, J", "Van der Wiel John T H (NED)", "Van der Wiel"},
+        {"Van Wely, L", "Van Wely Loek (NED)"},
+        {"O'Kelly de Galway Alberic", "O'Kelly De Galway Alberic"},
+        {"Le Quang Liem", "Le Quang, Liem", "Liem Le Quang"},
+        {"Miles Anthony J (ENG)", "Miles, A", "Miles"},
+        {"Short Nigel D (ENG)", "Short, N"},
+        {"Nunn John D M (ENG)", "John Nunn"},
+        {"Speelman Jonathan S (ENG)"},
+        {"Polgar Judit (GM) (HUN)", "Polgar, Judit", "Polgar,Ju", "Judit Polg\xC3\xA1r"},
+        {"Polgar Zsuzsa (GM) (HUN)"},
+        {"Polgar Zsofia (IM) (HUN)"},
+        {"Nimzowitsch Aaron", "Nimzowitsch, Aaron", "Nimzowitsch A", "Aaron Nimzowitsch"},
+        {"Deep Blue", "Deep Blue (Computer)"},
+    };
+    std::vector<std::string> spellings;
+    for (const auto& player : players)
+        spellings.insert(spellings.end(), player.begin(), player.end());
+    const std::map<std::string, std::string> keys = keysOf(spellings);
+    std::map<std::string, const char*> playerOfKey;
+    for (const auto& player : players) {
+        const std::string& key = keys.at(player.front());
+        for (const char* spelling : player)
+            EXPECT_EQ(keys.at(spelling), key) << spelling << " is not with " << player.front();
+        const auto [other, isNew] = playerOfKey.emplace(key, player.front());
+        EXPECT_TRUE(isNew) << player.front() << " is with " << other->second;
+    }
 }
 
 TEST(PlayersTable, TarnelFindPrintsTheTable)

@@ -22,7 +22,7 @@ bool evaluateMainLine(UciEngine& engine, const chess::Game& game, const SearchLi
         if (!position.hasLegalMove())
             continue;
         Analysis analysis;
-        if (!engine.analyse(position, limits, analysis, cancel))
+        if (!engine.newGame(cancel) || !engine.analyse(position, limits, analysis, cancel))
             return false;
         out[i] = analysis.lines.front().score;
     }
@@ -51,7 +51,7 @@ bool evaluateWithEngines(const EngineOptions& options, unsigned engines, const c
                 const chess::Position& position = game.nodes[std::size_t(line[i])].position;
                 if (position.hasLegalMove()) {
                     Analysis analysis;
-                    if (!engine.analyse(position, limits, analysis, &stop))
+                    if (!engine.newGame(&stop) || !engine.analyse(position, limits, analysis, &stop))
                         break;
                     out[i] = analysis.lines.front().score;  // each index is written by one thread only
                 }

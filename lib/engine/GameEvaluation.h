@@ -11,7 +11,11 @@
 namespace engine {
 
 // Evaluates every position of the game's main line, the start first, to the
-// limits, with one engine. A position where the game is over gets no
+// limits, with one engine. Each position is searched from a fresh engine
+// state (ucinewgame), so that its evaluation does not depend on what the
+// engine searched before it: the same game, engine and depth give the same
+// evaluations, and marks, on every run and however many engines share the
+// positions. A position where the game is over gets no
 // evaluation. False, with the engine's error, when the engine fails; `cancel`
 // ends the work early, the search under way too (also false, no error).
 bool evaluateMainLine(UciEngine& engine, const chess::Game& game, const SearchLimits& limits, Evaluations& out,

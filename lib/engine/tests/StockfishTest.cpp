@@ -85,6 +85,27 @@ TEST_F(StockfishTest, TheFoolsMateBlunderIsMarked)
     EXPECT_EQ(marks[4], 0);
 }
 
+TEST_F(StockfishTest, AGameGetsTheSameEvaluationsEveryTimeWithOneEngineOrSeveral)
+{
+    const chess::Game game = chess::readGame("1. e4 c5 2. Nf3 d6 3. d4 cxd4 4. Nxd4 Nf6 5. Nc3 a6 6. Bg5 e6 "
+                                             "7. f4 Qb6 8. Qd2 Qxb2 9. Rb1 Qa3 10. f5 Nc6 1/2-1/2");
+    EngineOptions options;
+    options.program = program;
+    std::vector<Evaluations> runs;
+    for (const unsigned engines : {2u, 2u, 1u}) {
+        Evaluations evaluations;
+        std::string error;
+        ASSERT_TRUE(evaluateWithEngines(options, engines, game, {9}, evaluations, error)) << error;
+        runs.push_back(evaluations);
+    }
+    Evaluations alone;
+    ASSERT_TRUE(evaluateMainLine(engine, game, {9}, alone)) << engine.error();
+    runs.push_back(alone);
+    for (std::size_t run = 1; run < runs.size(); ++run)
+        EXPECT_EQ(runs[run], runs[0]) << "run " << run;
+    EXPECT_EQ(marksOf(game, runs[1]), marksOf(game, runs[0]));
+}
+
 TEST_F(StockfishTest, TarnelAnnotateWritesEvaluationsThatReadBack)
 {
     TempFolder folder;

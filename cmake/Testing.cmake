@@ -10,6 +10,11 @@ set(TARNEL_BOOK_REAL ${CMAKE_BINARY_DIR}/testdata/book_real.pgn)
 function(tarnel_add_test name)
   cmake_parse_arguments(T "QT" "DISPLAY" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  # A test's own code is compiled for the compiler's time, not for speed: the
+  # code it tests keeps the build's optimisation.
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   if(T_QT)
     target_link_libraries(${name} PRIVATE ${T_LIBS} tarnel_qt_test_main GTest::gtest)
   else()

@@ -9,6 +9,7 @@
 #include "lib/book/MoveText.h"
 #include "lib/book/SourceGameReader.h"
 #include "lib/book/Transcoder.h"
+#include "lib/pgn_compressed/Decompressor.h"
 #include "lib/pgn_text/EncodingSniff.h"
 #include "lib/pgn_text/LineReader.h"
 #include "lib/pgn_text/Utf8FileCheck.h"
@@ -29,22 +30,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMessagesPerFile = 10;
 constexpr std::uint64_t kProgressStep = 8 << 20;  // bytes between progress reports
 constexpr std::size_t kBinaryProbe = 64 << 10;    // bytes looked at for NUL bytes
-
-// A PGN file, as it is or as it is published: "x.pgn", "x.pgn.gz" (.bz2,
-// .xz, .zst), "x.zip".
-bool hasPgnEnding(const fs::path& path)
-{
-    const auto lower = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-        return text;
-    };
-    const std::string ending = lower(path.extension().string());
-    if (ending == ".pgn" || ending == ".zip")
-        return true;
-    const bool compressed = ending == ".gz" || ending == ".bz2" || ending == ".xz" || ending == ".zst";
-    return compressed && lower(path.stem().extension().string()) == ".pgn";
-}
 
 const char* skipText(GameSkip why, bool lastInFile)
 {
@@ -231,7 +216,7 @@ std::vector<std::string> BookBuilder::expandInputs()
         }
         std::vector<std::string> found;
         for (const fs::directory_entry& entry : fs::directory_iterator(input, error)) {
-            if (!hasPgnEnding(entry.path()) || !entry.is_regular_file(error))
+            if (!pgn_compressed::hasPgnEnding(entry.path().filename().string()) || !entry.is_regular_file(error))
                 continue;
             // A folder of sources may hold the database too: it is not one of them. Named
             // on its own, it is, and is read as it is now (the new one is written apart).
@@ -281,7 +266,7 @@ bool BookBuilder::run()
         // A compressed file is read as its text, decompressed as it goes.
         std::optional<CompressedInput> unpacked;
         if (file.status().kind == sys::FileKind::Regular &&
-            pgn_text::compressionOfFile(path) != pgn_text::Compression::None)
+            pgn_compressed::compressionOfFile(path) != pgn_compressed::Compression::None)
             unpacked.emplace(path);
         outcome = FileRun(*this, path, book, renderer).run(unpacked ? unpacked->text() : file, before);
         if (unpacked && outcome == FileRun::Outcome::Done && !unpacked->error().empty()) {

@@ -23,7 +23,7 @@ public:
     std::string error() const { return decompressor_.error(); }
 
 private:
-    pgn_text::Decompressor decompressor_;
+    pgn_compressed::Decompressor decompressor_;
     sys::Pipe pipe_;
     std::thread writer_;
 };

@@ -18,7 +18,7 @@
 #include <cstring>
 #include <memory>
 
-namespace pgn_text {
+namespace pgn_compressed {
 
 namespace {
 
@@ -93,6 +93,23 @@ Compression compressionOfName(std::string_view path)
            : suffix == "zst" ? Compression::Zstd
            : suffix == "zip" ? Compression::Zip
                              : Compression::None;
+}
+
+const std::vector<std::string>& pgnFileEndings()
+{
+    static const std::vector<std::string> endings = {".pgn", ".pgn.gz", ".pgn.bz2", ".pgn.xz", ".pgn.zst", ".zip"};
+    return endings;
+}
+
+bool hasPgnEnding(std::string_view name)
+{
+    std::string lower(name);
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string& ending : pgnFileEndings())
+        if (lower.size() > ending.size() && lower.compare(lower.size() - ending.size(), ending.size(), ending) == 0)
+            return true;
+    return false;
 }
 
 Decompressor::Decompressor(const std::string& path, bool notePoints, std::shared_ptr<const RestartPoint> from)
@@ -459,4 +476,4 @@ std::string Decompressor::error() const
     return error_;
 }
 
-}  // namespace pgn_text
+}  // namespace pgn_compressed

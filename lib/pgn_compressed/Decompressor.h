@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace pgn_text {
+namespace pgn_compressed {
 
 struct RestartPoint;
 
@@ -32,6 +32,14 @@ Compression compressionOfFile(const std::string& path);
 // The compression a file's name says (.gz, .bz2, .xz, .zst, .zip, any case):
 // what a file that starts like none but is not text was meant to be.
 Compression compressionOfName(std::string_view path);
+
+// The endings of the files read as PGN, plain or as published: ".pgn",
+// ".pgn.gz", ".pgn.bz2", ".pgn.xz", ".pgn.zst", ".zip". A file is read by its
+// first bytes whatever its name; these serve to list a folder's PGN files and
+// to offer them in a file dialog.
+const std::vector<std::string>& pgnFileEndings();
+// Whether a file name has one of them, in any letter case.
+bool hasPgnEnding(std::string_view name);
 
 class Decompressor {
 public:
@@ -82,4 +90,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace pgn_text
+}  // namespace pgn_compressed

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <map>
 
-namespace pgn_text {
+namespace pgn_compressed {
 
 namespace {
 
@@ -175,4 +175,4 @@ bool GzipStream::memberFollows()
     return false;
 }
 
-}  // namespace pgn_text
+}  // namespace pgn_compressed

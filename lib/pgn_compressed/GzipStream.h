@@ -17,7 +17,7 @@
 
 #include "lib/pgn_compressed/RestartPoints.h"
 
-namespace pgn_text {
+namespace pgn_compressed {
 
 class GzipStream {
 public:
@@ -49,4 +49,4 @@ private:
     std::string error_;
 };
 
-}  // namespace pgn_text
+}  // namespace pgn_compressed

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-namespace pgn_text {
+namespace pgn_compressed {
 
 void RestartPoints::add(RestartPoint point)
 {
@@ -43,4 +43,4 @@ std::shared_ptr<RestartPoints> restartPointsOf(const std::string& path)
     return points;
 }
 
-}  // namespace pgn_text
+}  // namespace pgn_compressed

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace pgn_text {
+namespace pgn_compressed {
 
 struct RestartPoint {
     std::uint64_t text = 0;             // offset in the text
@@ -40,4 +40,4 @@ private:
 // inode, size, time): a scan notes them, a later read of the same file uses them.
 std::shared_ptr<RestartPoints> restartPointsOf(const std::string& path);
 
-}  // namespace pgn_text
+}  // namespace pgn_compressed

@@ -68,7 +68,7 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
     }
     if (head.find('\0') != std::string::npos) {
         const Compression named =
-            compression_ == Compression::None ? pgn_text::compressionOfName(path_) : Compression::None;
+            compression_ == Compression::None ? pgn_compressed::compressionOfName(path_) : Compression::None;
         error_ = named != Compression::None
                      ? path_ + ": damaged: its name says " + compressionName(named) + ", its first bytes do not"
                      : path_ + ": not a text file (NUL bytes)";

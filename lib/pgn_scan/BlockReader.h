@@ -16,10 +16,10 @@
 
 namespace pgn_scan {
 
-using pgn_text::Compression;
-using pgn_text::compressionName;
-using pgn_text::compressionOf;
-using pgn_text::Decompressor;
+using pgn_compressed::Compression;
+using pgn_compressed::compressionName;
+using pgn_compressed::compressionOf;
+using pgn_compressed::Decompressor;
 
 class ReadAhead;
 

@@ -32,9 +32,9 @@ std::int64_t TextAt::read(std::uint64_t offset, std::size_t size, char* into)
     }
     // Backwards, or far ahead: from the start again, or from the nearest
     // restart point a scan of the file noted (gzip, zstd with several frames).
-    const std::shared_ptr<const pgn_text::RestartPoint> point =
+    const std::shared_ptr<const pgn_compressed::RestartPoint> point =
         compression_ == Compression::Gzip || compression_ == Compression::Zstd
-            ? pgn_text::restartPointsOf(path_)->before(offset)
+            ? pgn_compressed::restartPointsOf(path_)->before(offset)
             : nullptr;
     const bool pointIsNearer = point && (!stream_ || offset < position_ || point->text > position_);
     if (pointIsNearer) {

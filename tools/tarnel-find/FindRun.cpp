@@ -161,13 +161,13 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
         }
         // A game's text is read again from a file; a pipe's, or a compressed
         // file's, comes with the scan.
-        const pgn_text::Compression compression =
-            isRegularFile(path) ? pgn_text::compressionOfFile(path) : pgn_text::Compression::None;
+        const pgn_compressed::Compression compression =
+            isRegularFile(path) ? pgn_compressed::compressionOfFile(path) : pgn_compressed::Compression::None;
         const std::string_view compressed =
-            compression == pgn_text::Compression::None ? std::string_view() : pgn_text::compressionName(compression);
+            compression == pgn_compressed::Compression::None ? std::string_view() : pgn_compressed::compressionName(compression);
         std::unique_ptr<GameCopier> copier;
         if (line.output == FindCommandLine::Output::Pgn && !readsMoves) {
-            if (isRegularFile(path) && compression == pgn_text::Compression::None)
+            if (isRegularFile(path) && compression == pgn_compressed::Compression::None)
                 copier = std::make_unique<GameCopier>(path);
             else
                 options.captureText = true;

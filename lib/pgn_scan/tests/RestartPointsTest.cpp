@@ -38,7 +38,7 @@ TEST(RestartPoints, GamesAnywhereInACompressedFileReadAsInThePlainText)
         options.keepRestartPoints = true;
         const pgn_scan::ScanResult scanned = pgn_scan::scanFile(packed, {}, {}, options);
         ASSERT_TRUE(scanned.error.empty()) << scanned.error;
-        EXPECT_GE(pgn_text::restartPointsOf(packed)->lastText(), 24'000'000u);  // a point in the second part
+        EXPECT_GE(pgn_compressed::restartPointsOf(packed)->lastText(), 24'000'000u);  // a point in the second part
 
         pgn_scan::TextAt at(packed);
         std::mt19937_64 offsets(11);

@@ -20,6 +20,8 @@ constexpr int kIdleEndMs = 60000;
 AnalysisPane::AnalysisPane(QWidget* parent) : QWidget(parent), status_(new QLabel(this)), lines_(new QTextBrowser(this))
 {
     lines_->setOpenLinks(false);
+    // The lines wrap to the pane's width: nothing to scroll to sideways (see MoveListView).
+    lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lines_->setPlaceholderText(tr("Analysis \u2192 Analyse (F2) starts the engine on the board's position."));
     status_->setTextFormat(Qt::PlainText);
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -52,12 +52,14 @@ void AnnotateWiring::show(const Annotated& annotated)
     } else {
         pane_.annotate(annotated.evaluations);
         const std::vector<int> marks = engine::marksOf(pane_.game(), annotated.evaluations);
-        const auto count = [&](int mark) { return int(std::count(marks.begin(), marks.end(), mark)); };
-        emit statusChanged(
-            tr("Annotated: %1 blunders, %2 mistakes, %3 inaccuracies; Ctrl+Shift+C copies the game with them")
-                .arg(count(engine::kBlunder))
-                .arg(count(engine::kMistake))
-                .arg(count(engine::kInaccuracy)));
+        const auto count = [&](int mark, const QString& one, const QString& many) {
+            const int marked = int(std::count(marks.begin(), marks.end(), mark));
+            return marked == 1 ? one : many.arg(marked);
+        };
+        emit statusChanged(tr("Annotated: %1, %2, %3; Ctrl+Shift+C copies the game with them")
+                               .arg(count(engine::kBlunder, tr("1 blunder"), tr("%1 blunders")),
+                                    count(engine::kMistake, tr("1 mistake"), tr("%1 mistakes")),
+                                    count(engine::kInaccuracy, tr("1 inaccuracy"), tr("%1 inaccuracies"))));
     }
     emit finished();
 }

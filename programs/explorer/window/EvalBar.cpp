@@ -1,13 +1,38 @@
 #include "programs/explorer/window/EvalBar.h"
 
 #include "lib/engine/Annotation.h"
+#include "qt/board_view/BoardView.h"
 
+#include <QEvent>
 #include <QPainter>
 
 EvalBar::EvalBar(QWidget* parent) : QWidget(parent)
 {
     setFixedWidth(22);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+}
+
+void EvalBar::followBoard(BoardView* board)
+{
+    board_ = board;
+    board->installEventFilter(this);
+}
+
+bool EvalBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // The board draws its squares in the middle of its widget, the files and
+    // ranks around them: the bar is as tall as the squares, not the widget.
+    if (watched == board_ && event->type() == QEvent::Resize) {
+        const QRectF squares = board_->squareRect(0).united(board_->squareRect(63));
+        setMaximumHeight(std::max(1, qRound(squares.height())));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QSize EvalBar::sizeHint() const
+{
+    // Laid out centred, the bar takes no more than this: the squares' height once the board has one.
+    return {22, board_ && maximumHeight() < QWIDGETSIZE_MAX ? maximumHeight() : 200};
 }
 
 void EvalBar::setScore(const std::optional<engine::Score>& white)

@@ -134,6 +134,7 @@ void ExplorerMenus::addHelpMenu()
             {QT_TR_NOOP("F"), QT_TR_NOOP("flip the board")},
             {QT_TR_NOOP("Ctrl+T"), QT_TR_NOOP("show or hide the opening tree; Enter in it plays its move")},
             {QT_TR_NOOP("Ctrl+Shift+P"), QT_TR_NOOP("find the games with the board's position")},
+            {QT_TR_NOOP("Ctrl+Shift+L"), QT_TR_NOOP("the players of the games listed, each with a card")},
             {QT_TR_NOOP("Ctrl+D"), QT_TR_NOOP("bookmark the game")},
             {QT_TR_NOOP("F2"), QT_TR_NOOP("engine analysis on or off; a click on a move of a line plays it")},
             {QT_TR_NOOP("Ctrl+Shift+A"), QT_TR_NOOP("annotate the game: evaluations, graph and marks")},

@@ -18,11 +18,13 @@
 #include "programs/explorer/window/Prompts.h"
 #include "programs/explorer/window/RepeatsDialog.h"
 #include "programs/explorer/window/SearchBar.h"
+#include "programs/explorer/window/Sizing.h"
 #include "programs/explorer/window/TreePane.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -31,16 +33,19 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <set>
 
 namespace {
 
 constexpr int kWidestColumn = 300;  // the widest a column is made to fit its values
+constexpr int kOpeningWidth = 260;  // the Opening column's, before the openings are named
 
 QString baseTitle()
 {
@@ -209,9 +214,12 @@ void ExplorerWindow::connectWork()
 
 void ExplorerWindow::restoreSettings()
 {
-    // The first time: roomy, but never larger than the screen (1024 x 768 too).
-    if (!restoreGeometry(settings_.value(QStringLiteral("window/geometry")).toByteArray()))
-        resize(QSize(1200, 900).boundedTo(screen()->availableGeometry().size() * 0.95));
+    // The first time: most of the screen it opens on, which is where the pointer is.
+    if (!restoreGeometry(settings_.value(QStringLiteral("window/geometry")).toByteArray())) {
+        if (QScreen* pointed = QGuiApplication::screenAt(QCursor::pos()))
+            setScreen(pointed);
+        resize(firstSize(screen()->availableGeometry().size()));
+    }
     split_->restoreState(settings_.value(QStringLiteral("window/split")).toByteArray());
     pane_->restoreLayout(settings_.value(QStringLiteral("window/game")).toByteArray());
     table_->horizontalHeader()->restoreState(settings_.value(QStringLiteral("window/columns")).toByteArray());
@@ -309,18 +317,52 @@ void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
     for (int column = GameList::White; column < GameList::ColumnCount; ++column)
         table_->setColumnHidden(column,
                                 model_->rowCount() > 0 && model_->games().columnEmpty(GameList::Column(column)));
-    // A newly opened file's columns fit what the first rows hold (a long value
-    // is cut, and whole in its tooltip); later searches keep what the user set.
+    // A newly opened file's columns fit its values; later searches keep what the user set.
     if (sizeColumnsToFile_ && model_->rowCount() > 0) {
         sizeColumnsToFile_ = false;
-        for (int column = GameList::White; column <= GamesModel::kOpeningColumn; ++column)
-            if (!table_->isColumnHidden(column) && column != GamesModel::kOpeningColumn) {
-                table_->resizeColumnToContents(column);
-                table_->setColumnWidth(column, std::min(table_->columnWidth(column), kWidestColumn));
-            }
+        sizeColumnsToList();
     }
     updateTree();
     emit searchFinished();
+}
+
+QSize ExplorerWindow::firstSize(const QSize& available)
+{
+    // A little of the screen left for the window's frame and what is behind it.
+    return available * 0.95;
+}
+
+void ExplorerWindow::sizeColumnsToList()
+{
+    // Each column as wide as its widest value (a long one is cut, and whole in
+    // its tooltip), and all of them within the list's width where they can be
+    // made to: a list read sideways hides what the user looks for. The opening,
+    // the site and the event give up their width first, the players' names last.
+    std::vector<int> columns, wanted, ranks;
+    for (int column = GameList::Number; column <= GamesModel::kOpeningColumn; ++column) {
+        if (table_->isColumnHidden(column))
+            continue;
+        int width = kOpeningWidth;  // the openings are named later
+        if (column != GamesModel::kOpeningColumn)
+            width = std::min(model_->longestTexts(GameList::Column(column)).widthIn(*table_), kWidestColumn);
+        columns.push_back(column);
+        wanted.push_back(std::max(width, headerWidth(*table_->horizontalHeader(), column)));
+        ranks.push_back(column == GamesModel::kOpeningColumn                    ? 0
+                        : column == GameList::Site                              ? 1
+                        : column == GameList::Event                             ? 2
+                        : column == GameList::White || column == GameList::Black ? 3
+                                                                                : -1);
+    }
+    if (table_->isVisible()) {
+        int room = table_->viewport()->width();
+        // The rows just found need a scroll bar the view has not shown yet.
+        QScrollBar* rows = table_->verticalScrollBar();
+        if (!rows->isVisible() && table_->verticalHeader()->length() > table_->viewport()->height())
+            room -= rows->sizeHint().width();
+        wanted = widthsFitting(wanted, room, 12 * table_->fontMetrics().averageCharWidth(), ranks);
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        table_->setColumnWidth(columns[i], wanted[i]);
 }
 
 void ExplorerWindow::showRow(int row)
@@ -461,20 +503,37 @@ bool ExplorerWindow::annotating() const
     return annotate_->running();
 }
 
+void ExplorerWindow::listGamesOf(const players::Player& player)
+{
+    // Exactly the row's games: those of the list in any of its spellings. The
+    // search fields stay as the user left them; a search lists the file anew.
+    search_.stop();
+    std::set<std::string, std::less<>> spellings;
+    for (const auto& [spelling, games] : player.spellings)
+        spellings.insert(spelling);
+    const GameList& list = model_->games();
+    std::vector<pgn_scan::GameRecord> games;
+    for (std::size_t found = 0; found < list.size(); ++found) {
+        if (spellings.count(list.textOfId(list.idOf(found, GameList::White))) ||
+            spellings.count(list.textOfId(list.idOf(found, GameList::Black))))
+            games.push_back(list.record(std::size_t(list.rowOfFound(found))));
+    }
+    model_->clear();
+    model_->append(games);
+    model_->resort();
+    listed_->setList(file_, searchedStamp_, model_->games());
+    const QLocale locale;
+    setStatus(tr("%1 games of %2 from the list").arg(locale.toString(qulonglong(games.size())),
+                                                     QString::fromStdString(player.name)));
+    updateTree();
+    emit searchFinished();
+}
+
 PlayersDialog* ExplorerWindow::showPlayers()
 {
     if (!players_) {
         players_ = new PlayersDialog(this);
-        connect(players_, &PlayersDialog::playerChosen, this, [this](const std::string& key) {
-            // Every spelling of the player: the surname exactly, the names read as names.
-            SearchFields fields;
-            fields.player = playerSearchText(key);
-            fields.match = SearchFields::Match::Exact;
-            fields.playerNames = true;
-            fields.ignoreCase = true;
-            searchBar_->setFields(fields);
-            search();
-        });
+        connect(players_, &PlayersDialog::playerChosen, this, &ExplorerWindow::listGamesOf);
     }
     if (search_.running())
         setStatus(tr("The players show the games listed when the search ends."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/pgn_scan/GameRecord.h"
+#include "lib/players/PlayersTable.h"
 #include "programs/explorer/work/BackgroundJob.h"
 #include "programs/explorer/work/Bookmark.h"
 #include "programs/explorer/work/FileStamp.h"
@@ -45,7 +46,11 @@ public:
     // The same, for the games whose main line reaches the board's position;
     // a game chosen then opens at that position.
     void findGamesWithPosition();
+    // Lists exactly the games of the list that one player of the players table played.
+    void listGamesOf(const players::Player& player);
     void stopSearch();
+    // The window's size the first time, on a screen with this much room for windows.
+    static QSize firstSize(const QSize& available);
     // The players of the games listed, in a window beside this one.
     PlayersDialog* showPlayers();
     // The groups of games listed that repeat one another, found in the background.
@@ -104,6 +109,8 @@ private:
     // A bookmark's game, found in its file.
     void showLocated(const Bookmark& bookmark, const pgn_scan::GameRecord& game);
     void searchDone(const GameSearch::Summary& summary);
+    // The columns as wide as their values, within the list's width where they can be.
+    void sizeColumnsToList();
     void runSearch(const std::optional<chess::Position>& position);
     // The tree of the board's position over the games listed, when the tree is shown.
     void updateTree();

@@ -2,6 +2,7 @@
 
 #include "programs/explorer/window/EvalBar.h"
 #include "programs/explorer/window/EvalGraph.h"
+#include "programs/explorer/window/Headline.h"
 
 #include "qt/board_view/BoardView.h"
 #include "programs/explorer/work/GameDate.h"
@@ -22,46 +23,51 @@ namespace {
 
 QString tagText(const chess::Game& game, const char* name)
 {
-    return QString::fromStdString(game.tag(name)).toHtmlEscaped();
+    return QString::fromStdString(game.tag(name));
 }
 
-// "Carlsen, Magnus (2835) – Anand, V. (2780)  1-0" over "Event · Date".
-QString headlineOf(const chess::Game& game)
+// "Carlsen, Magnus (2835) – Anand, V. (2780)  1-0" over "Event · Date" over the opening.
+std::vector<Headline::Line> headlineOf(const chess::Game& game)
 {
+    Headline::Line players;
     const auto player = [&](const char* name, const char* elo) {
-        QString text = QStringLiteral("<b>%1</b>").arg(tagText(game, name));
+        players.push_back({tagText(game, name), true, false, true});
         if (!game.tag(elo).empty())
-            text += QStringLiteral(" (%1)").arg(tagText(game, elo));
-        return text;
+            players.push_back({QStringLiteral(" (%1)").arg(tagText(game, elo))});
     };
-    QString line = player("White", "WhiteElo") + QStringLiteral(" \u2013 ") + player("Black", "BlackElo");
+    player("White", "WhiteElo");
+    players.push_back({QStringLiteral(" \u2013 ")});
+    player("Black", "BlackElo");
     if (!game.result.empty())
-        line += QStringLiteral("&nbsp;&nbsp;<b>%1</b>").arg(QString::fromStdString(game.result).toHtmlEscaped());
-    QStringList where;
+        players.push_back({QStringLiteral("\u00a0\u00a0") + QString::fromStdString(game.result), true});
+    Headline::Line where;
     for (const char* name : {"Event", "Site", "Date", "Round"}) {
         QString value = tagText(game, name);
         if (name == std::string_view("Date"))
             value = readableDate(value);
-        if (!value.isEmpty() && value != QLatin1String("?") && !value.startsWith(QLatin1String("????")))
-            where.append(name == std::string_view("Round") ? GamePane::tr("round %1").arg(value) : value);
+        if (value.isEmpty() || value == QLatin1String("?") || value.startsWith(QLatin1String("????")))
+            continue;
+        if (!where.empty())
+            where.push_back({QStringLiteral(" \u00b7 ")});
+        const bool named = name == std::string_view("Event") || name == std::string_view("Site");
+        where.push_back({name == std::string_view("Round") ? GamePane::tr("round %1").arg(value) : value, false, false,
+                         named});
     }
-    line += QStringLiteral("<br>") + where.join(QStringLiteral(" \u00b7 "));
+    std::vector<Headline::Line> lines{players, where};
     // The opening by the positions the game reaches, so a transposition is named too.
     if (const positions::OpeningName* opening = positions::openingOf(game))
-        line += QStringLiteral("<br><i>%1 %2</i>")
-                    .arg(QString::fromStdString(opening->eco), QString::fromStdString(opening->name).toHtmlEscaped());
-    return line;
+        lines.push_back({{QStringLiteral("%1 %2").arg(QString::fromStdString(opening->eco),
+                                                      QString::fromStdString(opening->name)),
+                          false, true, true}});
+    return lines;
 }
 
 }  // namespace
 
 GamePane::GamePane(QWidget* parent)
-    : QWidget(parent), headline_(new QLabel(this)), board_(new BoardView(this)), moves_(new MoveListView(this)),
+    : QWidget(parent), headline_(new Headline(this)), board_(new BoardView(this)), moves_(new MoveListView(this)),
       evalBar_(new EvalBar(this)), graph_(new EvalGraph(this))
 {
-    headline_->setTextFormat(Qt::RichText);
-    headline_->setWordWrap(true);
-    headline_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     board_->setFocusPolicy(Qt::ClickFocus);
     board_->setMovesAllowed(true);
     board_->setPromotionChooser([this] { return choosePromotion(); });
@@ -87,8 +93,9 @@ GamePane::GamePane(QWidget* parent)
     boardLayout->addWidget(headline_);
     auto* boardRow = new QHBoxLayout;
     boardRow->setSpacing(4);
-    boardRow->addWidget(evalBar_);
+    boardRow->addWidget(evalBar_, 0, Qt::AlignVCenter);
     boardRow->addWidget(board_, 1);
+    evalBar_->followBoard(board_);
     evalBar_->hide();
     boardLayout->addLayout(boardRow, 1);
     boardLayout->addLayout(buttons);
@@ -168,7 +175,7 @@ void GamePane::showGame(chess::Game game, const QString& unread)
     game_ = std::move(game);
     hasGame_ = true;
     navigator_.setGame(&game_);
-    headline_->setText(headlineOf(game_));
+    headline_->setLines(headlineOf(game_));
     unread_ = unread;
     moves_->setGame(&game_);
     moves_->showUnread(unread_);
@@ -200,6 +207,8 @@ void GamePane::showEvaluations()
     std::vector<std::optional<double>> chances;
     for (std::size_t i = 0; i < line.size(); ++i)
         chances.push_back(engine::chancesAt(game_, line[i], evaluations_[i]));
+    const chess::Position& start = game_.nodes[0].position;
+    graph_->setStart(start.fullmoveNumber(), start.sideToMove() == chess::Colour::White);
     graph_->setCurve(std::move(chances), engine::marksOf(game_, evaluations_));
     graph_->show();
 }
@@ -217,7 +226,7 @@ void GamePane::showNothing(const QString& why)
     unread_.clear();
     hasGame_ = false;
     navigator_.setGame(&game_);
-    headline_->setText(why.toHtmlEscaped());
+    headline_->setMessage(why);
     moves_->setGame(nullptr);
     evaluations_.clear();
     showEvaluations();

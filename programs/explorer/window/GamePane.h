@@ -12,9 +12,9 @@
 class BoardView;
 class EvalBar;
 class EvalGraph;
+class Headline;
 class MoveListView;
 class QHBoxLayout;
-class QLabel;
 class QSplitter;
 class QToolButton;
 
@@ -88,7 +88,7 @@ private:
     QString unread_;  // the text after a fault in the game's text
     bool hasGame_ = false;
     GameNavigator navigator_;
-    QLabel* headline_;
+    Headline* headline_;
     BoardView* board_;
     MoveListView* moves_;
     EvalBar* evalBar_;

@@ -52,6 +52,26 @@ QVariant GamesModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
+LongestTexts GamesModel::longestTexts(GameList::Column column) const
+{
+    LongestTexts longest;
+    if (column == GameList::Number) {
+        longest.add(QString::number(games_.size()));
+        return longest;
+    }
+    std::vector<bool> seen(games_.distinctTexts());
+    for (std::size_t found = 0; found < games_.size(); ++found) {
+        const StringPool::Id id = games_.idOf(found, column);
+        if (seen[id])
+            continue;
+        seen[id] = true;
+        const std::string_view text = games_.textOfId(id);
+        const QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        longest.add(column == GameList::Date ? readableDate(shown) : shown);
+    }
+    return longest;
+}
+
 QVariant GamesModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "programs/explorer/window/Sizing.h"
 #include "programs/explorer/work/GameList.h"
 
 #include <QAbstractTableModel>
@@ -28,6 +29,8 @@ public:
     void resort();
 
     const GameList& games() const { return games_; }
+    // The longest texts a column of the list shows (not the openings'), each looked at once.
+    LongestTexts longestTexts(GameList::Column column) const;
 
     // The column after the list's own: the opening, named in the background.
     static constexpr int kOpeningColumn = GameList::ColumnCount;

@@ -18,6 +18,10 @@ MoveListView::MoveListView(QWidget* parent) : QTextBrowser(parent)
     setUndoRedoEnabled(false);
     setOpenExternalLinks(false);
     document()->setDocumentMargin(8);
+    // The moves wrap to the width shown, a word too long for it anywhere: there is
+    // nothing to scroll to sideways, though the layout's rounding at times makes
+    // the text a pixel wider than the view and would show an empty scroll bar.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         bool ok = false;
         const int node = url.fragment().toInt(&ok);

@@ -1,9 +1,13 @@
 #include "programs/explorer/window/PlayersDialog.h"
 
+#include "programs/explorer/window/Sizing.h"
+
 #include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -87,16 +91,22 @@ PlayersDialog::PlayersDialog(QWidget* parent)
     table_->horizontalHeader()->setStretchLastSection(true);
 
     card_->setPlaceholderText(tr("Choose a player to see the card."));
-    auto* split = new QSplitter(this);
-    split->addWidget(table_);
-    split->addWidget(card_);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split_ = new QSplitter(this);
+    split_->setChildrenCollapsible(false);
+    split_->addWidget(table_);
+    split_->addWidget(card_);
+    split_->setStretchFactor(0, 3);
+    split_->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(filter_);
-    layout->addWidget(split, 1);
+    layout->addWidget(split_, 1);
     layout->addWidget(new QLabel(tr("Enter or a double click lists the player's games, in every spelling."), this));
-    resize(980, 560);
+    table_->viewport()->installEventFilter(this);
+    // The last column stretches with the table: only another's width is the user's.
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (!fitting_ && column != Spellings)
+            widthsOurs_ = false;
+    });
 
     connect(filter_, &QLineEdit::textChanged, shown_, &QSortFilterProxyModel::setFilterFixedString);
     connect(table_, &QTableView::doubleClicked, this, &PlayersDialog::choose);
@@ -143,10 +153,70 @@ void PlayersDialog::setPlayers(const std::vector<players::Player>& players, Card
     shown_->setSourceModel(model);
     delete model_;
     model_ = model;
-    table_->setColumnWidth(Name, 200);
-    for (int column = Games; column < Spellings; ++column)
-        table_->setColumnWidth(column, 64);
     table_->sortByColumn(Games, Qt::DescendingOrder);
+    sizeToPlayers();
+}
+
+void PlayersDialog::sizeToPlayers()
+{
+    std::vector<LongestTexts> longest(ColumnCount);
+    for (int row = 0; row < model_->rowCount(); ++row)
+        for (int column = 0; column < ColumnCount; ++column)
+            longest[std::size_t(column)].add(model_->item(row, column)->text());
+    wanted_.assign(ColumnCount, 0);
+    for (int column = 0; column < ColumnCount; ++column)
+        wanted_[std::size_t(column)] =
+            std::max(headerWidth(*table_->horizontalHeader(), column), longest[std::size_t(column)].widthIn(*table_));
+    // A name or spellings beyond this are cut (the name is whole in the card,
+    // the spellings in their tooltip): the other columns stay in sight.
+    const int widest = 22 * fontMetrics().averageCharWidth();
+    wanted_[Name] = std::min(wanted_[Name], widest + widest / 2);
+    wanted_[Spellings] = std::min(wanted_[Spellings], widest);
+    if (!sized_) {
+        sized_ = true;
+        // The table whole beside the card where the screen is wide enough, else the card under it.
+        const int frame = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width() + 4;
+        int table = frame;
+        for (const int width : wanted_)
+            table += width;
+        const int card = 56 * fontMetrics().averageCharWidth();
+        const QMargins margins = layout()->contentsMargins();
+        const int around = margins.left() + margins.right() + split_->handleWidth();
+        const QSize room = boundedToScreen(*this, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        const bool beside = table + card + around <= room.width();
+        split_->setOrientation(beside ? Qt::Horizontal : Qt::Vertical);
+        const QSize wanted = beside ? QSize(table + card + around, 600) : QSize(table + around, 760);
+        resize(wanted.boundedTo(room));
+        split_->setSizes(beside ? QList<int>{table, card} : QList<int>{height() * 3 / 5, height() * 2 / 5});
+    }
+    fitColumns();
+}
+
+void PlayersDialog::fitColumns()
+{
+    if (wanted_.empty())
+        return;
+    // The spellings take what is left (the table's last column stretches), and give up their width first.
+    std::vector<int> ranks(ColumnCount, -1);
+    ranks[Spellings] = 0;
+    ranks[Name] = 1;
+    const std::vector<int> widths =
+        widthsFitting(wanted_, table_->viewport()->width(), 10 * fontMetrics().averageCharWidth(), ranks);
+    fitting_ = true;
+    for (int column = 0; column < ColumnCount; ++column)
+        table_->setColumnWidth(column, widths[std::size_t(column)]);
+    fitting_ = false;
+    widthsOurs_ = true;
+}
+
+bool PlayersDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The widths follow the table's, unless the user set one; a table made
+    // narrower than its columns narrows them rather than hide the last ones.
+    if (watched == table_->viewport() && event->type() == QEvent::Resize &&
+        (widthsOurs_ || table_->horizontalHeader()->length() > table_->viewport()->width()))
+        fitColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 void PlayersDialog::showCard(const QModelIndex& index)
@@ -167,6 +237,6 @@ void PlayersDialog::choose(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
-    const QModelIndex name = shown_->index(index.row(), Name);
-    emit playerChosen(shown_->data(name, kKeyRole).toString().toStdString());
+    const int row = shown_->data(shown_->index(index.row(), Name), kIndexRole).toInt();
+    emit playerChosen(players_[std::size_t(row)]);
 }

@@ -8,6 +8,7 @@
 
 class QLineEdit;
 class QSortFilterProxyModel;
+class QSplitter;
 class QStandardItemModel;
 class QTableView;
 class QTextBrowser;
@@ -32,17 +33,29 @@ public:
 
 signals:
     // The player's key ("kasparov g").
-    void playerChosen(const std::string& key);
+    void playerChosen(const players::Player& player);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void choose(const QModelIndex& index);
     void showCard(const QModelIndex& index);
+    // The columns' widths from the widest value of each; the window's size from them, the first time.
+    void sizeToPlayers();
+    // The columns narrowed to the table's width when they are wider.
+    void fitColumns();
 
     QLineEdit* filter_;
     QTableView* table_;
     QStandardItemModel* model_;
     QSortFilterProxyModel* shown_;
     QTextBrowser* card_;
+    QSplitter* split_;
+    std::vector<int> wanted_;  // per column, what shows its widest value whole
+    bool sized_ = false;
+    bool widthsOurs_ = true;  // no column's width was set by the user
+    bool fitting_ = false;
     std::vector<players::Player> players_;
     CardOf cardOf_;
 };

@@ -1,5 +1,7 @@
 #include "programs/explorer/window/Prompts.h"
 
+#include "lib/pgn_compressed/Decompressor.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -14,12 +16,21 @@ QString tr(const char* text)
 {
     return QCoreApplication::translate("Prompts", text);
 }
-QString pgnFilter()
+}  // namespace
+
+QString openFileFilter()
+{
+    QStringList patterns;
+    for (const std::string& ending : pgn_compressed::pgnFileEndings())
+        patterns << QStringLiteral("*") + QString::fromStdString(ending)
+                 << QStringLiteral("*") + QString::fromStdString(ending).toUpper();
+    return tr("PGN files, also compressed (%1);;All files (*)").arg(patterns.join(u' '));
+}
+
+QString saveFileFilter()
 {
     return tr("PGN files (*.pgn *.PGN);;All files (*)");
 }
-
-}  // namespace
 
 void QtPrompts::error(const QString& text)
 {
@@ -54,12 +65,12 @@ std::optional<QString> QtPrompts::askText(const QString& title, const QString& l
 
 QString QtPrompts::fileToOpen(const QString& folder)
 {
-    return QFileDialog::getOpenFileName(parent_, tr("Open a PGN file"), folder, pgnFilter());
+    return QFileDialog::getOpenFileName(parent_, tr("Open a PGN file"), folder, openFileFilter());
 }
 
 QString QtPrompts::fileToSave(const QString& folder)
 {
-    return QFileDialog::getSaveFileName(parent_, tr("Export found games"), folder, pgnFilter());
+    return QFileDialog::getSaveFileName(parent_, tr("Export found games"), folder, saveFileFilter());
 }
 
 bool syncSettings(QSettings& settings, Prompts& prompts, const QString& what)

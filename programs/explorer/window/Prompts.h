@@ -24,6 +24,11 @@ public:
     virtual QString fileToSave(const QString& folder) = 0;
 };
 
+// What the file dialogs offer: to open, every kind of file read as PGN, plain
+// or compressed; to export, plain PGN, which is what is written.
+QString openFileFilter();
+QString saveFileFilter();
+
 // The real dialogs, over a parent window.
 class QtPrompts : public Prompts {
 public:

@@ -1,5 +1,8 @@
 #include "programs/explorer/window/RepeatsDialog.h"
 
+#include "programs/explorer/window/Sizing.h"
+#include "programs/explorer/work/GameDate.h"
+
 #include <QAbstractItemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -53,6 +56,9 @@ public:
         endResetModel();
     }
     int groups() const { return int(starts_.size()) - 1; }
+    // The games of the groups, each in found order (from 0), group after group.
+    const std::vector<std::uint32_t>& members() const { return members_; }
+    const GameList* list() const { return list_; }
 
     int rowCount(const QModelIndex& parent) const override
     {
@@ -106,7 +112,7 @@ public:
         case 2:
             return text(found, GameList::Site);
         case 3:
-            return text(found, GameList::Date);
+            return readableDate(text(found, GameList::Date));
         default:
             return text(found, GameList::Round);
         }
@@ -130,7 +136,7 @@ RepeatsDialog::RepeatsDialog(QWidget* parent)
     setWindowTitle(tr("Duplicates"));
     groups_->setModel(model_);
     groups_->setUniformRowHeights(true);
-    groups_->header()->setStretchLastSection(false);
+    groups_->header()->setStretchLastSection(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
     layout->addWidget(groups_, 1);
@@ -139,7 +145,8 @@ RepeatsDialog::RepeatsDialog(QWidget* parent)
                        1);
     buttons->addWidget(export_);
     layout->addLayout(buttons);
-    resize(820, 480);
+    resize(boundedToScreen(*this, QSize(820, 480)));
+    sizeColumns();
 
     connect(groups_, &QTreeView::activated, this, [this](const QModelIndex& index) {
         const QVariant found = index.siblingAtColumn(0).data(kFoundRole);
@@ -152,6 +159,7 @@ RepeatsDialog::RepeatsDialog(QWidget* parent)
 void RepeatsDialog::showSearching()
 {
     model_->setGroups(nullptr, {});
+    sizeColumns();
     export_->setEnabled(false);
     summary_->setText(tr("Looking for games that repeat one another\u2026"));
 }
@@ -178,7 +186,46 @@ void RepeatsDialog::setRepeats(const GameList& list, const Repeats& repeats)
     // Groups open when there are few; a large file's are opened one by one.
     if (model_->groups() <= 200)
         groups_->expandAll();
-    groups_->setColumnWidth(0, 110);
-    groups_->setColumnWidth(1, 240);
-    groups_->setColumnWidth(2, 200);
+    sizeColumns();
+}
+
+void RepeatsDialog::sizeColumns()
+{
+    // Each column as wide as its widest value, the game's number after the
+    // tree's indentation; a long event or site is cut beyond a width that
+    // keeps the other columns in sight, and whole in the list's tooltip.
+    const GameList* list = model_->list();
+    if (!list || model_->members().empty()) {
+        // Nothing to measure: the widths a usual game's values take.
+        const int letter = fontMetrics().averageCharWidth();
+        const int usual[] = {12 * letter, 30 * letter, 24 * letter, 16 * letter, 6 * letter};
+        for (int column = 0; column < 5; ++column)
+            groups_->setColumnWidth(column, std::max(usual[column], headerWidth(*groups_->header(), column)));
+        return;
+    }
+    // Each text once, however many games repeat it.
+    std::uint32_t last = 0;
+    const GameList::Column columns[] = {GameList::Event, GameList::Site, GameList::Date, GameList::Round};
+    std::vector<std::vector<bool>> seen(4, std::vector<bool>(list->distinctTexts()));
+    LongestTexts longest[4];
+    for (const std::uint32_t found : model_->members()) {
+        last = std::max(last, found);
+        for (int i = 0; i < 4; ++i) {
+            const StringPool::Id id = list->idOf(found, columns[i]);
+            if (seen[std::size_t(i)][id])
+                continue;
+            seen[std::size_t(i)][id] = true;
+            const std::string_view view = list->textOfId(id);
+            const QString text = QString::fromUtf8(view.data(), qsizetype(view.size()));
+            longest[i].add(columns[i] == GameList::Date ? readableDate(text) : text);
+        }
+    }
+    const int widest = 34 * fontMetrics().averageCharWidth();
+    const int games = groups_->indentation() * (groups_->rootIsDecorated() ? 2 : 1);  // a group's games are one level in
+    const int widths[] = {games + cellWidth(*groups_, tr("No. %1").arg(last + 1)),
+                          std::min(longest[0].widthIn(*groups_), widest),
+                          std::min(longest[1].widthIn(*groups_), widest), longest[2].widthIn(*groups_),
+                          longest[3].widthIn(*groups_)};
+    for (int column = 0; column < 5; ++column)
+        groups_->setColumnWidth(column, std::max(widths[column], headerWidth(*groups_->header(), column)));
 }

@@ -32,6 +32,8 @@ signals:
     void exportWithoutRepeats();
 
 private:
+    void sizeColumns();
+
     QLabel* summary_;
     QTreeView* groups_;
     RepeatGroupsModel* model_;

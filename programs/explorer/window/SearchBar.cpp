@@ -33,9 +33,11 @@ SearchBar::SearchBar(QWidget* parent) : QWidget(parent)
     yearTo_ = addField(QStringLiteral("yearTo"), 50);
     yearFrom_->setPlaceholderText(tr("from"));
     yearTo_->setPlaceholderText(tr("to"));
-    // A year is up to four digits: letters never get in.
-    for (QLineEdit* year : {yearFrom_, yearTo_})
+    // A year is up to four digits: letters never get in, and a wide window does not widen its field.
+    for (QLineEdit* year : {yearFrom_, yearTo_}) {
         year->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), year));
+        year->setMaximumWidth(3 * year->minimumWidth());
+    }
     player_->setPlaceholderText(tr("White or Black"));
 
     result_ = new QComboBox(this);
@@ -73,6 +75,7 @@ SearchBar::SearchBar(QWidget* parent) : QWidget(parent)
     years->addWidget(yearFrom_);
     years->addWidget(new QLabel(QStringLiteral("\u2013"), this));
     years->addWidget(yearTo_);
+    years->addStretch();
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 2);
@@ -103,7 +106,9 @@ SearchBar::SearchBar(QWidget* parent) : QWidget(parent)
     buttons->addWidget(search_);
     buttons->addWidget(stop_);
     grid->addLayout(buttons, 0, 10);
-    grid->setColumnStretch(5, 1);
+    // A wide window widens the fields of names, events and sites alike.
+    for (const int column : {1, 3, 5})
+        grid->setColumnStretch(column, 1);
 }
 
 QLineEdit* SearchBar::addField(const QString& objectName, int width)

@@ -1,6 +1,7 @@
 #include "programs/explorer/window/TreePane.h"
 
 #include "lib/positions/OpeningNames.h"
+#include "programs/explorer/window/Sizing.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -79,12 +80,19 @@ TreePane::TreePane(QWidget* parent)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->hide();
-    // Widths set once: sizing columns to their contents at every update of a growing tree costs the window time.
-    const int digit = table_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int widths[ColumnCount] = {6 * digit, 7 * digit, 6 * digit, 0, 7 * digit, 5 * digit, 5 * digit};
+    // Widths from the widest value each column can hold, set without measuring
+    // the rows: sizing columns to their contents at every update of a growing
+    // tree costs the window time. Move and Games widen when a tree needs it.
+    const QStringList widest[ColumnCount] = {{QStringLiteral("exd8=Q+"), QStringLiteral("(end)")},
+                                             {QLocale().toString(99999)},
+                                             {QStringLiteral("100.0%")},
+                                             {},
+                                             {QStringLiteral("100.0%")},
+                                             {QStringLiteral("0000")},
+                                             {QStringLiteral("0000")}};
     for (int column = 0; column < ColumnCount; ++column)
         if (column != Results)
-            table_->setColumnWidth(column, widths[column]);
+            table_->setColumnWidth(column, widthFor(column, widest[column]));
     table_->horizontalHeader()->setSectionResizeMode(Results, QHeaderView::Stretch);
     progress_->setMaximumHeight(6);
     progress_->setTextVisible(false);
@@ -168,6 +176,15 @@ void TreePane::showProgress(const TreeProgress& progress)
         table_->setItem(row, Elo, numberItem(line.eloCount ? QString::number(line.averageElo()) : QString()));
         table_->setItem(row, Year, numberItem(line.lastYear ? QString::number(line.lastYear) : QString()));
     }
+    // A move like "(unreadable)" or a count of a large file's games widens its column.
+    for (const int column : {int(Move), int(Games)}) {
+        QStringList texts;
+        for (int row = 0; row < table_->rowCount(); ++row)
+            texts.append(table_->item(row, column)->text());
+        const int needed = widthFor(column, texts);
+        if (needed > table_->columnWidth(column))
+            table_->setColumnWidth(column, needed);
+    }
     if (table_->currentRow() < 0 && !lines_.empty())
         table_->setCurrentCell(0, Move);
     table_->setUpdatesEnabled(true);
@@ -184,6 +201,14 @@ void TreePane::chooseRow(int row)
     if (row < 0 || row >= int(lines_.size()) || lines_[std::size_t(row)].move.front() == '(')
         return;
     emit moveChosen(QString::fromStdString(lines_[std::size_t(row)].move));
+}
+
+int TreePane::widthFor(int column, const QStringList& texts) const
+{
+    int width = headerWidth(*table_->horizontalHeader(), column);
+    for (const QString& text : texts)
+        width = std::max(width, cellWidth(*table_, text));
+    return width;
 }
 
 QString TreePane::text() const

@@ -39,6 +39,8 @@ signals:
 private:
     void showProgress(const TreeProgress& progress);
     void chooseRow(int row);
+    // What a column needs to show its title and these texts whole.
+    int widthFor(int column, const QStringList& texts) const;
 
     QLabel* title_;
     QTableWidget* table_;

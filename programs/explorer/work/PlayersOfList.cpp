@@ -39,10 +39,3 @@ players::PlayerCard playerCardOfList(const GameList& list, const std::vector<pla
     }
     return builder.card();
 }
-
-QString playerSearchText(const std::string& key)
-{
-    const std::size_t blank = key.rfind(' ');
-    return blank == std::string::npos ? QString::fromStdString(key)
-                                      : QString::fromStdString(key.substr(0, blank) + ", " + key.substr(blank + 1));
-}

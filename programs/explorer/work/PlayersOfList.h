@@ -20,6 +20,3 @@ players::PlayerCard playerCardOfList(const GameList& list, const std::vector<pla
                                      const players::Player& player,
                                      const std::function<std::string(std::size_t found)>& openingOf);
 
-// The Player field's text that finds one player's games in every spelling
-// (with Player names and an exact match): "kasparov, g" for the key "kasparov g".
-QString playerSearchText(const std::string& key);

@@ -22,6 +22,14 @@ struct SearchFields {
     // The scan's query; a year that is not a number gives an error text instead.
     bool toQuery(pgn_scan::Query& query, QString& error) const;
 
+    bool operator==(const SearchFields& other) const
+    {
+        return white == other.white && black == other.black && player == other.player && event == other.event &&
+               site == other.site && eco == other.eco && yearFrom == other.yearFrom && yearTo == other.yearTo &&
+               result == other.result && ignoreCase == other.ignoreCase && match == other.match &&
+               playerNames == other.playerNames;
+    }
+
     void save(QSettings& settings) const;
     static SearchFields load(QSettings& settings);
 };

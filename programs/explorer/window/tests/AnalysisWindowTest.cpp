@@ -108,7 +108,7 @@ TEST_F(AnalysisTest, AGameAnnotatedGetsItsGraphMarksAndEvaluations)
     ASSERT_TRUE(annotated.wait(60000));
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     EXPECT_TRUE(window->gamePane()->evalGraph()->isVisibleTo(window.get()));
-    EXPECT_TRUE(window->statusText().contains("1 blunders")) << window->statusText().toStdString();
+    EXPECT_TRUE(window->statusText().contains("1 blunder,")) << window->statusText().toStdString();
 
     const chess::Game& game = window->gamePane()->game();
     const std::vector<int> line = game.mainLine();

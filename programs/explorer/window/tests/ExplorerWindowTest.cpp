@@ -11,6 +11,8 @@
 
 #include "programs/explorer/window/SearchBar.h"
 #include "programs/explorer/window/tests/ExplorerFixture.h"
+
+#include <QRegularExpression>
 #include "lib/pgn_scan/PgnScan.h"
 #include <QTextBrowser>
 #include <QTreeView>
@@ -255,6 +257,22 @@ TEST_F(ExplorerTest, ADamagedFileListsEveryGameBeforeTheDamageAndSaysItOnce)
     EXPECT_FALSE(window->gamePane()->game().nodes.empty());
 }
 
+TEST(ExplorerFileDialogs, OpenOffersEveryKindOfFileReadAsPgnAndExportPlainPgn)
+{
+    const auto offered = [](const QString& filter, const QString& name) {
+        const QString patterns = filter.section(QStringLiteral(";;"), 0, 0).section(u'(', 1).chopped(1);
+        for (const QString& pattern : patterns.split(u' ', Qt::SkipEmptyParts))
+            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch())
+                return true;
+        return false;
+    };
+    for (const char* name : {"a.pgn", "A.PGN", "a.pgn.gz", "a.pgn.bz2", "a.pgn.xz", "a.pgn.zst", "a.zip", "A.ZIP"})
+        EXPECT_TRUE(offered(openFileFilter(), QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(offered(openFileFilter(), QStringLiteral("a.txt")));
+    EXPECT_TRUE(offered(saveFileFilter(), QStringLiteral("found.pgn")));
+    EXPECT_FALSE(offered(saveFileFilter(), QStringLiteral("found.pgn.gz")));  // an export is plain PGN
+}
+
 TEST_F(ExplorerTest, ExportWritesTheListedGamesByteForByte)
 {
     const QString path = sourceFile("vanreek_dortmund.pgn");  // Latin-1, CR LF
@@ -497,6 +515,23 @@ TEST_F(ExplorerTest, APlayerIsFoundHoweverTheFileSpellsTheName)
     }
 }
 
+namespace {
+
+// Enter, as a user presses it, on the first row the players table shows; true once the list is the player's.
+bool enterOnFirstRow(ExplorerWindow& window, PlayersDialog& dialog)
+{
+    QSignalSpy done(&window, &ExplorerWindow::searchFinished);
+    dialog.activateWindow();
+    dialog.table()->setFocus();
+    if (!QTest::qWaitFor([&] { return dialog.table()->hasFocus(); }, 2000))
+        return false;
+    dialog.table()->setCurrentIndex(dialog.table()->model()->index(0, 0));
+    QTest::keyClick(dialog.table(), Qt::Key_Return);
+    return done.count() > 0 || done.wait(10000);  // the list is filtered at once
+}
+
+}  // namespace
+
 TEST_F(ExplorerTest, ThePlayersOfTheListInEverySpellingAndTheirGames)
 {
     writeAll(folder.filePath("names.pgn"), gamesUnderManyNames());
@@ -509,19 +544,40 @@ TEST_F(ExplorerTest, ThePlayersOfTheListInEverySpellingAndTheirGames)
     ASSERT_EQ(dialog->shownRows(), 1);
     EXPECT_EQ(dialog->table()->model()->index(0, 1).data().toString(), "3");
 
-    QSignalSpy done(window.get(), &ExplorerWindow::searchFinished);
-    dialog->activateWindow();
-    dialog->table()->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->table()->hasFocus(); }, 2000));
     dialog->table()->setCurrentIndex(dialog->table()->model()->index(0, 0));
     // The card: three games as White, all won, all against Short.
     const QString card = dialog->card()->toPlainText().simplified();
     EXPECT_TRUE(card.contains(u"As White 3 +3 =0 \u22120 100.0%")) << card.toStdString();
     EXPECT_TRUE(card.contains(u"As Black 0")) << card.toStdString();
     EXPECT_TRUE(card.contains(u"Opponents Short, N 3 +3 =0 \u22120")) << card.toStdString();
-    QTest::keyClick(dialog->table(), Qt::Key_Return);
-    ASSERT_TRUE(done.wait(10000));
+    ASSERT_TRUE(enterOnFirstRow(*window, *dialog));
     EXPECT_EQ(window->games()->rowCount(), 3);
+}
+
+TEST_F(ExplorerTest, EnterOnAPlayersRowListsExactlyItsGamesAndLeavesTheFieldsAlone)
+{
+    // Two players who share a given name written first: two rows, neither the other's games.
+    QByteArray games;
+    const char* const pairs[][2] = {{"Alexander Khalifman", "Peter Leko"}, {"Alexander Kotov", "Paul Keres"},
+                                    {"Alexander Khalifman", "Paul Keres"}, {"Peter Leko", "Alexander Kotov"},
+                                    {"Alexander Khalifman", "Alexander Kotov"}};
+    for (const auto& [white, black] : pairs)
+        games += QByteArray("[White \"") + white + "\"]\n[Black \"" + black + "\"]\n[Result \"*\"]\n\n1. e4 *\n\n";
+    writeAll(folder.filePath("alexanders.pgn"), games);
+    openAndWait(folder.filePath("alexanders.pgn"));
+    const SearchFields before = window->searchBar()->fields();
+    PlayersDialog* dialog = window->showPlayers();
+    dialog->filter()->setText("kotov");
+    ASSERT_EQ(dialog->shownRows(), 1);
+    EXPECT_EQ(dialog->table()->model()->index(0, 1).data().toString(), "3");
+
+    ASSERT_TRUE(enterOnFirstRow(*window, *dialog));
+    ASSERT_EQ(window->games()->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const pgn_scan::GameRecord game = window->games()->games().record(std::size_t(row));
+        EXPECT_TRUE(game.white == "Alexander Kotov" || game.black == "Alexander Kotov") << row;
+    }
+    EXPECT_TRUE(window->searchBar()->fields() == before);  // the user's settings stay theirs
 }
 
 TEST_F(ExplorerTest, DuplicatesAreListedInGroupsAndLeftOutOfAnExport)

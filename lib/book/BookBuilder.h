@@ -45,12 +45,14 @@ public:
 
     const BuildStats& stats() const { return stats_; }
 
+    // Whether a signal stopped the build.
+    bool cancelled() const { return options_.cancel && *options_.cancel; }
+
 private:
     class FileRun;
 
     std::vector<std::string> expandInputs();
     std::ostream& say();
-    bool cancelled() const { return options_.cancel && *options_.cancel; }
 
     BuildOptions options_;
     std::ostream& messages_;

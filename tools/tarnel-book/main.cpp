@@ -49,5 +49,7 @@ int main(int argc, char** argv)
     const bool written = builder.run();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     printBuildReport(std::cerr, builder.stats(), line.build.output, written, seconds);
+    if (builder.cancelled())
+        return sys::interruptedStatus();
     return written ? 0 : 1;
 }

@@ -21,6 +21,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tarnel-find: %s (see tarnel-find --help)\n", line.error.c_str());
         return 2;
     }
-    // Ctrl-C ends the run cleanly: no temporary file is left beside an -o file.
-    return pgn_scan::runFind(line, stderr, sys::isTerminal(stderr), &sys::catchInterrupts());
+    // Ctrl-C or SIGTERM ends the run cleanly: no temporary file is left beside an -o file.
+    const int status = pgn_scan::runFind(line, stderr, sys::isTerminal(stderr), &sys::catchInterrupts());
+    return status == 130 ? sys::interruptedStatus() : status;
 }

@@ -120,7 +120,7 @@ TEST(BookCommand, ASignalEndsAWaitOnAPipePromptlyAndLeavesNoPartialFile)
         if (writer >= 0)
             ::close(writer);
         EXPECT_FALSE(run.timedOut);
-        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(run.status, c.signal == SIGINT ? 130 : 143) << run.err;  // as a shell tells them
         EXPECT_EQ(testkit::filesIn(folder.path()), std::vector<std::string>{"games.pgn"});
     }
 }

@@ -279,7 +279,7 @@ TEST_F(FindCommand, ASignalEndsAWaitOnAPipePromptlyAndLeavesNoTemporaryFile)
             TARNEL_TREE_DIR "/tools/tarnel-find", {"--pgn", "-o", (here.path() / "out.pgn").string(), fifo}, options);
         ::close(writer);
         EXPECT_FALSE(run.timedOut);
-        EXPECT_EQ(run.status, 130) << run.err;
+        EXPECT_EQ(run.status, signal == SIGINT ? 130 : 143) << run.err;  // as a shell tells them
         EXPECT_EQ(testkit::filesIn(here.path()), std::vector<std::string>{"games.pgn"});
     }
 }

@@ -36,6 +36,8 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
         ::_exit(127);
     }
 
+    if (options.started)
+        options.started(pid);
     ChildRun run;
     const auto start = std::chrono::steady_clock::now();
     bool signalled = options.signal == 0;

@@ -24,6 +24,8 @@ struct ChildOptions {
     std::chrono::milliseconds signalAfter{1000};
     // When set, the signal is sent once this holds instead (the child is where the test wants it).
     std::function<bool()> signalWhen;
+    // Called with the child's process id once it is started, for signalWhen to look at it.
+    std::function<void(int pid)> started;
 };
 
 ChildRun runChild(const std::string& program, const std::vector<std::string>& args, const ChildOptions& options = {});

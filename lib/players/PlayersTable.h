@@ -12,12 +12,16 @@
 // the one player of that surname, when there is one.
 
 #include "lib/pgn_scan/GameRecord.h"
+#include "lib/players/NamePool.h"
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace players {
@@ -48,18 +52,37 @@ public:
     void add(const pgn_scan::GameRecord& game);
     // The games of one spelling, counted elsewhere.
     void add(const std::string& spelling, const SpellingTally& tally);
-    // One entry per player, most games first, then by name.
-    std::vector<Player> players() const;
+    // One entry per player, most games first, then by key. Long for a
+    // million names: `cancel` is polled every few milliseconds, and once it is
+    // set no more entries come and eachPlayer returns false (players() none).
+    bool eachPlayer(const std::function<void(Player&&)>& take, const std::atomic<bool>* cancel = nullptr) const;
+    std::vector<Player> players(const std::atomic<bool>* cancel = nullptr) const;
 
 private:
-    std::unordered_map<std::string, SpellingTally> byName_;  // by spelling
+    NamePool names_;
+    std::deque<SpellingTally> tallies_;  // by the name's number
 };
 
-// The key of every spelling, resolved as described above.
+// The keys of a set of names: each key once, and the key of each name.
+struct PlayerKeys {
+    NamePool keys;
+    std::vector<NamePool::Id> ofName;  // by the name's number
+
+    std::string_view of(NamePool::Id name) const { return keys[ofName[name]]; }
+};
+
+// The key of every name, resolved as described above; nothing when `cancel`
+// was set (it is polled between names).
+std::optional<PlayerKeys> keysOf(const NamePool& names, const std::atomic<bool>* cancel = nullptr);
+// The same by spelling.
 std::map<std::string, std::string> keysOf(const std::vector<std::string>& spellings);
 
-// The table as tab-separated lines after a header line, or JSON lines.
+// The table as tab-separated lines after a header line, or JSON lines; and
+// one player's line of each.
 std::string playersText(const std::vector<Player>& players);
 std::string playersJson(const std::vector<Player>& players);
+extern const char* const kPlayersTextHeader;
+std::string playerText(const Player& player);
+std::string playerJson(const Player& player);
 
 }  // namespace players

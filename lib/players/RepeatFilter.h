@@ -6,14 +6,13 @@
 
 #include "lib/pgn_scan/GameRecord.h"
 #include "lib/players/DuplicateFinder.h"
+#include "lib/players/PlayersTable.h"
 
 #include <deque>
 #include <functional>
 #include <future>
-#include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace players {
@@ -21,8 +20,10 @@ namespace players {
 class RepeatFilter {
 public:
     using Kept = std::function<void(const pgn_scan::GameRecord& game)>;
-    // `keys` as for DuplicateFinder; `kept` is called on the caller's thread.
-    RepeatFilter(const std::map<std::string, std::string>& keys, unsigned threads, Kept kept);
+    // `keys`: the keys of the names of `spellings` (keysOf); a spelling not
+    // among them is keyed by its first reading. `kept` is called on the
+    // caller's thread.
+    RepeatFilter(NamePool spellings, PlayerKeys keys, unsigned threads, Kept kept);
     ~RepeatFilter();
 
     // Needs the game's text.
@@ -37,13 +38,21 @@ private:
     };
     void send();
     void takeOldest();
+    // Whether no game before had this hash.
+    bool isNew(std::uint64_t hash);
 
+    const NamePool spellings_;
+    const PlayerKeys keys_;
     std::vector<std::unique_ptr<DuplicateFinder>> finders_;  // one per thread: each reads moves its own way
     std::size_t batchesSent_ = 0;
     Kept kept_;
     Batch filling_;
     std::deque<std::future<Batch>> working_;
-    std::unordered_set<std::uint64_t> seen_;
+    // The hashes of the games kept, by open addressing: a hash set's node per
+    // game took four times the room. 0 marks a free slot; the hash 0 is kept aside.
+    std::vector<std::uint64_t> seen_;
+    std::size_t seenCount_ = 0;
+    bool seenZero_ = false;
 };
 
 }  // namespace players

@@ -57,6 +57,16 @@ bool isRegularFile(const std::string& path)
     return path != "-" && sys::statusOf(path).kind == sys::FileKind::Regular;
 }
 
+// Ends a run that a signal stopped: an -o file is not written.
+int stopped(const FindCommandLine& line, pgn_text::SafeOutputFile* out, std::FILE* messages)
+{
+    if (out)
+        out->abandon();
+    std::fprintf(messages, "tarnel-find: interrupted%s\n",
+                 line.outputPath.empty() ? "" : ("; " + line.outputPath + " was not written").c_str());
+    return 130;
+}
+
 // The position --position, --moves or --tree ask for; nothing when none does.
 // False, with the reason said, when it is no position.
 bool soughtPosition(const FindCommandLine& line, std::optional<chess::Position>& position, std::FILE* messages)
@@ -110,16 +120,25 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
     std::function<void(const GameRecord&)> keepGame;
     std::optional<players::RepeatFilter> duplicates;
     if (line.unique) {
-        std::vector<std::string> spellings;
+        players::NamePool spellings;
+        ScanOptions options;
+        options.cancel = &stop;
+        options.encoding = line.encoding;
         for (const std::string& path : line.files)
-            if (isRegularFile(path))
-                scanFile(path, line.query, [&](const GameRecord& record) {
-                    spellings.push_back(record.white);
-                    spellings.push_back(record.black);
-                });
-        std::sort(spellings.begin(), spellings.end());
-        spellings.erase(std::unique(spellings.begin(), spellings.end()), spellings.end());
-        duplicates.emplace(players::keysOf(spellings), std::max(1u, std::thread::hardware_concurrency()),
+            if (isRegularFile(path) && !stop)
+                scanFile(
+                    path, line.query,
+                    [&](const GameRecord& record) {
+                        spellings.add(record.white);
+                        spellings.add(record.black);
+                    },
+                    options);
+        std::optional<players::PlayerKeys> keys;
+        if (!stop)
+            keys = players::keysOf(spellings, &stop);
+        if (!keys)
+            return stopped(line, nullptr, messages);
+        duplicates.emplace(std::move(spellings), std::move(*keys), std::max(1u, std::thread::hardware_concurrency()),
                            [&](const GameRecord& record) { keepGame(record); });
     }
     if (sought) {
@@ -253,19 +272,25 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
                 out.write((severalFiles ? name + ":" : std::string()) + std::to_string(foundHere) + "\n");
         }
         found += foundHere;
-        if (line.limit && found >= line.limit)
+        if ((line.limit && found >= line.limit) || stop)
             break;
     }
-    if (stop && !limitHit) {
-        out.abandon();
-        std::fprintf(messages, "tarnel-find: interrupted%s\n",
-                     line.outputPath.empty() ? "" : ("; " + line.outputPath + " was not written").c_str());
-        return 130;
-    }
+    // The limit stops a scan through the signal's flag: from here on it says a signal only.
+    if (limitHit)
+        stop = false;
+    if (stop)
+        return stopped(line, &out, messages);
     if (playersTable) {
-        const auto table = playersTable->players();
-        out.write(line.output == FindCommandLine::Output::Json ? players::playersJson(table)
-                                                               : players::playersText(table));
+        const bool json = line.output == FindCommandLine::Output::Json;
+        if (!json)
+            out.write(players::kPlayersTextHeader);
+        const bool whole = playersTable->eachPlayer(
+            [&](players::Player&& player) {
+                out.write(json ? players::playerJson(player) : players::playerText(player));
+            },
+            &stop);
+        if (!whole)
+            return stopped(line, &out, messages);
     }
     if (tree) {
         const auto lines = tree->lines();
@@ -278,6 +303,8 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
         std::fprintf(messages, "tarnel-find: %s was not written\n", line.outputPath.c_str());
         return 2;
     }
+    if (stop)
+        return stopped(line, &out, messages);
     if (!out.commit()) {
         std::fprintf(messages, "tarnel-find: %s\n", out.error().c_str());
         return 2;

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -281,6 +282,60 @@ TEST_F(FindCommand, ASignalEndsAWaitOnAPipePromptlyAndLeavesNoTemporaryFile)
         EXPECT_FALSE(run.timedOut);
         EXPECT_EQ(run.status, signal == SIGINT ? 130 : 143) << run.err;  // as a shell tells them
         EXPECT_EQ(testkit::filesIn(here.path()), std::vector<std::string>{"games.pgn"});
+    }
+}
+
+TEST_F(FindCommand, ASignalWhileTheNamesAreKeyedEndsTheRunWithNothingWritten)
+{
+    // Players of one surname and first name told apart by a middle name, in
+    // two forms ("Smith, Anna Bakedo", "Anna Bakedo Smith"): each is set
+    // beside every other while the players' keys are found, which takes
+    // seconds for this file of two megabytes.
+    constexpr int kGames = 20000;
+    const char consonants[] = "bdfgklmnprstvz", vowels[] = "aeiou";
+    std::string games;
+    for (int i = 0; i < kGames; ++i) {
+        std::string given = "B";
+        for (int n = i; given.size() < 6; n /= 70)
+            given += std::string(1, vowels[n % 5]) + consonants[n / 5 % 14];
+        games += "[White \"Smith, Anna " + given + "\"]\n[Black \"Anna " + given +
+                 " Smith\"]\n[Result \"1-0\"]\n\n1. e4 1-0\n\n";
+    }
+    const std::string file = folder.write("games.pgn", games);
+    const std::filesystem::path canonical = std::filesystem::canonical(file);
+    // The scan is over once the whole file has been read and closed: the keys are being found.
+    const auto scanned = [&](int pid) {
+        const std::string proc = "/proc/" + std::to_string(pid);
+        std::ifstream io(proc + "/io");
+        std::string field;
+        std::uint64_t bytesRead = 0;
+        while (io >> field >> bytesRead && field != "rchar:") {
+        }
+        std::error_code error;
+        if (bytesRead < games.size())
+            return false;
+        for (const auto& open : std::filesystem::directory_iterator(proc + "/fd", error))
+            if (std::filesystem::read_symlink(open, error) == canonical)
+                return false;
+        return !error;
+    };
+    const struct {
+        std::vector<std::string> args;
+        int signal;
+    } cases[] = {{{"--players"}, SIGINT}, {{"--unique", "--count"}, SIGTERM}};
+    for (const auto& c : cases) {
+        int pid = 0;
+        testkit::ChildOptions options;
+        options.signal = c.signal;
+        options.deadline = std::chrono::seconds(10);
+        options.started = [&](int child) { pid = child; };
+        options.signalWhen = [&] { return scanned(pid); };
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", (folder.path() / "out.txt").string(), file});
+        const testkit::ChildRun run = testkit::runChild(TARNEL_TREE_DIR "/tools/tarnel-find", args, options);
+        EXPECT_FALSE(run.timedOut) << c.args.front();
+        EXPECT_EQ(run.status, c.signal == SIGINT ? 130 : 143) << c.args.front() << run.err;
+        EXPECT_EQ(testkit::filesIn(folder.path()), std::vector<std::string>{"games.pgn"}) << c.args.front();
     }
 }
 

@@ -9,7 +9,7 @@
 #include "lib/chess/GameWriter.h"
 #include "lib/chess/San.h"
 #include "programs/explorer/window/ExplorerWindow.h"
-#include "programs/explorer/work/GameLoader.h"
+#include "programs/explorer/logic/GameLoader.h"
 #include "programs/explorer/window/GamePane.h"
 #include "programs/explorer/window/GamesModel.h"
 #include "programs/explorer/window/PlayersDialog.h"

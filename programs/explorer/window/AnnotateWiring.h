@@ -1,7 +1,7 @@
 #pragma once
 
-#include "programs/explorer/work/AnnotateWork.h"
-#include "programs/explorer/work/BackgroundJob.h"
+#include "programs/explorer/logic/AnnotateWork.h"
+#include "programs/explorer/logic/BackgroundJob.h"
 
 #include <QObject>
 

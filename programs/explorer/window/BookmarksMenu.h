@@ -1,9 +1,9 @@
 #pragma once
 
 #include "lib/pgn_scan/GameRecord.h"
-#include "programs/explorer/work/BackgroundJob.h"
-#include "programs/explorer/work/Bookmark.h"
-#include "programs/explorer/work/BookmarkLocator.h"
+#include "programs/explorer/logic/BackgroundJob.h"
+#include "programs/explorer/logic/Bookmark.h"
+#include "programs/explorer/logic/BookmarkLocator.h"
 
 #include <QObject>
 

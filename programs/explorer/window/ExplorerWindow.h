@@ -2,11 +2,11 @@
 
 #include "lib/pgn_scan/GameRecord.h"
 #include "lib/players/PlayersTable.h"
-#include "programs/explorer/work/BackgroundJob.h"
-#include "programs/explorer/work/Bookmark.h"
-#include "programs/explorer/work/FileStamp.h"
-#include "programs/explorer/work/GameLoader.h"
-#include "programs/explorer/work/GameSearch.h"
+#include "programs/explorer/logic/BackgroundJob.h"
+#include "programs/explorer/logic/Bookmark.h"
+#include "programs/explorer/logic/FileStamp.h"
+#include "programs/explorer/logic/GameLoader.h"
+#include "programs/explorer/logic/GameSearch.h"
 
 #include <QMainWindow>
 #include <QTimer>

@@ -5,7 +5,7 @@
 #include "programs/explorer/window/Headline.h"
 
 #include "qt/board_view/BoardView.h"
-#include "programs/explorer/work/GameDate.h"
+#include "programs/explorer/logic/GameDate.h"
 #include "programs/explorer/window/MoveListView.h"
 #include "lib/positions/OpeningNames.h"
 

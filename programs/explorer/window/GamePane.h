@@ -2,7 +2,7 @@
 
 #include "lib/chess/Game.h"
 #include "lib/engine/Annotation.h"
-#include "programs/explorer/work/GameNavigator.h"
+#include "programs/explorer/logic/GameNavigator.h"
 
 #include <QStyle>
 #include <QTimer>

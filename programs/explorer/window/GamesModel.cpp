@@ -1,7 +1,7 @@
 #include "programs/explorer/window/GamesModel.h"
 
-#include "programs/explorer/work/GameDate.h"
-#include "programs/explorer/work/ListedGames.h"
+#include "programs/explorer/logic/GameDate.h"
+#include "programs/explorer/logic/ListedGames.h"
 #include "lib/pgn_scan/GameRecord.h"
 
 #include <QThreadPool>

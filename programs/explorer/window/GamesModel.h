@@ -1,7 +1,7 @@
 #pragma once
 
 #include "programs/explorer/window/Sizing.h"
-#include "programs/explorer/work/GameList.h"
+#include "programs/explorer/logic/GameList.h"
 
 #include <QAbstractTableModel>
 #include <QCollator>

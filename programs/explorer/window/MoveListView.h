@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programs/explorer/work/MoveListLayout.h"
+#include "programs/explorer/logic/MoveListLayout.h"
 
 #include <QTextBrowser>
 #include <vector>

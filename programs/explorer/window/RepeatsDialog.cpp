@@ -1,7 +1,7 @@
 #include "programs/explorer/window/RepeatsDialog.h"
 
 #include "programs/explorer/window/Sizing.h"
-#include "programs/explorer/work/GameDate.h"
+#include "programs/explorer/logic/GameDate.h"
 
 #include <QAbstractItemModel>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "programs/explorer/work/GameList.h"
-#include "programs/explorer/work/RepeatWork.h"
+#include "programs/explorer/logic/GameList.h"
+#include "programs/explorer/logic/RepeatWork.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programs/explorer/work/SearchFields.h"
+#include "programs/explorer/logic/SearchFields.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programs/explorer/work/TreeWork.h"
+#include "programs/explorer/logic/TreeWork.h"
 
 #include <QWidget>
 #include <memory>

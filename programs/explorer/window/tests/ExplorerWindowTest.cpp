@@ -2,7 +2,7 @@
 // searching, moving through a game, bookmarks, export and bad files.
 #include "lib/chess/GameReader.h"
 #include "lib/chess/GameWriter.h"
-#include "programs/explorer/work/GameDate.h"
+#include "programs/explorer/logic/GameDate.h"
 #include "programs/explorer/window/GamePane.h"
 #include "programs/explorer/window/MoveListView.h"
 #include "programs/explorer/window/PlayersDialog.h"

@@ -1,0 +1,22 @@
+#pragma once
+// The opening tree of one position over the games of the list, built in the
+// background: each game's text is read where the list says it lies, and only
+// as far as it can lead to the position. Partial trees come out as the work
+// goes, so the pane fills in while it runs.
+
+#include "programs/explorer/logic/BackgroundJob.h"
+#include "programs/explorer/logic/ListSnapshot.h"
+#include "lib/positions/OpeningTree.h"
+
+#include <QString>
+#include <vector>
+
+struct TreeProgress {
+    std::vector<positions::TreeLine> lines;
+    std::uint64_t gamesDone = 0, gamesTotal = 0;
+    std::uint64_t reached = 0;  // games that reach the position
+    QString error;              // the file cannot be read, or is no longer the one searched
+};
+
+// For a job with one helper: the run's thread and the helper share the games.
+void buildTree(JobRun<TreeProgress>& run, const ListSnapshot& games, const chess::Position& position);

@@ -1,8 +1,0 @@
-#include "programs/explorer/work/FileStamp.h"
-
-#include <QCoreApplication>
-
-QString changedSinceSearched(const QString& path)
-{
-    return QCoreApplication::translate("FileStamp", "%1 has changed since it was searched; search it again.").arg(path);
-}

@@ -9,10 +9,12 @@
 namespace engine {
 
 bool evaluateMainLine(UciEngine& engine, const chess::Game& game, const SearchLimits& limits, Evaluations& out,
-                      const std::atomic<bool>* cancel)
+                      const std::atomic<bool>* cancel, BestLines* lines)
 {
     const std::vector<int> line = game.mainLine();
     out.assign(line.size(), std::nullopt);
+    if (lines)
+        lines->assign(line.size(), {});
     if (!engine.newGame(cancel))
         return false;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -25,6 +27,8 @@ bool evaluateMainLine(UciEngine& engine, const chess::Game& game, const SearchLi
         if (!engine.newGame(cancel) || !engine.analyse(position, limits, analysis, cancel))
             return false;
         out[i] = analysis.lines.front().score;
+        if (lines)
+            (*lines)[i] = std::move(analysis.lines.front().moves);
     }
     return true;
 }
@@ -32,10 +36,12 @@ bool evaluateMainLine(UciEngine& engine, const chess::Game& game, const SearchLi
 bool evaluateWithEngines(const EngineOptions& options, unsigned engines, const chess::Game& game,
                          const SearchLimits& limits, Evaluations& out, std::string& error,
                          const std::atomic<bool>* cancel,
-                         const std::function<void(std::size_t done, std::size_t total)>& progress)
+                         const std::function<void(std::size_t done, std::size_t total)>& progress, BestLines* lines)
 {
     const std::vector<int> line = game.mainLine();
     out.assign(line.size(), std::nullopt);
+    if (lines)
+        lines->assign(line.size(), {});
     std::atomic<std::size_t> next{0}, done{0};
     // Set by the first failure, or here when the caller cancels: every engine's wait looks at it.
     std::atomic<bool> stop{false};
@@ -54,6 +60,8 @@ bool evaluateWithEngines(const EngineOptions& options, unsigned engines, const c
                     if (!engine.newGame(&stop) || !engine.analyse(position, limits, analysis, &stop))
                         break;
                     out[i] = analysis.lines.front().score;  // each index is written by one thread only
+                    if (lines)
+                        (*lines)[i] = std::move(analysis.lines.front().moves);
                 }
                 if (progress)
                     progress(++done, line.size());

@@ -2,6 +2,7 @@
 
 #include "lib/chess/Game.h"
 #include "lib/engine/Annotation.h"
+#include "lib/engine/BetterLines.h"
 #include "lib/engine/UciEngine.h"
 
 #include <atomic>
@@ -18,8 +19,10 @@ namespace engine {
 // positions. A position where the game is over gets no
 // evaluation. False, with the engine's error, when the engine fails; `cancel`
 // ends the work early, the search under way too (also false, no error).
+// `lines`, when given, gets the best line of each search that gave an
+// evaluation (for addBetterLines).
 bool evaluateMainLine(UciEngine& engine, const chess::Game& game, const SearchLimits& limits, Evaluations& out,
-                      const std::atomic<bool>* cancel = nullptr);
+                      const std::atomic<bool>* cancel = nullptr, BestLines* lines = nullptr);
 
 // The same with several engines at once, each started with `options`, the
 // positions shared among them: near `engines` times as fast on as many cores
@@ -29,6 +32,7 @@ bool evaluateMainLine(UciEngine& engine, const chess::Game& game, const SearchLi
 bool evaluateWithEngines(const EngineOptions& options, unsigned engines, const chess::Game& game,
                          const SearchLimits& limits, Evaluations& out, std::string& error,
                          const std::atomic<bool>* cancel = nullptr,
-                         const std::function<void(std::size_t done, std::size_t total)>& progress = {});
+                         const std::function<void(std::size_t done, std::size_t total)>& progress = {},
+                         BestLines* lines = nullptr);
 
 }  // namespace engine

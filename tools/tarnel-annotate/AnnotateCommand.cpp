@@ -22,7 +22,8 @@
 namespace engine {
 
 const char* const kAnnotateUsage =
-    "usage: tarnel-annotate [--engine PATH] [--depth N | --movetime MS] [--threads N] [-o FILE] FILE.pgn\n"
+    "usage: tarnel-annotate [--engine PATH] [--depth N | --movetime MS] [--threads N] [--variations] [-o FILE]\n"
+    "                       FILE.pgn\n"
     "Writes every game of FILE.pgn with the engine's evaluation after each main-line\n"
     "move as { [%eval 0.17] } and marks (?? ? ?!) on the moves that lose winning\n"
     "chances; tags, comments and variations are kept.\n"
@@ -30,6 +31,8 @@ const char* const kAnnotateUsage =
     "  --depth N       search each position to depth N (default 12)\n"
     "  --movetime MS   search each position for MS milliseconds\n"
     "  --threads N     engines run at once, games shared among them (default and most: one per core)\n"
+    "  --variations    after each move marked ? or ??, the engine's better line from the\n"
+    "                  position before it as a variation, its evaluation first (off by default)\n"
     "  -o FILE         write to FILE (default: standard output); never the input\n";
 
 AnnotateCommandLine parseAnnotateCommandLine(const std::vector<std::string>& args)
@@ -57,6 +60,8 @@ AnnotateCommandLine parseAnnotateCommandLine(const std::vector<std::string>& arg
             number(line.movetimeMs, "--movetime takes milliseconds above 0");
         } else if (arg == "--threads") {
             number(line.threads, "--threads takes a whole number above 0");
+        } else if (arg == "--variations") {
+            line.variations = true;
         } else if (arg == "-o" || arg == "--output") {
             line.outputPath = reader.value().value_or(std::string());
         } else {
@@ -188,11 +193,14 @@ private:
                 warn("game " + std::to_string(i + 1) + " left as it is: " + game.error->message);
             } else {
                 Evaluations evaluations;
-                if (!evaluateMainLine(engine, game, limits, evaluations, &halt_))
+                BestLines lines;
+                if (!evaluateMainLine(engine, game, limits, evaluations, &halt_, line_.variations ? &lines : nullptr))
                     return halt_ && engine.error().empty()
                                ? void()
                                : failWith("game " + std::to_string(i + 1) + ": " + engine.error());
                 annotate(game, evaluations);
+                if (line_.variations)
+                    addBetterLines(game, evaluations, lines);
                 out = chess::writeGame(game);
             }
             std::lock_guard<std::mutex> lock(mutex_);

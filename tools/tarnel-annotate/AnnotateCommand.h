@@ -1,6 +1,7 @@
 #pragma once
 // tarnel-annotate: every game of a PGN file with an engine's evaluation after
-// each main-line move and marks on the moves that lose winning chances.
+// each main-line move and marks on the moves that lose winning chances; with
+// --variations, the engine's better line after each mistake too.
 
 #include <atomic>
 #include <cstdio>
@@ -15,6 +16,7 @@ struct AnnotateCommandLine {
     std::string engine = "stockfish";
     int depth = 0, movetimeMs = 0;  // depth 12 when neither is given
     int threads = 0;                // engine processes; 0: one per core
+    bool variations = false;        // the engine's better line after each ? and ?? move
     std::string outputPath;         // empty: standard output
     std::string input;
     bool help = false;

@@ -1,7 +1,8 @@
 // Against the real engine: mates found with their scores, a winning capture,
 // a game annotated with its blunder marked, and tarnel-annotate's output read
-// back by the chess core and by pgn-extract. Skipped, saying why, only where
-// Stockfish is not installed (the README's test command installs it).
+// back by the chess core and by pgn-extract, the better line after a blunder
+// legal and another move. Skipped, saying why, only where Stockfish is not
+// installed (the README's test command installs it).
 #include "lib/chess/GameReader.h"
 #include "lib/engine/Annotation.h"
 #include "lib/engine/GameEvaluation.h"
@@ -153,6 +154,40 @@ TEST_F(StockfishTest, TarnelAnnotateWritesEvaluationsThatReadBack)
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err,
               "tarnel-annotate: " + input + ": /nonexistent/engine: cannot be started: No such file or directory\n");
+}
+
+TEST_F(StockfishTest, TheBetterLineAfterTheFoolsMateBlunderIsLegalAndAnotherMove)
+{
+    TempFolder folder;
+    const std::string input = folder.write("games.pgn", "[Event \"e\"]\n[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n");
+    const std::string output = (folder.path() / "annotated.pgn").string();
+    const testkit::ChildRun run =
+        testkit::runChild(TARNEL_TREE_DIR "/tools/tarnel-annotate",
+                          {"--engine", program, "--depth", "10", "--variations", "-o", output, input});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = readWholeFile(output);
+    const chess::Game game = chess::readGame(text);
+    ASSERT_FALSE(game.error) << game.error->message << "\n" << text;
+    const std::vector<int> line = game.mainLine();
+    ASSERT_EQ(line.size(), 5u) << text;
+    // 2. g4 and, last beside it, the engine's line from the position before it.
+    const std::vector<int>& moves = game.nodes[std::size_t(line[2])].children;
+    ASSERT_EQ(moves.size(), 2u) << text;
+    const chess::GameNode& better = game.nodes[std::size_t(moves[1])];
+    EXPECT_EQ(game.nodes[std::size_t(line[3])].san, "g4");
+    EXPECT_NE(better.san, "g4");
+    // Its evaluation is the one the main line gives that position: the same search.
+    const auto evaluation = readEvalComment(better.commentBefore);
+    ASSERT_TRUE(evaluation) << text;
+    EXPECT_EQ(evaluation, readEvalComment(game.nodes[std::size_t(line[2])].commentAfter)) << text;
+    // pgn-extract plays the variation's moves too, and finds them legal.
+    const std::string extract = testkit::findProgram("pgn-extract", "/usr/games/pgn-extract");
+    if (!extract.empty()) {
+        const testkit::ChildRun check =
+            testkit::runChild(extract, {"--quiet", "-C", "-N", "--nochecks", "-Wlalg", "--notags", output});
+        EXPECT_EQ(check.err, "") << text;
+        EXPECT_NE(check.out.find("2. g2g4 (2. "), std::string::npos) << check.out;
+    }
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ void annotateMainLine(JobRun<Annotated>& run, const engine::EngineOptions& optio
     run.setProgress(0, positions);
     const bool done = engine::evaluateWithEngines(
         options, engines, game, limits, annotated.evaluations, error, &run.cancelFlag(),
-        [&](std::size_t count, std::size_t) { run.setProgress(qint64(count), positions); });
+        [&](std::size_t count, std::size_t) { run.setProgress(qint64(count), positions); }, &annotated.lines);
     if (!done && error.empty())
         return;  // cancelled
     annotated.error = QString::fromStdString(error);

@@ -5,12 +5,15 @@
 #include "programs/explorer/logic/BackgroundJob.h"
 #include "lib/chess/Game.h"
 #include "lib/engine/Annotation.h"
+#include "lib/engine/BetterLines.h"
 #include "lib/engine/UciEngine.h"
 
 #include <QString>
 
 struct Annotated {
     engine::Evaluations evaluations;
+    // The search's line from each position, for engine::addBetterLines.
+    engine::BestLines lines;
     QString error;  // the engines failed: for the user
 };
 

@@ -1,13 +1,15 @@
 // tarnel-annotate against fake engines: it reads what tarnel-find reads and
 // writes plain PGN or refuses in one line, an engine without a score is an
-// error, a signal ends it at once with nothing left behind, and it starts no
-// more engines than there are cores.
+// error, a signal ends it at once with nothing left behind, it starts no
+// more engines than there are cores, and --variations adds the engine's line
+// after a blunder, legal moves only.
 #include "testing/ChildRun.h"
 #include "testing/OutputPathCases.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +21,8 @@ namespace {
 const std::string kTool = TARNEL_TREE_DIR "/tools/tarnel-annotate";
 
 // An engine that answers a knight move legal in every position of kGame, and
-// notes its process id in "$0.pid". `go` replaces its answer to "go".
+// notes its process id in "$0.pid". `go` replaces its answer to "go"; $fen is
+// the position searched.
 std::string writeEngine(const TempFolder& folder, const std::string& go = {})
 {
     const std::string path = folder.write(
@@ -29,8 +32,8 @@ std::string writeEngine(const TempFolder& folder, const std::string& go = {})
                   "  case \"$line\" in\n"
                   "    uci) echo 'id name Fake'; echo uciok;;\n"
                   "    isready) echo readyok;;\n"
-                  "    'position fen '*' w '*) move=b1c3;;\n"
-                  "    position*) move=b8c6;;\n"
+                  "    'position fen '*' w '*) move=b1c3; fen=${line#position fen };;\n"
+                  "    position*) move=b8c6; fen=${line#position fen };;\n"
                   "    go*) " +
                       (go.empty() ? "echo \"info depth 1 score cp 20 pv $move\"; echo \"bestmove $move\"" : go) +
                       ";;\n"
@@ -59,6 +62,17 @@ bool anyStillRunning(const std::vector<int>& pids)
         if (::kill(pid, 0) == 0)
             return true;
     return false;
+}
+
+// The text on one line, with one space between words and none before a ")":
+// lines wrap where they will, a ")" too when it does not fit.
+std::string oneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    text.erase(std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }), text.end());
+    for (std::size_t at; (at = text.find(" )")) != std::string::npos;)
+        text.erase(at, 1);
+    return text;
 }
 
 std::size_t count(const std::string& text, const std::string& part)
@@ -169,4 +183,44 @@ TEST(AnnotateCommand, NoMoreEnginesStartThanThereAreCores)
     EXPECT_LE(enginesStarted(engine).size(), cores);
     EXPECT_EQ(run.err, "tarnel-annotate: --threads " + asked + ": " + std::to_string(cores) + " cores here, so " +
                            std::to_string(cores) + " engines at most\n");
+}
+
+TEST(AnnotateCommand, VariationsGiveTheEnginesLineAfterABlunderAsFarAsItIsLegal)
+{
+    // 2. Ng1 throws White's +0.20 away (Black +5 after it); the line the
+    // engine sees before it is the case's.
+    const std::string game = "[Event \"e\"]\n[Result \"*\"]\n\n1. Nf3 Nf6 2. Ng1 (2. d4) Ng8 *\n";
+    const auto engineFor = [](const TempFolder& folder, const std::string& pv) {
+        return writeEngine(folder, "case \"$fen\" in"
+                                   "  *' w KQkq - 2 2') echo 'info depth 1 score cp 20 pv " +
+                                       pv +
+                                       "';;"
+                                       "  *' b KQkq - 3 2') echo \"info depth 1 score cp 500 pv $move\";;"
+                                       "  *' w KQkq - 4 3') echo \"info depth 1 score cp -500 pv $move\";;"
+                                       "  *) echo \"info depth 1 score cp 20 pv $move\";;"
+                                       "esac; echo \"bestmove $move\"");
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        // The engine's line, and the variation it gives.
+        {"b1c3 b8c6 e2e4", "({[%eval 0.20]} 2. Nc3 Nc6 3. e4)"},
+        {"b1c3 b8c6 e2e5 d7d5", "({[%eval 0.20]} 2. Nc3 Nc6)"},     // e2e5 is no legal move
+        {"b1c3 b8c6 e2 e2e4 d7d5", "({[%eval 0.20]} 2. Nc3 Nc6)"},  // nor is "e2"
+    };
+    for (const auto& [pv, variation] : cases) {
+        SCOPED_TRACE(pv);
+        TempFolder folder;
+        const std::string input = folder.write("games.pgn", game), engine = engineFor(folder, pv);
+        const testkit::ChildRun with = testkit::runChild(kTool, {"--engine", engine, "--variations", input});
+        const testkit::ChildRun without = testkit::runChild(kTool, {"--engine", engine, input});
+        ASSERT_EQ(with.status, 0) << with.err;
+        ASSERT_EQ(without.status, 0) << without.err;
+        const std::string expected =
+            std::string("1. Nf3 {[%eval -0.20]} 1... Nf6 {[%eval 0.20]} 2. Ng1 $4 {[%eval -5.00]} (2. d4) ") +
+            variation + " 2... Ng8 {[%eval -5.00]} *";
+        std::string text = oneLine(with.out);
+        ASSERT_NE(text.find(expected), std::string::npos) << with.out;
+        // Without --variations the output is the same less the engine's line.
+        text.erase(text.find(variation), std::string(variation).size() + 1);
+        EXPECT_EQ(oneLine(without.out), text);
+    }
 }

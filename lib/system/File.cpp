@@ -24,6 +24,7 @@ FileStatus statusFrom(const struct stat& info)
     status.size = static_cast<std::uint64_t>(info.st_size);
     status.identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), status.size,
                        static_cast<std::int64_t>(info.st_mtim.tv_sec), static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+    status.links = static_cast<std::uint64_t>(info.st_nlink);
     return status;
 }
 

@@ -29,6 +29,7 @@ struct FileStatus {
     FileKind kind = FileKind::Missing;  // also when it cannot be looked at
     std::uint64_t size = 0;
     FileIdentity identity;
+    std::uint64_t links = 0;  // names it has (hard links)
 };
 
 // Links followed.
@@ -86,6 +87,7 @@ private:
     bool owned_ = true;
 
     friend class Pipe;
+    friend class OutputFile;  // copies from it within the system
 };
 
 // Moves a C stream to a byte offset, past what a long holds too.

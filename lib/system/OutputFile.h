@@ -5,10 +5,13 @@
 // first, so that the file is there whole or as it was, even after a crash.
 // A failed call returns false with errno set.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace sys {
+
+class File;
 
 class OutputFile {
 public:
@@ -28,11 +31,24 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     bool isTerminal() const;             // a person reads it as it comes
     bool write(std::string_view bytes);  // all of them, or false
+    // Writes `length` bytes of `source` from `offset` on, copied by the system
+    // without passing through the program where it can; false also when the
+    // source ends before them.
+    bool copyFrom(const File& source, std::uint64_t offset, std::uint64_t length);
 
     enum class Commit { Done, NotWritten, NotReplaced };
     // Closes the file; a replacement is put on disk and renamed over its path.
     // On NotWritten and NotReplaced the path is left as it was.
     Commit commit();
+    // For a replacement of a file with several names (hard links), which a
+    // rename would part from the others: the replacement is put on disk, then
+    // its bytes from `from` on are written over the file's own (the bytes
+    // before are the same in both), the file cut to its length and put on
+    // disk, and the replacement removed. On NotReplaced the file may be
+    // written in part, and the replacement, whole, is left where keptCopy()
+    // says.
+    Commit commitInPlace(std::uint64_t from);
+    const std::string& keptCopy() const { return keptCopy_; }
     // Closes the file; a replacement is removed and its path left as it was.
     void abandon();
 
@@ -41,6 +57,7 @@ private:
     bool owned_ = true;
     std::string path_;
     std::string temporary_;  // of a replacement, until it is renamed or removed
+    std::string keptCopy_;
 };
 
 }  // namespace sys

@@ -112,8 +112,9 @@ bool hasPgnEnding(std::string_view name)
     return false;
 }
 
-Decompressor::Decompressor(const std::string& path, bool notePoints, std::shared_ptr<const RestartPoint> from)
-    : thread_([this, path, notePoints, from] {
+Decompressor::Decompressor(const std::string& path, bool notePoints, std::shared_ptr<const RestartPoint> from,
+                           std::size_t headroom)
+    : headroom_(headroom), thread_([this, path, notePoints, from] {
           // Each stream with its own library: gzip and zstd for restart
           // points and speed, all four so that a damage loses no text
           // decoded before it. Zip archives through libarchive.
@@ -131,15 +132,36 @@ Decompressor::Decompressor(const std::string& path, bool notePoints, std::shared
       })
 {}
 
-bool Decompressor::handOver(std::vector<char> chunk)
+Decompressor::Chunk Decompressor::emptyChunk()
 {
+    Chunk chunk;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!spare_.empty()) {
+            chunk = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    // Left unset: each byte is written before it is read. A few bytes past
+    // the end, as a block of the reader's buffer has, for reads of a word.
+    if (!chunk.bytes_)
+        chunk.bytes_.reset(new char[headroom_ + kChunk + 8]);
+    chunk.begin_ = chunk.end_ = headroom_;
+    return chunk;
+}
+
+bool Decompressor::handOver(Chunk chunk, std::size_t made)
+{
+    chunk.end_ = chunk.begin_ + made;
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return stopping_ || ready_.size() < kAhead; });
     if (stopping_)
         return false;
-    handedOver_ += chunk.size();
+    handedOver_ += made;
+    const bool wasEmpty = ready_.empty();
     ready_.push_back(std::move(chunk));
-    changed_.notify_all();
+    if (wasEmpty)  // only a reader finding none waits for one
+        changed_.notify_all();
     return true;
 }
 
@@ -166,12 +188,11 @@ void Decompressor::runGzip(const std::string& path, bool notePoints, std::shared
     }
     GzipStream stream(path, points.get(), std::move(from));
     for (;;) {
-        std::vector<char> chunk(kChunk);
-        const std::ptrdiff_t got = stream.read(chunk.data(), chunk.size());
+        Chunk chunk = emptyChunk();
+        const std::ptrdiff_t got = stream.read(chunk.data(), kChunk);
         if (got > 0) {
-            chunk.resize(std::size_t(got));
             compressedDone_ = stream.compressedDone();
-            if (!handOver(std::move(chunk)))
+            if (!handOver(std::move(chunk), std::size_t(got)))
                 return;
         }
         if (got <= 0 || !stream.error().empty())
@@ -198,20 +219,21 @@ void Decompressor::runZstd(const std::string& path, bool notePoints, std::shared
     }
     const std::unique_ptr<ZSTD_DStream, std::size_t (*)(ZSTD_DStream*)> stream(ZSTD_createDStream(), ZSTD_freeDStream);
     ZSTD_initDStream(stream.get());
-    std::vector<char> input(ZSTD_DStreamInSize());
-    ZSTD_inBuffer in{input.data(), 0, 0};
+    const std::size_t inputSize = ZSTD_DStreamInSize();
+    const std::unique_ptr<char[]> input(new char[inputSize]);  // unset: each read fills what is used
+    ZSTD_inBuffer in{input.get(), 0, 0};
     std::size_t left = 0;  // what the frame still wants: 0 between frames
     std::uint64_t taken = from ? from->compressed : 0;
     bool full = false;  // the last call filled its output: there may be more to flush
     for (;;) {
         if (in.pos == in.size && !full) {
-            in.size = std::fread(input.data(), 1, input.size(), file);
+            in.size = std::fread(input.get(), 1, inputSize, file);
             in.pos = 0;
             if (in.size == 0)
                 return finish(std::ferror(file) ? std::strerror(errno) : left != 0 ? "the zstd data ends early" : "");
         }
-        std::vector<char> chunk(kChunk);
-        ZSTD_outBuffer out{chunk.data(), chunk.size(), 0};
+        Chunk chunk = emptyChunk();
+        ZSTD_outBuffer out{chunk.data(), kChunk, 0};
         const std::size_t before = in.pos;
         left = ZSTD_decompressStream(stream.get(), &out, &in);
         taken += in.pos - before;
@@ -225,9 +247,8 @@ void Decompressor::runZstd(const std::string& path, bool notePoints, std::shared
         }
         // The text made before a damage is handed on too.
         if (out.pos > 0) {
-            chunk.resize(out.pos);
             compressedDone_ = taken;
-            if (!handOver(std::move(chunk)))
+            if (!handOver(std::move(chunk), out.pos))
                 return;
         }
         if (ZSTD_isError(left))
@@ -273,21 +294,20 @@ void Decompressor::runBzip2(const std::string& path)
                 return finish("bzip2 cannot start");
             stream.open = true;
         }
-        std::vector<char> chunk(kChunk);
+        Chunk chunk = emptyChunk();
         stream.bz.next_in = inputAt;
         stream.bz.avail_in = inputLeft;
         stream.bz.next_out = chunk.data();
-        stream.bz.avail_out = unsigned(chunk.size());
+        stream.bz.avail_out = unsigned(kChunk);
         const int status = BZ2_bzDecompress(&stream.bz);
         taken += inputLeft - stream.bz.avail_in;
         inputAt = stream.bz.next_in;
         inputLeft = stream.bz.avail_in;
         // The text made before a damage is handed on too.
-        const std::size_t made = chunk.size() - stream.bz.avail_out;
+        const std::size_t made = kChunk - stream.bz.avail_out;
         if (made > 0) {
-            chunk.resize(made);
             compressedDone_ = taken;
-            if (!handOver(std::move(chunk)))
+            if (!handOver(std::move(chunk), made))
                 return;
         }
         if (status == BZ_STREAM_END) {
@@ -323,16 +343,15 @@ void Decompressor::runXz(const std::string& path)
             if (xz.avail_in == 0)
                 action = LZMA_FINISH;
         }
-        std::vector<char> chunk(kChunk);
+        Chunk chunk = emptyChunk();
         xz.next_out = reinterpret_cast<std::uint8_t*>(chunk.data());
-        xz.avail_out = chunk.size();
+        xz.avail_out = kChunk;
         const lzma_ret status = lzma_code(&xz, action);
         // The text made before a damage is handed on too.
-        const std::size_t made = chunk.size() - xz.avail_out;
+        const std::size_t made = kChunk - xz.avail_out;
         if (made > 0) {
-            chunk.resize(made);
             compressedDone_ = xz.total_in;
-            if (!handOver(std::move(chunk)))
+            if (!handOver(std::move(chunk), made))
                 return;
         }
         if (status == LZMA_STREAM_END)
@@ -408,7 +427,9 @@ void Decompressor::run(const std::string& path)
             member = zip ? name : "";
             // Members follow one another on a line of their own.
             if (lastByte != '\n' && lastByte != 0) {
-                if (!handOver({'\n'}))
+                Chunk lineEnd = emptyChunk();
+                lineEnd.data()[0] = '\n';
+                if (!handOver(std::move(lineEnd), 1))
                     return;
                 lastByte = '\n';
             }
@@ -417,18 +438,17 @@ void Decompressor::run(const std::string& path)
                 members_.emplace_back(handedOver_, member);
             }
             for (;;) {
-                std::vector<char> chunk(kChunk);
-                const la_ssize_t got = archive_read_data(a, chunk.data(), chunk.size());
+                Chunk chunk = emptyChunk();
+                const la_ssize_t got = archive_read_data(a, chunk.data(), kChunk);
                 if (got < 0) {
                     failure = archive_error_string(a) ? archive_error_string(a) : "damaged data";
                     break;
                 }
                 if (got == 0)
                     break;
-                chunk.resize(std::size_t(got));
-                lastByte = chunk.back();
+                lastByte = chunk.data()[got - 1];
                 compressedDone_ = std::uint64_t(archive_filter_bytes(a, -1));
-                if (!handOver(std::move(chunk)))
+                if (!handOver(std::move(chunk), std::size_t(got)))
                     return;
             }
             if (failure.empty())
@@ -446,16 +466,48 @@ std::ptrdiff_t Decompressor::read(char* into, std::size_t size)
     changed_.wait(lock, [&] { return !ready_.empty() || finished_; });
     if (ready_.empty())
         return error_.empty() ? 0 : -1;
-    std::vector<char>& front = ready_.front();
-    const std::size_t count = std::min(size, front.size() - frontUsed_);
-    std::memcpy(into, front.data() + frontUsed_, count);
-    frontUsed_ += count;
-    if (frontUsed_ == front.size()) {
+    // The copy is made unlocked, so that the thread never waits for it: only
+    // this reader takes chunks off the queue, and adding to it moves none.
+    Chunk& front = ready_.front();
+    const std::size_t count = std::min(size, front.size());
+    lock.unlock();
+    std::memcpy(into, front.data(), count);
+    lock.lock();
+    front.begin_ += count;
+    if (front.size() == 0) {
+        spare_.push_back(std::move(front));
         ready_.pop_front();
-        frontUsed_ = 0;
-        changed_.notify_all();
+        roomMade();
     }
     return std::ptrdiff_t(count);
+}
+
+bool Decompressor::take(Chunk& chunk)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return !ready_.empty() || finished_; });
+    if (ready_.empty())
+        return false;
+    chunk = std::move(ready_.front());
+    ready_.pop_front();
+    roomMade();
+    return true;
+}
+
+void Decompressor::roomMade()
+{
+    // Only a full queue holds the thread; woken once half of it is read, it
+    // fills the rest at a run instead of waking for every chunk.
+    if (ready_.size() == kAhead / 2)
+        changed_.notify_all();
+}
+
+void Decompressor::giveBack(Chunk chunk)
+{
+    if (!chunk.bytes_)
+        return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    spare_.push_back(std::move(chunk));
 }
 
 bool Decompressor::skip(std::uint64_t count)

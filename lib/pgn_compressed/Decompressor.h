@@ -43,17 +43,39 @@ bool hasPgnEnding(std::string_view name);
 
 class Decompressor {
 public:
+    // Decompressed bytes as the thread hands them over, in buffers that go
+    // round between it and the reader: none is allocated, cleared and paged
+    // in anew for each (which cost the thread a fifth of its time), and a
+    // reader that takes them whole looks at them where they lie.
+    class Chunk {
+    public:
+        // Before data() lies room for bytes of the reader's own: at least
+        // the headroom the decompressor was made with.
+        char* data() { return bytes_.get() + begin_; }
+        std::size_t size() const { return end_ - begin_; }
+
+    private:
+        friend class Decompressor;
+        std::unique_ptr<char[]> bytes_;
+        std::size_t begin_ = 0, end_ = 0;
+    };
+
     // Starts decompressing; a failure to open shows in read() and error().
     // A gzip or zstd file notes its restart points (RestartPoints.h) when
-    // asked, or starts from one.
+    // asked, or starts from one. Chunks leave `headroom` bytes before their text.
     explicit Decompressor(const std::string& path, bool notePoints = false,
-                          std::shared_ptr<const RestartPoint> from = nullptr);
+                          std::shared_ptr<const RestartPoint> from = nullptr, std::size_t headroom = 0);
     ~Decompressor();
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
 
     // Up to `size` decompressed bytes; 0 at the end; -1 on an error (error()).
     std::ptrdiff_t read(char* into, std::size_t size);
+    // The next decompressed bytes as they lie, what read() left of a chunk
+    // or the next whole; false at the end of the text, whether it came early
+    // or not (error()). The chunk goes back with giveBack() once looked at.
+    bool take(Chunk& chunk);
+    void giveBack(Chunk chunk);
     // Skips `count` decompressed bytes; false on an error or an early end.
     bool skip(std::uint64_t count);
     // The compressed bytes taken so far, for progress.
@@ -75,18 +97,24 @@ private:
     void runXz(const std::string& path);
     // The end of the text; `failure` says why it came early, `notRead` what was passed over.
     void finish(const std::string& failure, const std::string& member = {}, const std::string& notRead = {});
-    // Hands a chunk to the reader, waiting while enough are ahead; false when stopping.
-    bool handOver(std::vector<char> chunk);
+    // An empty chunk, its text to be written at data(): a spare one the reader is done with, or a new one.
+    Chunk emptyChunk();
+    // Hands a chunk to the reader once `made` bytes are written into it,
+    // waiting while enough are ahead; false when stopping.
+    bool handOver(Chunk chunk, std::size_t made);
+    // A chunk was taken off the queue (the lock held).
+    void roomMade();
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::vector<char>> ready_;  // decompressed, not yet read
-    std::size_t frontUsed_ = 0;            // of ready_.front()
+    std::deque<Chunk> ready_;   // decompressed, not yet read
+    std::vector<Chunk> spare_;  // read, to be filled again
     bool finished_ = false, stopping_ = false;
     std::string error_;
     std::vector<std::pair<std::uint64_t, std::string>> members_;  // where each zip member's text starts
     std::uint64_t handedOver_ = 0;                                // text bytes, by the thread
     std::atomic<std::uint64_t> compressedDone_{0};
+    const std::size_t headroom_;
     std::thread thread_;
 };
 

@@ -54,7 +54,7 @@ BlockReader::BlockReader(const std::string& path, std::size_t carryRoom, std::si
     // A compressed file is read once, front to back, as a pipe is.
     compression_ = regular_ ? compressionOf(head) : Compression::None;
     if (compression_ != Compression::None) {
-        decompressor_ = std::make_unique<Decompressor>(path, notePoints);
+        decompressor_ = std::make_unique<Decompressor>(path, notePoints, nullptr, carryRoom_ + 8);
         regular_ = false;
         buffer_.resize(full);
     }
@@ -195,6 +195,8 @@ bool BlockReader::next(Block& block)
     }
     if (done_ || !error_.empty())
         return false;
+    if (!first_ && decompressor_)
+        return nextChunk(block);
     if (!first_ && aheadPending_) {
         if (!takeAhead())
             return false;
@@ -247,6 +249,41 @@ bool BlockReader::next(Block& block)
     done_ = eof_;
     if (ahead_ && !eof_)
         startAhead();
+    if (decompressor_) {
+        carry_ = buffer_.data() + start_;
+        carrySize_ = used_ - start_;
+        carryOffset_ = bufferOffset_ + start_;
+    }
+    return true;
+}
+
+bool BlockReader::nextChunk(Block& block)
+{
+    Decompressor::Chunk next;
+    if (!decompressor_->take(next)) {
+        // The end of the text: the unfinished line is its last, and a damage is said after it.
+        if (!decompressor_->error().empty())
+            endError_ = path_ + ": " + decompressor_->error();
+        block = {carry_, carrySize_, carryOffset_, midLine_, true};
+        done_ = eof_ = true;
+        return true;
+    }
+    char* const begin = next.data() - carrySize_;  // the room is at least carryRoom_, and so is the carry at most
+    std::memcpy(begin, carry_, carrySize_);
+    decompressor_->giveBack(std::move(chunk_));
+    chunk_ = std::move(next);
+    bytesRead_ += chunk_.size();
+    const std::size_t size = carrySize_ + chunk_.size();
+    // As in next(): the block ends after its last line end, unless what follows is longer than a line can be.
+    const std::size_t last = std::string_view(begin, size).rfind('\n');
+    const std::size_t after = last != std::string_view::npos ? last + 1 : 0;
+    const std::size_t limit = size - after <= carryRoom_ ? after : size;
+    block = {begin, limit, carryOffset_, midLine_, false};
+    if (limit > 0)
+        midLine_ = begin[limit - 1] != '\n';
+    carry_ = begin + limit;
+    carrySize_ = size - limit;
+    carryOffset_ += limit;
     return true;
 }
 

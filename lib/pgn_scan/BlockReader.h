@@ -2,7 +2,8 @@
 // Reads a PGN file in large blocks through one reused buffer, each block
 // ending at a line end, so that memory stays flat whatever the file size.
 // Checks first that the file can be searched at all. A compressed file
-// (Decompressor.h) is read as its text: offsets are into the text.
+// (Decompressor.h) is read as its text: offsets are into the text, and after
+// the first its blocks are the decompressor's chunks, looked at where they lie.
 
 #include "lib/pgn_compressed/Decompressor.h"
 #include "lib/system/File.h"
@@ -12,9 +13,36 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pgn_scan {
+
+// Bytes that are always read into before they are looked at: growing a
+// buffer of them leaves them unset, where clearing 1.5 MB (and touching every
+// page of it) cost a short scan a few milliseconds.
+template <typename T>
+struct LeftUnset : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = LeftUnset<U>;
+    };
+    LeftUnset() = default;
+    template <typename U>
+    LeftUnset(const LeftUnset<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* at) noexcept
+    {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
 using pgn_compressed::Compression;
 using pgn_compressed::compressionName;
@@ -75,6 +103,10 @@ public:
 private:
     std::string readHead();  // the first kProbeBytes of a regular file
     bool fill();
+    // A compressed file's blocks after the first: each the decompressor's
+    // next chunk where it lies, with the unfinished line before it copied
+    // into the room left for it, so that the text itself is never copied.
+    bool nextChunk(Block& block);
     // With a second thread: the next block's bytes are read into back_ while
     // this one is scanned.
     void startAhead();
@@ -96,7 +128,7 @@ private:
     std::uint64_t bytesRead_ = 0;
     std::size_t carryRoom_;
     std::size_t readBytes_;
-    std::vector<char> buffer_;
+    std::vector<char, LeftUnset<char>> buffer_;
     std::size_t used_ = 0;   // buffer_[0, used_) holds file bytes from `bufferOffset_`
     std::size_t start_ = 0;  // where the next block begins in buffer_
     std::uint64_t bufferOffset_ = 0;
@@ -107,7 +139,11 @@ private:
     std::unique_ptr<ReadAhead> ahead_;  // only for large files without holes
     Compression compression_ = Compression::None;
     std::unique_ptr<Decompressor> decompressor_;  // for a compressed file, read as a pipe is
-    std::vector<char> back_;
+    Decompressor::Chunk chunk_;                   // the one the carried bytes lie in, once chunks are taken
+    const char* carry_ = nullptr;                 // an unfinished line: in chunk_, or in buffer_ at first
+    std::size_t carrySize_ = 0;
+    std::uint64_t carryOffset_ = 0;  // in the text
+    std::vector<char, LeftUnset<char>> back_;
     bool aheadPending_ = false;
     std::size_t aheadCarry_ = 0;     // bytes of an unfinished line at back_'s start
     std::uint64_t aheadOffset_ = 0;  // of back_[0] in the file

@@ -4,6 +4,7 @@
 #include "lib/pgn_text/GameSplitter.h"
 #include "lib/pgn_text/TagLine.h"
 #include "lib/pgn_text/TagPair.h"
+#include "lib/pgn_text/VectorLevel.h"  // PGNTEXT_AVX2_TARGET, which the vector reading of header lines needs
 
 #include <cstdint>
 #include <cstring>

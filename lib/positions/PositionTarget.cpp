@@ -63,6 +63,19 @@ bool PositionTarget::isReachableFrom(const Position& position) const
     return true;
 }
 
+PositionTarget::Verdict PositionTarget::judge(const Position& position) const
+{
+    bool same = true;
+    for (int side = 0; side < 2; ++side) {
+        const std::uint64_t pawns = pawnsOf(position, side);
+        const int pieces = count(piecesOf(position, side));
+        if ((pawns & homePawns_[side]) != homePawns_[side] || count(pawns) < pawnCount_[side] || pieces < pieces_[side])
+            return Verdict::Gone;
+        same = same && pawns == pawns_[side] && pieces == pieces_[side];
+    }
+    return same && chess::polyglotKey(position) == key_ ? Verdict::There : Verdict::NotYet;
+}
+
 std::optional<Position> positionAfter(std::string_view moves, std::string* error)
 {
     const chess::Game game = chess::readGame(std::string(moves) + " *");

@@ -21,6 +21,10 @@ public:
     bool isReachedBy(const chess::Position& position) const;
     // False once a game at `position` can no longer come to the target.
     bool isReachableFrom(const chess::Position& position) const;
+    // Both at once, each side's men counted once: a game at `position` can
+    // no longer come to the target, stands on it, or may still come.
+    enum class Verdict { Gone, There, NotYet };
+    Verdict judge(const chess::Position& position) const;
 
 private:
     std::uint64_t key_;

@@ -29,5 +29,7 @@ int main(int argc, char** argv)
     window.show();
     if (!options.positionalArguments().isEmpty())
         window.openFile(options.positionalArguments().first());
+    // Once the window is up: what a run that did not end well left unsaved.
+    window.offerRecovery();
     return app.exec();
 }

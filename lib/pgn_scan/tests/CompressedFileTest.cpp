@@ -1,7 +1,8 @@
 // Files as they are published: each compressed form gives the games, texts and
-// offsets of the plain file, made here by the formats' own tools; a damaged
-// archive says so after every game before the damage; a zip is read whatever
-// its names' encoding and the locale.
+// offsets of the plain file, made here by the formats' own tools, whatever
+// its lines' lengths; a damaged archive says so after every game before the
+// damage; a zip is read whatever its names' encoding and the locale.
+#include "lib/pgn_scan/ScanLimits.h"
 #include "lib/pgn_scan/tests/ScanCollect.h"
 #include "testing/ChildRun.h"
 #include "testing/TempFolder.h"
@@ -10,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <regex>
 
 namespace {
@@ -70,6 +73,51 @@ TEST(CompressedFiles, EachFormatGivesThePlainFilesGamesTextsAndOffsets)
         EXPECT_EQ(withoutFileNames(run({"--json", file})), json);
         EXPECT_EQ(run({"--player", "Staunton", "--pgn", file}), pgn);
         EXPECT_NE(run({"--json", "--limit", "1", file}).find("\"compressed\":"), std::string::npos);
+    }
+}
+
+TEST(CompressedFiles, LinesAcrossTheDecompressorsChunksAreReadAsInThePlainFile)
+{
+    // Comments from a few bytes to twice the 128 KiB the decompressor hands
+    // over at once, on one line or on many, so that tag lines, line ends and
+    // long lines fall anywhere about its chunks; some look like tag lines
+    // wherever a long line is cut, which only the start of a line may be.
+    std::mt19937 random(5);
+    std::string text;
+    for (int game = 0; game < 60; ++game) {
+        text += "[Event \"e" + std::to_string(game) + "\"]\n[White \"w\"]\n[Black \"b\"]\n\n1. e4 {";
+        const std::size_t length = std::size_t(1) << (random() % 19);
+        for (std::size_t i = 0; i < length; ++i)
+            text += game % 3 == 0 && i % 97 == 96 ? '\n' : game % 3 == 1 ? "[Event \"z\"]"[i % 11] : 'x';
+        text += "} e5 *\n\n";
+    }
+    // A long line cut where a chunk ends, its rest looking like a tag line of its own.
+    const std::size_t cut = (text.size() / (128 << 10) + 2) * (128 << 10);
+    text += "[Event \"last\"]\n\n1. e4 {";
+    text += std::string(cut - text.size(), 'x') + "[Event \"z\"]\n} *\n";
+    TempFolder folder;
+    const std::string plain = folder.write("long.pgn", text);
+    ASSERT_TRUE(shell("cd '" + folder.path().string() + "' && zstd -q long.pgn && gzip -k long.pgn"));
+    const auto scan = [](const std::string& path, std::size_t maxLine) {
+        pgn_scan::ScanOptions options;
+        options.captureText = true;
+        std::string games;
+        pgn_scan::scanFileWithLimits(
+            path, {},
+            [&](const pgn_scan::GameRecord& g) {
+                games += std::to_string(g.offset) + " " + std::to_string(g.length) + " " + g.event + " text " +
+                         std::to_string(std::hash<std::string>{}(g.text)) + "\n";
+            },
+            options, 512 << 10, maxLine);
+        return games;
+    };
+    // Lines within a line's limit carried over a chunk's end; lines beyond it passed on in pieces.
+    for (const std::size_t maxLine : {std::size_t(1) << 20, std::size_t(200000), std::size_t(1000)}) {
+        SCOPED_TRACE(maxLine);
+        const std::string expected = scan(plain, maxLine);
+        ASSERT_NE(expected.find(" last "), std::string::npos);
+        EXPECT_EQ(scan(plain + ".zst", maxLine), expected);
+        EXPECT_EQ(scan(plain + ".gz", maxLine), expected);
     }
 }
 

@@ -4,6 +4,7 @@
 // in the tree, results, ratings and years that do not read count for nothing.
 #include "lib/chess/GameReader.h"
 #include "lib/chess/PolyglotKey.h"
+#include "lib/pgn_text/TagValues.h"
 #include "lib/positions/OpeningTree.h"
 #include "lib/positions/PositionFinder.h"
 #include "testing/ChildRun.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace positions {
@@ -158,6 +161,84 @@ TEST(PositionSearch, TheTreeCountsOnlyTheValuesThatRead)
     EXPECT_EQ(lines[1].lastYear, 0);
 }
 
+TEST(PositionSearch, ThePerformanceDrawsAndYearsAreThoseOfAPlainCountOfTheGames)
+{
+    // FIDE's table, at some of its points.
+    for (const auto& [percent, difference] :
+         std::vector<std::pair<int, int>>{{50, 0}, {51, 7}, {67, 125}, {75, 193}, {99, 677}, {100, 800}, {25, -193}, {0, -800}})
+        EXPECT_EQ(ratingDifference(percent), difference) << percent;
+
+    const std::string file = testkit::sourceFile("carlsen.pgn");
+    const std::vector<SourceGame> games = readGames(testkit::readFile(file));
+    // Per move, what the columns need, counted the plain way.
+    struct Model {
+        int finished = 0, draws = 0, rated = 0, years = 0;
+        double opponents = 0, points = 0, yearSum = 0;
+        int lastYear = 0;
+    };
+    const auto field = [](const std::string& line, const std::string& name) {
+        const std::size_t at = line.find("\"" + name + "\":") + name.size() + 3;
+        return line.substr(at, line.find_first_of(",}", at) - at);
+    };
+    for (const char* moves : {"", "e4 c5", "d4 Nf6 c4"}) {
+        SCOPED_TRACE(moves);
+        const chess::Position sought = *positionAfter(moves, nullptr);
+        const std::uint64_t key = chess::polyglotKey(sought);
+        const bool white = sought.sideToMove() == chess::Colour::White;
+        std::map<std::string, Model> expected;
+        for (const SourceGame& source : games) {
+            const std::vector<int> line = source.game.mainLine();
+            for (std::size_t ply = 0; ply < line.size(); ++ply) {
+                if (chess::polyglotKey(source.game.nodes[std::size_t(line[ply])].position) != key)
+                    continue;
+                Model& model = expected[ply + 1 < line.size() ? source.game.nodes[std::size_t(line[ply + 1])].san : "(end)"];
+                const std::string result = source.game.tag("Result");
+                const double mine = result == "1/2-1/2" ? 0.5 : result == (white ? "1-0" : "0-1") ? 1 : 0;
+                const bool finished = result == "1-0" || result == "0-1" || result == "1/2-1/2";
+                const std::optional<int> opponent = pgn_text::readElo(source.game.tag(white ? "BlackElo" : "WhiteElo"));
+                const std::optional<int> year = pgn_text::readDate(source.game.tag("Date")).year;
+                model.finished += finished;
+                model.draws += result == "1/2-1/2";
+                if (finished && opponent) {
+                    ++model.rated;
+                    model.opponents += *opponent;
+                    model.points += mine;
+                }
+                if (year) {
+                    ++model.years;
+                    model.yearSum += *year;
+                    model.lastYear = std::max(model.lastYear, *year);
+                }
+                break;
+            }
+        }
+        const testkit::ChildRun run =
+            testkit::runChild(TARNEL_TREE_DIR "/tools/tarnel-find", {"--tree", "--json", "--moves", moves, file});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::size_t lines = 0, rated = 0;
+        for (std::size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1, ++lines) {
+            const std::string line = run.out.substr(at, end - at);
+            const std::string move = field(line, "move");
+            ASSERT_TRUE(expected.count(move.substr(1, move.size() - 2))) << line;
+            const Model& model = expected[move.substr(1, move.size() - 2)];
+            const std::string perf =
+                model.rated ? std::to_string(std::lround(model.opponents / model.rated) +
+                                             ratingDifference(int(std::lround(100 * model.points / model.rated))))
+                            : "null";
+            char draws[16] = "null";
+            if (model.finished)
+                std::snprintf(draws, sizeof draws, "%.1f", 100.0 * model.draws / model.finished);
+            EXPECT_EQ(field(line, "perf"), perf) << line;
+            EXPECT_EQ(field(line, "drawShare"), draws) << line;
+            EXPECT_EQ(field(line, "averageYear"), model.years ? std::to_string(std::lround(model.yearSum / model.years)) : "null");
+            EXPECT_EQ(field(line, "lastYear"), model.lastYear ? std::to_string(model.lastYear) : "null");
+            rated += model.rated > 0;
+        }
+        EXPECT_EQ(lines, expected.size());
+        EXPECT_GT(rated, 0u);  // the file gives ratings: the performance is shown somewhere
+    }
+}
+
 TEST(PositionSearch, TheTreeCountsUnfinishedGamesAndUnreadableMovesApart)
 {
     TempFolder folder;
@@ -209,9 +290,9 @@ TEST(PositionSearch, TheCommandLineReadsPositionsAndSaysWhatIsWrong)
         {{"--tree", "--json", "--moves", "e4 c5"},
          0,
          "{\"move\":\"Nf3\",\"games\":1,\"white\":1,\"draws\":0,\"black\":0,\"unfinished\":0,\"score\":100.0,"
-         "\"elo\":2500}\n"
+         "\"elo\":2500,\"perf\":null,\"drawShare\":0.0,\"averageYear\":null,\"lastYear\":null}\n"
          "{\"move\":\"(end)\",\"games\":1,\"white\":0,\"draws\":0,\"black\":1,\"unfinished\":0,\"score\":0.0,"
-         "\"elo\":null}\n"},
+         "\"elo\":null,\"perf\":null,\"drawShare\":0.0,\"averageYear\":null,\"lastYear\":null}\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;

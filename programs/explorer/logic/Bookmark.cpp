@@ -16,6 +16,24 @@ QString Bookmark::fingerprintOf(const pgn_scan::GameRecord& game)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+bool followRewrite(QList<Bookmark>& bookmarks, const QString& file, quint64 offset, qint64 shift,
+                   const QString& fingerprint)
+{
+    bool changed = false;
+    for (Bookmark& bookmark : bookmarks) {
+        if (bookmark.file != file)
+            continue;
+        if (bookmark.offset > offset && shift != 0) {
+            bookmark.offset = quint64(qint64(bookmark.offset) + shift);
+            changed = true;
+        } else if (bookmark.offset == offset && bookmark.fingerprint != fingerprint) {
+            bookmark.fingerprint = fingerprint;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 QList<Bookmark> loadBookmarks(QSettings& settings)
 {
     QList<Bookmark> bookmarks;

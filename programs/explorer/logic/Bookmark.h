@@ -20,6 +20,12 @@ struct Bookmark {
     static QString fingerprintOf(const pgn_scan::GameRecord& game);
 };
 
+// The game at `offset` of `file` was written anew in place, `shift` bytes
+// longer (or shorter): the bookmarks of the games after it follow their games,
+// and those of the game itself take its new fingerprint. Whether any changed.
+bool followRewrite(QList<Bookmark>& bookmarks, const QString& file, quint64 offset, qint64 shift,
+                   const QString& fingerprint);
+
 // The bookmarks kept in the user's settings, in the order they were made.
 QList<Bookmark> loadBookmarks(QSettings& settings);
 void saveBookmarks(QSettings& settings, const QList<Bookmark>& bookmarks);

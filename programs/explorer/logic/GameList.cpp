@@ -75,6 +75,23 @@ std::vector<GameList::Place> GameList::placesInFoundOrder() const
     return places;
 }
 
+std::ptrdiff_t GameList::rewritten(const pgn_scan::GameRecord& game, std::int64_t shift)
+{
+    std::ptrdiff_t found = -1;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        Row& row = rows_[i];
+        if (row.place.offset > game.offset) {
+            row.place.offset = std::uint64_t(std::int64_t(row.place.offset) + shift);
+        } else if (row.place.offset == game.offset) {
+            row.place.length = game.length;
+            for (int column = 0; column < kTextColumns; ++column)
+                row.texts[std::size_t(column)] = pool_.intern(game.*kFields[column]);
+            found = std::ptrdiff_t(i);
+        }
+    }
+    return found;
+}
+
 std::ptrdiff_t GameList::rowOfFound(std::size_t found) const
 {
     const auto at = std::find(order_.begin(), order_.end(), found);

@@ -54,6 +54,12 @@ public:
     // The game's order among those found (from 0) at a shown row.
     std::size_t foundAt(std::size_t row) const { return order_[row]; }
 
+    // The game at `game.offset` was written anew in its file, `shift` bytes
+    // longer (or shorter) than before: it takes the record's length and tags,
+    // and the games after it in the file move by `shift`. Returns the game's
+    // order among those found, or -1 when it is not listed.
+    std::ptrdiff_t rewritten(const pgn_scan::GameRecord& game, std::int64_t shift);
+
     // Puts the rows in order of one column, keeping the found order among equals.
     // Elo and Number sort as numbers, a missing Elo last.
     void sort(Column column, bool ascending, const TextOrder& order);

@@ -52,6 +52,9 @@ LoadedGame loadGame(const QString& path, const FileStamp& searched, GameList::Pl
         return loaded;
     }
     bytes.remove(0, qsizetype(lead));
+    loaded.bytes.assign(bytes.constData(), std::size_t(bytes.size()));
+    loaded.compressed = text.compressed();
+    loaded.stamp = searched;
     if (!encoding) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         (void)utf8.decode(bytes);  // only to learn whether the bytes are UTF-8

@@ -7,12 +7,16 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 
 struct LoadedGame {
     GameList::Place place;
     chess::Game game;
     QString error;   // the game could not be read; the game is empty
     QString unread;  // after a fault in the game's text, the text from there on (the first 64 KB)
+    std::string bytes;        // the game's text as the file has it, which saving it back replaces
+    bool compressed = false;  // the file is: the game cannot be written back in place
+    FileStamp stamp;          // the file as the game was read from it
 };
 
 // Reads one game from its place in a file, as long as the file is as it was

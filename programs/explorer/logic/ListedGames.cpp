@@ -22,8 +22,13 @@ JobOptions everyCore()
 
 }  // namespace
 
-ListedGames::ListedGames(QObject* parent) : QObject(parent), naming_(idle()), findingRepeats_(everyCore())
+ListedGames::ListedGames(QObject* parent)
+    : QObject(parent), naming_(idle()), findingRepeats_(everyCore()), keeping_(idle())
 {
+    keeping_.onResult([this](KeptMoves kept) {
+        firstMoves_ = std::move(kept);
+        emit firstMovesKept();
+    });
     naming_.onResult([this](OpeningBatch batch) {
         if (!batch.error.isEmpty())
             return emit fileUnreadable(batch.error);
@@ -45,8 +50,37 @@ void ListedGames::setList(const QString& file, const FileStamp& searched, const 
     naming_.start([games = snapshot_](JobRun<OpeningBatch>& run) { nameOpenings(run, *games); });
 }
 
+void ListedGames::gameRewritten(const FileStamp& stamp, const GameList& list, std::size_t found,
+                                const positions::OpeningName* opening)
+{
+    if (!snapshot_)
+        return;
+    findingRepeats_.cancel();
+    repeats_.reset();
+    keeping_.cancel();  // the first moves kept are the game's as it was: read again when next asked
+    firstMoves_.reset();
+    snapshot_ = std::make_shared<const ListSnapshot>(ListSnapshot{snapshot_->file, stamp, list.placesInFoundOrder()});
+    if (found < openings_.size())
+        openings_[found] = opening;
+    // Naming still under way read the file as it was: it starts again on the file as it is.
+    if (naming_.busy()) {
+        naming_.cancel();
+        openings_.clear();
+        naming_.start([games = snapshot_](JobRun<OpeningBatch>& run) { nameOpenings(run, *games); });
+    }
+}
+
+KeptMoves ListedGames::firstMovesForTree()
+{
+    if (!firstMoves_ && snapshot_ && !snapshot_->places.empty() && !keeping_.busy())
+        keeping_.start([games = snapshot_](JobRun<KeptMoves>& run) { keepFirstMoves(run, *games); });
+    return firstMoves_;
+}
+
 void ListedGames::clear()
 {
+    keeping_.cancel();
+    firstMoves_.reset();
     naming_.cancel();
     findingRepeats_.cancel();
     snapshot_.reset();

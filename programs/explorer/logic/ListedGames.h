@@ -6,6 +6,7 @@
 // say, so no result of a list reaches the window once another is listed.
 
 #include "programs/explorer/logic/BackgroundJob.h"
+#include "programs/explorer/logic/FirstMovesWork.h"
 #include "programs/explorer/logic/ListSnapshot.h"
 #include "programs/explorer/logic/OpeningWork.h"
 #include "programs/explorer/logic/RepeatWork.h"
@@ -26,10 +27,19 @@ public:
     // The games a search of `file` has listed, once it has ended: their places
     // are kept, and their openings named in the background.
     void setList(const QString& file, const FileStamp& searched, const GameList& list);
+    // The game found n-th was written anew in place (GameList::rewritten has
+    // moved the places after it): the places and the file's stamp become the
+    // list's, the game's opening is the one given, and the repeats, which it
+    // may have joined or left, are looked for again when next asked.
+    void gameRewritten(const FileStamp& stamp, const GameList& list, std::size_t found,
+                       const positions::OpeningName* opening);
     // The list is about to change: the work on it stops and what came of it goes.
     void clear();
     // None until a search has ended.
     const std::shared_ptr<const ListSnapshot>& snapshot() const { return snapshot_; }
+    // The first moves of the games of the snapshot, for the tree; none until
+    // they are read, which the first call starts in the background.
+    KeptMoves firstMovesForTree();
 
     // The opening of the game found n-th, or none when it has no named
     // position or is not named yet.
@@ -62,6 +72,8 @@ signals:
     void repeatsEnded();
     // An error for the user, or an empty text when written.
     void exportEnded(const QString& error);
+    // The first moves of the games are kept: a tree from now on needs no reading.
+    void firstMovesKept();
 
 private:
     std::shared_ptr<const ListSnapshot> snapshot_;
@@ -70,4 +82,6 @@ private:
     BackgroundJob<OpeningBatch> naming_;
     BackgroundJob<Repeats> findingRepeats_;
     BackgroundJob<QString> exporting_;
+    KeptMoves firstMoves_;
+    BackgroundJob<KeptMoves> keeping_;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -14,6 +15,8 @@ namespace {
 constexpr qint64 kUpdateMs = 100;
 // Games a thread takes at a time: the two cores share the file in stretches of this many.
 constexpr std::size_t kStretch = 2048;
+// Games read again one after another are read in one piece when no more than this lies between them.
+constexpr std::uint64_t kGap = 64 << 10;
 
 // One thread's share: stretches of games taken in turn, counted into a tree of its own.
 struct Share {
@@ -23,6 +26,11 @@ struct Share {
     std::uint64_t reached = 0;
     std::mutex mutex;  // guards tree and reached against a snapshot
 };
+
+std::uint64_t endOf(const GameList::Place& place)
+{
+    return place.offset + place.length;
+}
 
 TreeProgress snapshot(Share& a, Share& b, chess::Colour toMove, std::uint64_t done, std::uint64_t total)
 {
@@ -38,7 +46,8 @@ TreeProgress snapshot(Share& a, Share& b, chess::Colour toMove, std::uint64_t do
 
 }  // namespace
 
-void buildTree(JobRun<TreeProgress>& run, const ListSnapshot& games, const chess::Position& position)
+void buildTree(JobRun<TreeProgress>& run, const ListSnapshot& games, const chess::Position& position,
+               const positions::FirstMoves* kept)
 {
     const std::vector<GameList::Place>& places = games.places;
     if (GameTexts probe(games.file, games.searched); !probe.isOpen()) {
@@ -65,13 +74,36 @@ void buildTree(JobRun<TreeProgress>& run, const ListSnapshot& games, const chess
     run.inParts(2, [&](std::size_t part) {
         Share& share = *shares[part];
         GameTexts texts(games.file, games.searched);
+        std::optional<positions::FirstMovesTree> counter;
+        if (kept)
+            counter.emplace(*kept, position);
+        std::vector<std::size_t> toRead;
         for (std::size_t stretch; (stretch = nextStretch.fetch_add(1)) * kStretch < places.size();) {
-            const std::size_t end = std::min(places.size(), (stretch + 1) * kStretch);
-            const std::uint64_t stretchEnd = places[end - 1].offset + places[end - 1].length;
-            for (std::size_t i = stretch * kStretch; i < end; ++i) {
+            const std::size_t begin = stretch * kStretch, end = std::min(places.size(), begin + kStretch);
+            toRead.clear();
+            if (counter) {
+                positions::OpeningTree counted(position.sideToMove());
+                const std::uint64_t reached = counter->count(begin, end, counted, toRead);
+                const std::lock_guard lock(share.mutex);
+                share.tree.merge(counted);
+                share.reached += reached;
+            } else {
+                for (std::size_t i = begin; i < end; ++i)
+                    toRead.push_back(i);
+            }
+            std::uint64_t readUpTo = 0;
+            for (std::size_t next = 0; next < toRead.size(); ++next) {
                 if (run.cancelled())
                     return;
-                const std::string_view game = texts.at(places[i], stretchEnd);
+                const GameList::Place& place = places[toRead[next]];
+                if (readUpTo < endOf(place)) {
+                    // Games close together are read in one piece; one far from the others, alone.
+                    std::size_t last = next;
+                    while (last + 1 < toRead.size() && places[toRead[last + 1]].offset <= endOf(places[toRead[last]]) + kGap)
+                        ++last;
+                    readUpTo = endOf(places[toRead[last]]);
+                }
+                const std::string_view game = texts.at(place, readUpTo);
                 if (texts.changed()) {
                     changed = true;
                     return;
@@ -83,7 +115,7 @@ void buildTree(JobRun<TreeProgress>& run, const ListSnapshot& games, const chess
                     ++share.reached;
                 }
             }
-            done += end - stretch * kStretch;
+            done += end - begin;
             reportNow();
         }
     });

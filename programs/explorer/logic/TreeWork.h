@@ -1,11 +1,14 @@
 #pragma once
 // The opening tree of one position over the games of the list, built in the
-// background: each game's text is read where the list says it lies, and only
-// as far as it can lead to the position. Partial trees come out as the work
-// goes, so the pane fills in while it runs.
+// background: from the games' first moves when they are kept in memory (a
+// game they cannot decide is read again), else from each game's text, read
+// where the list says it lies and only as far as it can lead to the
+// position. Partial trees come out as the work goes, so the pane fills in
+// while it runs.
 
 #include "programs/explorer/logic/BackgroundJob.h"
 #include "programs/explorer/logic/ListSnapshot.h"
+#include "lib/positions/FirstMoves.h"
 #include "lib/positions/OpeningTree.h"
 
 #include <QString>
@@ -19,4 +22,6 @@ struct TreeProgress {
 };
 
 // For a job with one helper: the run's thread and the helper share the games.
-void buildTree(JobRun<TreeProgress>& run, const ListSnapshot& games, const chess::Position& position);
+// `kept`, when given, holds the first moves of every game of `games`.
+void buildTree(JobRun<TreeProgress>& run, const ListSnapshot& games, const chess::Position& position,
+               const positions::FirstMoves* kept = nullptr);

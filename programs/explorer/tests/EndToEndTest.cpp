@@ -2,6 +2,11 @@
 // a player is found in a real file, a game is chosen and played on, through a
 // variation too, its positions are copied to the clipboard and compared with
 // pgn-extract's, and the games found are exported through the real file dialog.
+// A move typed at the end of a game and saved with Ctrl+S goes into the file
+// in the game's place, every other byte kept; typed and then lost to a kill,
+// it comes back at the next start.
+#include "lib/chess/GameReader.h"
+#include "lib/chess/San.h"
 #include "lib/pgn_scan/PgnScan.h"
 #include "testing/X11Desktop.h"
 
@@ -329,6 +334,147 @@ TEST(ExplorerEndToEnd, MovesOnTheBoardTheTreeAndTheGamesWithAPosition)
     ASSERT_FALSE(expected.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(exported).size() == expected.toUtf8().size(); }, 10000));
     EXPECT_EQ(QString::fromUtf8(readAll(exported)), expected);
+
+    desktop.close(window);
+    EXPECT_TRUE(explorer.waitForFinished(10000));
+}
+
+TEST(ExplorerEndToEnd, AMoveTypedAtTheEndOfTheSecondGameIsSavedInItsPlace)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    X11Desktop desktop;
+    ASSERT_TRUE(desktop.startWindowManager());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir here(folder.path());
+    const QString file = here.filePath("tarrasch.pgn");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARNEL_TESTDATA_DIR "/sources/tarrasch7games.pgn"), file));
+    const QByteArray before = readAll(file);
+    std::vector<pgn_scan::GameRecord> games;
+    pgn_scan::scanFile(file.toStdString(), {}, [&](const pgn_scan::GameRecord& game) { games.push_back(game); });
+    ASSERT_GE(games.size(), 3u);
+    // A legal move after the second game's last, as a player types it.
+    const chess::Game second =
+        chess::readGame(before.mid(qsizetype(games[1].offset), qsizetype(games[1].length)).toStdString());
+    const chess::Position& last = second.nodes[std::size_t(second.mainLine().back())].position;
+    ASSERT_FALSE(last.legalMoves().empty());
+    const chess::Move move = last.legalMoves().front();
+    const std::string san = chess::toSan(last, move);
+
+    QProcess explorer;
+    const EndAtExit end{explorer};
+    const X11Desktop::Window window = startExplorer(desktop, explorer, here, file);
+    ASSERT_NE(window, 0u);
+    desktop.key(window, "alt+p");
+    desktop.key(window, "Down");  // on to the list, its first game
+    desktop.key(window, "Down");  // the second
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            desktop.key(window, "ctrl+shift+c");
+            return run("xclip", {"-selection", "clipboard", "-o"}).contains(QString::fromStdString(games[1].black));
+        },
+        10000));
+    desktop.key(window, "Return");  // on to its moves
+    desktop.key(window, "End");
+    QTest::qWait(200);
+    xdotool({"type", QString::fromStdString(san)});
+    desktop.key(window, "Return");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.visibleWindows("^tarrasch\\.pgn\\* ").isEmpty(); }, 5000));
+    desktop.key(window, "ctrl+s");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(file) != before; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.visibleWindows("^tarrasch\\.pgn ").isEmpty(); }, 5000));
+
+    const QByteArray after = readAll(file);
+    std::vector<pgn_scan::GameRecord> now;
+    pgn_scan::scanFile(file.toStdString(), {}, [&](const pgn_scan::GameRecord& game) { now.push_back(game); });
+    ASSERT_EQ(now.size(), games.size());
+    EXPECT_EQ(after.left(qsizetype(now[1].offset)), before.left(qsizetype(games[1].offset)));
+    EXPECT_EQ(after.mid(qsizetype(now[2].offset)), before.mid(qsizetype(games[2].offset)));
+    const chess::Game saved =
+        chess::readGame(after.mid(qsizetype(now[1].offset), qsizetype(now[1].length)).toStdString());
+    EXPECT_FALSE(saved.error);
+    ASSERT_EQ(saved.mainLine().size(), second.mainLine().size() + 1);
+    EXPECT_EQ(saved.nodes[std::size_t(saved.mainLine().back())].move, move);
+
+    desktop.close(window);
+    EXPECT_TRUE(explorer.waitForFinished(10000));
+}
+
+TEST(ExplorerEndToEnd, AMoveTypedBeforeTheExplorerIsKilledComesBackAtTheNextStart)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    X11Desktop desktop;
+    ASSERT_TRUE(desktop.startWindowManager());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir here(folder.path());
+    const QString file = here.filePath("tarrasch.pgn");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARNEL_TESTDATA_DIR "/sources/tarrasch7games.pgn"), file));
+    const QByteArray before = readAll(file);
+    std::vector<pgn_scan::GameRecord> games;
+    pgn_scan::scanFile(file.toStdString(), {}, [&](const pgn_scan::GameRecord& game) { games.push_back(game); });
+    ASSERT_GE(games.size(), 3u);
+    const chess::Game first =
+        chess::readGame(before.mid(qsizetype(games[0].offset), qsizetype(games[0].length)).toStdString());
+    const chess::Position& last = first.nodes[std::size_t(first.mainLine().back())].position;
+    ASSERT_FALSE(last.legalMoves().empty());
+    const chess::Move move = last.legalMoves().front();
+    // Beside the settings file, which startExplorer puts in a folder of the test's own.
+    const QString kept = here.filePath("config/Tarnel/Tarnel Explorer recovery.pgn");
+
+    {
+        QProcess explorer;
+        const EndAtExit end{explorer};
+        const X11Desktop::Window window = startExplorer(desktop, explorer, here, file);
+        ASSERT_NE(window, 0u);
+        desktop.key(window, "alt+p");
+        desktop.key(window, "Down");  // on to the list: its first game is shown
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                desktop.key(window, "ctrl+shift+c");
+                return run("xclip", {"-selection", "clipboard", "-o"}).contains(QString::fromStdString(games[0].black));
+            },
+            10000));
+        desktop.key(window, "Return");  // on to its moves
+        desktop.key(window, "End");
+        QTest::qWait(200);
+        xdotool({"type", QString::fromStdString(chess::toSan(last, move))});
+        desktop.key(window, "Return");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.visibleWindows("^tarrasch\\.pgn\\* ").isEmpty(); }, 5000));
+        // Kept a few seconds after the change, then killed as a crash kills.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(kept); }, 20000));
+        explorer.kill();
+        ASSERT_TRUE(explorer.waitForFinished(10000));
+        EXPECT_EQ(explorer.exitStatus(), QProcess::CrashExit);
+    }
+    EXPECT_EQ(readAll(file), before);
+
+    // Started again, it offers the change back; Enter restores it, Ctrl+S saves it in its place.
+    QProcess explorer;
+    const EndAtExit end{explorer};
+    const X11Desktop::Window window = startExplorer(desktop, explorer, here, file);
+    ASSERT_NE(window, 0u);
+    QStringList offer;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !(offer = desktop.visibleWindows("^Tarnel Explorer$")).isEmpty(); }, 15000));
+    desktop.key(offer.first().toULongLong(), "Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.visibleWindows("^tarrasch\\.pgn\\* ").isEmpty(); }, 10000));
+    desktop.key(window, "ctrl+s");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(file) != before; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(kept); }, 5000));
+
+    const QByteArray after = readAll(file);
+    std::vector<pgn_scan::GameRecord> now;
+    pgn_scan::scanFile(file.toStdString(), {}, [&](const pgn_scan::GameRecord& game) { now.push_back(game); });
+    ASSERT_EQ(now.size(), games.size());
+    EXPECT_EQ(after.left(qsizetype(now[0].offset)), before.left(qsizetype(games[0].offset)));
+    EXPECT_EQ(after.mid(qsizetype(now[1].offset)), before.mid(qsizetype(games[1].offset)));
+    const chess::Game saved =
+        chess::readGame(after.mid(qsizetype(now[0].offset), qsizetype(now[0].length)).toStdString());
+    ASSERT_EQ(saved.mainLine().size(), first.mainLine().size() + 1);
+    EXPECT_EQ(saved.nodes[std::size_t(saved.mainLine().back())].move, move);
 
     desktop.close(window);
     EXPECT_TRUE(explorer.waitForFinished(10000));

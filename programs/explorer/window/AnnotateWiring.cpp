@@ -50,7 +50,7 @@ void AnnotateWiring::show(const Annotated& annotated)
     } else if (!gameStillShown_) {
         emit statusChanged(tr("The game annotated is no longer shown; choose it and annotate it again."));
     } else {
-        pane_.annotate(annotated.evaluations);
+        pane_.annotate(annotated.evaluations, annotated.lines);
         const std::vector<int> marks = engine::marksOf(pane_.game(), annotated.evaluations);
         const auto count = [&](int mark, const QString& one, const QString& many) {
             const int marked = int(std::count(marks.begin(), marks.end(), mark));

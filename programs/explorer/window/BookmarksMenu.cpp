@@ -56,6 +56,16 @@ void BookmarksMenu::add(const QString& file, const pgn_scan::GameRecord& game)
         emit statusChanged(tr("Bookmarked as \u201c%1\u201d").arg(name->trimmed()));
 }
 
+void BookmarksMenu::followRewrite(const QString& file, quint64 offset, qint64 shift, const QString& fingerprint)
+{
+    reload();
+    if (!::followRewrite(bookmarks_, file, offset, shift, fingerprint))
+        return;
+    saveBookmarks(settings_, bookmarks_);
+    rebuild();
+    syncSettings(settings_, prompts_, tr("The bookmarks of the games after the one saved"));
+}
+
 void BookmarksMenu::reload()
 {
     settings_.sync();

@@ -24,6 +24,8 @@ public:
     // Asks for a name for the game (of `file`) and keeps it.
     void add(const QString& file, const pgn_scan::GameRecord& game);
     void open(const Bookmark& bookmark);
+    // A game of `file` was written anew in place (followRewrite in Bookmark.h).
+    void followRewrite(const QString& file, quint64 offset, qint64 shift, const QString& fingerprint);
     // The window is closing: a game still looked for is not to be shown.
     void stopLooking() { locating_.cancel(); }
 

@@ -1,6 +1,7 @@
 #include "programs/explorer/window/ExplorerMenus.h"
 
 #include "programs/explorer/window/AnalysisPane.h"
+#include "programs/explorer/window/EditMenu.h"
 #include "programs/explorer/window/ExplorerWindow.h"
 #include "programs/explorer/window/GamePane.h"
 #include "programs/explorer/window/Prompts.h"
@@ -46,6 +47,12 @@ void ExplorerMenus::addFileMenu()
     });
     recent_ = file->addMenu(tr("Open &Recent"));
     file->addSeparator();
+    file->addAction(tr("&New Game"), QKeySequence::New, &window_, &ExplorerWindow::newGame);
+    file->addAction(tr("&Save Game"), QKeySequence::Save, &window_, &ExplorerWindow::saveGame);
+    file->addAction(tr("Save Game &As\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &window_,
+                    &ExplorerWindow::saveGameAs);
+    file->addAction(tr("A&ppend Game to File\u2026"), &window_, &ExplorerWindow::appendGameToFile);
+    file->addSeparator();
     file->addAction(tr("&Export Found Games\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E), this,
                     [this] { window_.exportFoundGames(); });
     file->addSeparator();
@@ -61,6 +68,7 @@ void ExplorerMenus::addEditAndSearchMenus()
     edit->addAction(tr("Copy &PGN"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &window_,
                     &ExplorerWindow::copyPgn);
     edit->addAction(tr("Copy &Tree"), &window_, &ExplorerWindow::copyTree);
+    new EditMenu(*edit, window_, prompts_, this);
 
     QMenu* search = window_.menuBar()->addMenu(tr("Se&arch"));
     search->addAction(tr("&Find Games"), &window_, &ExplorerWindow::search);
@@ -131,7 +139,17 @@ void ExplorerMenus::addHelpMenu()
             {QT_TR_NOOP("\u2190 \u2192 Home End"), QT_TR_NOOP("through the game (Backspace: back)")},
             {QT_TR_NOOP("Up Down in the moves"), QT_TR_NOOP("among the variations")},
             {QT_TR_NOOP("Space"), QT_TR_NOOP("play through")},
-            {QT_TR_NOOP("F"), QT_TR_NOOP("flip the board")},
+            {QT_TR_NOOP("F in the list"), QT_TR_NOOP("flip the board")},
+            {QT_TR_NOOP("A move typed at the board or the moves"),
+             QT_TR_NOOP("Nf3, g1f3, e7e8q or O-O, then Enter, plays it (Esc: clear)")},
+            {QT_TR_NOOP("! ? !! ?? !? ?! then Enter"), QT_TR_NOOP("mark the move shown")},
+            {QT_TR_NOOP("= ~ += =+ +/- -/+ +- -+ then Enter"), QT_TR_NOOP("sign of the position after the move")},
+            {QT_TR_NOOP("Ctrl+Z, Ctrl+Shift+Z"), QT_TR_NOOP("undo, redo a change of the game")},
+            {QT_TR_NOOP("Ctrl+K, Ctrl+Shift+K"), QT_TR_NOOP("comment after, before the move")},
+            {QT_TR_NOOP("Ctrl+Up, Ctrl+Shift+Up"), QT_TR_NOOP("move the variation up, promote it")},
+            {QT_TR_NOOP("Del, Ctrl+Del, Ctrl+Shift+Del"),
+             QT_TR_NOOP("delete the variation, the moves after, the moves before")},
+            {QT_TR_NOOP("Ctrl+N, Ctrl+S, Ctrl+Shift+S"), QT_TR_NOOP("new game, save the game, save it as")},
             {QT_TR_NOOP("Ctrl+T"), QT_TR_NOOP("show or hide the opening tree; Enter in it plays its move")},
             {QT_TR_NOOP("Ctrl+Shift+P"), QT_TR_NOOP("find the games with the board's position")},
             {QT_TR_NOOP("Ctrl+Shift+L"), QT_TR_NOOP("the players of the games listed, each with a card")},

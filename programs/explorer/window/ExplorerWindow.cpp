@@ -1,8 +1,12 @@
 #include "programs/explorer/window/ExplorerWindow.h"
 
+#include "lib/chess/GameEdit.h"
+#include "lib/chess/GameReader.h"
 #include "lib/chess/GameWriter.h"
 #include "lib/chess/PolyglotKey.h"
 #include "lib/chess/San.h"
+#include "lib/positions/OpeningNames.h"
+#include "lib/system/File.h"
 #include "programs/explorer/logic/ListedGames.h"
 #include "programs/explorer/logic/PlayersOfList.h"
 #include "programs/explorer/window/AnalysisPane.h"
@@ -12,10 +16,12 @@
 #include "programs/explorer/window/EvalBar.h"
 #include "programs/explorer/window/ExplorerMenus.h"
 #include "programs/explorer/window/GamePane.h"
+#include "programs/explorer/window/GameSaving.h"
 #include "programs/explorer/window/GamesModel.h"
 #include "programs/explorer/window/MoveListView.h"
 #include "programs/explorer/window/PlayersDialog.h"
 #include "programs/explorer/window/Prompts.h"
+#include "programs/explorer/window/RecoveryWiring.h"
 #include "programs/explorer/window/RepeatsDialog.h"
 #include "programs/explorer/window/SearchBar.h"
 #include "programs/explorer/window/Sizing.h"
@@ -65,6 +71,8 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
     setAcceptDrops(true);
     setUpTable();
     layOut();
+    saving_ = new GameSaving(*pane_, settings_, prompts_, this);
+    recovery_ = new RecoveryWiring(*pane_, *saving_, settings_, prompts_, this);
     menus_ = new ExplorerMenus(*this, settings_, prompts_);
     bookmarks_ = new BookmarksMenu(*menus_->bookmarks(), settings_, prompts_, this);
     annotate_ = new AnnotateWiring(*pane_, *analysis_, settings_, prompts_, this);
@@ -210,6 +218,19 @@ void ExplorerWindow::connectWork()
     connect(annotate_, &AnnotateWiring::progressChanged, this, &ExplorerWindow::setProgress);
     connect(annotate_, &AnnotateWiring::progressEnded, progress_, &QWidget::hide);
     connect(annotate_, &AnnotateWiring::finished, this, &ExplorerWindow::annotationFinished);
+
+    connect(pane_, &GamePane::edited, this, &ExplorerWindow::updateTitle);
+    // Evaluations of the game as it was would land on other moves.
+    connect(pane_, &GamePane::edited, annotate_, &AnnotateWiring::gameReplaced);
+    connect(saving_, &GameSaving::statusChanged, this, &ExplorerWindow::setStatus);
+    connect(saving_, &GameSaving::savedInPlace, this, &ExplorerWindow::gameSavedInPlace);
+    connect(recovery_, &RecoveryWiring::statusChanged, this, &ExplorerWindow::setStatus);
+    // A game added to the file listed is listed with the others by a new search.
+    connect(saving_, &GameSaving::written, this, [this](const QString& written) {
+        if (!file_.isEmpty() && FileStamp::of(file_) != searchedStamp_ &&
+            sys::sameFile(QFile::encodeName(written).toStdString(), QFile::encodeName(file_).toStdString()))
+            search();
+    });
 }
 
 void ExplorerWindow::restoreSettings()
@@ -232,11 +253,19 @@ void ExplorerWindow::restoreSettings()
 
 void ExplorerWindow::openFile(const QString& path)
 {
+    if (saving_->settle(tr("opening another file")))
+        openSettled(path);
+}
+
+void ExplorerWindow::openSettled(const QString& path)
+{
     file_ = QFileInfo(path).absoluteFilePath();
-    setWindowTitle(QFileInfo(file_).fileName() + QStringLiteral(" \u2014 ") + baseTitle());
+    saving_->setListedFile(file_);
+    saving_->setOrigin({});
     loading_.cancel();  // a game of the file before is not to be shown
     shownRecord_.reset();
     pane_->showNothing(tr("Choose a game from the list."));
+    updateTitle();
     sizeColumnsToFile_ = true;
     search();
 }
@@ -292,7 +321,8 @@ void ExplorerWindow::searchDone(const GameSearch::Summary& summary)
         setStatus(summary.error);
         model_->clear();  // games found before a read failed are not to be opened
         file_.clear();
-        setWindowTitle(baseTitle());
+        saving_->setListedFile(file_);
+        updateTitle();
         prompts_.error(summary.error);
     } else {
         if (summary.encoding)
@@ -367,12 +397,135 @@ void ExplorerWindow::sizeColumnsToList()
 
 void ExplorerWindow::showRow(int row)
 {
+    if (keepingRow_)
+        return;
+    if (!saving_->settle(tr("choosing another game"))) {
+        // The game with its changes stays, and so does its row, once the
+        // view has done with the click or key that chose another.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                keepingRow_ = true;
+                table_->setCurrentIndex(rowShown());
+                keepingRow_ = false;
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     showGameAt(model_->games().record(std::size_t(row)));
+}
+
+QModelIndex ExplorerWindow::rowShown() const
+{
+    if (!shownRecord_)
+        return {};
+    const GameList& games = model_->games();
+    for (std::size_t row = 0; row < games.size(); ++row)
+        if (games.place(row).offset == shownRecord_->offset)
+            return model_->index(int(row), 0);
+    return {};
+}
+
+void ExplorerWindow::updateTitle()
+{
+    const QString mark = pane_->modified() ? QStringLiteral("*") : QString();
+    setWindowTitle(file_.isEmpty() ? mark + baseTitle()
+                                   : QFileInfo(file_).fileName() + mark + QStringLiteral(" \u2014 ") + baseTitle());
+}
+
+void ExplorerWindow::newGame()
+{
+    showNewGame(chess::newGame());
+}
+
+bool ExplorerWindow::showNewGame(chess::Game game)
+{
+    if (!saving_->settle(tr("starting another game")))
+        return false;
+    loading_.cancel();
+    shownRecord_.reset();
+    keepingRow_ = true;
+    table_->setCurrentIndex({});  // choosing a listed game again shows it
+    keepingRow_ = false;
+    saving_->setOrigin({});
+    pane_->newGame(std::move(game));
+    pane_->moveList()->setFocus();
+    emit gameShown();
+    return true;
+}
+
+void ExplorerWindow::offerRecovery()
+{
+    const std::optional<RecoveryEntry> entry = recovery_->offer();
+    if (!entry)
+        return;
+    chess::Game game = chess::readGame(entry->pgn);
+    // A file changed since may hold other games where the game stood: the game comes back as a new one.
+    if (!RecoveryWiring::fitsItsFile(*entry)) {
+        if (showNewGame(chess::newGame(game.nodes.front().position)))
+            showRecovered(std::move(game));
+        return;
+    }
+    // Its file is opened, the game read from it, then changed as it was (showLoaded).
+    const QString source = QFileInfo(entry->source).absoluteFilePath();
+    if (source != file_ || searchedStamp_ != entry->stamp)
+        openSettled(source);
+    pgn_scan::GameRecord record;
+    record.offset = entry->place->offset;
+    record.length = entry->place->length;
+    showGameAt(record);
+    restoring_ = std::move(game);
+}
+
+void ExplorerWindow::showRecovered(chess::Game game)
+{
+    pane_->edit([&](GameEditor& editor, int) {
+        return editor.change(0, [&](chess::Game& shown) {
+            shown = std::move(game);
+            return 0;
+        });
+    });
+    setStatus(tr("The changes not saved are back: Save keeps them, Undo shows the game without them."));
+}
+
+void ExplorerWindow::saveGame()
+{
+    saving_->save();
+}
+
+void ExplorerWindow::saveGameAs()
+{
+    saving_->saveAs();
+}
+
+void ExplorerWindow::appendGameToFile()
+{
+    saving_->appendToFile();
+}
+
+void ExplorerWindow::gameSavedInPlace(const SavedGame& saved, const GameOrigin& before)
+{
+    const QString path = before.file;
+    bookmarks_->followRewrite(path, before.place.offset, saved.shift, Bookmark::fingerprintOf(saved.record));
+    // The list follows when it is the one of the file as it was: the games
+    // after the one saved move, and it shows its new tags.
+    if (path != file_ || before.stamp != searchedStamp_)
+        return;
+    if (search_.running())
+        return search();  // the search still reads the file as it was
+    searchedStamp_ = saved.origin.stamp;
+    const std::ptrdiff_t found = model_->rewritten(saved.record, saved.shift);
+    if (found >= 0)
+        listed_->gameRewritten(searchedStamp_, model_->games(), std::size_t(found),
+                               positions::openingOf(pane_->game()));
+    if (shownRecord_ && shownRecord_->offset == before.place.offset)
+        shownRecord_ = saved.record;
 }
 
 void ExplorerWindow::showGameAt(const pgn_scan::GameRecord& record)
 {
     shownRecord_ = record;
+    restoring_.reset();
     loading_.start([file = file_, searched = searchedStamp_, place = GameList::Place{record.offset, record.length},
                     encoding = encoding_](JobRun<LoadedGame>& run) {
         run.report(loadGame(file, searched, place, encoding));
@@ -381,10 +534,20 @@ void ExplorerWindow::showGameAt(const pgn_scan::GameRecord& record)
 
 void ExplorerWindow::showLoaded(LoadedGame loaded)
 {
-    if (loaded.error.isEmpty())
+    std::optional<chess::Game> recovered = std::exchange(restoring_, std::nullopt);
+    if (recovered && !loaded.error.isEmpty() && showNewGame(chess::newGame(recovered->nodes.front().position)))
+        return showRecovered(std::move(*recovered));
+    if (loaded.error.isEmpty()) {
+        saving_->setOrigin({file_, loaded.place, loaded.stamp, std::move(loaded.bytes), loaded.compressed});
+        if (recovered)  // the game as its file has it, as a listed row's
+            shownRecord_ = recordOf(loaded.game, loaded.place.offset, loaded.place.length);
         pane_->showGame(std::move(loaded.game), loaded.unread);
-    else
+        if (recovered)
+            showRecovered(std::move(*recovered));
+    } else {
+        saving_->setOrigin({});
         pane_->showNothing(loaded.error);
+    }
     // From a search by position, the game opens where it reaches the position.
     if (positionSought_ && pane_->hasGame()) {
         const std::uint64_t key = chess::polyglotKey(*positionSought_);
@@ -569,12 +732,12 @@ void ExplorerWindow::updateTree()
         return tree_->showNothing(file_.isEmpty() ? tr("Open a file: the moves played from the board's position "
                                                        "in its games show here.")
                                                   : tr("The tree follows when the search ends."));
-    tree_->showTree(listed_->snapshot(), pane_->currentPosition());
+    tree_->showTree(listed_->snapshot(), pane_->currentPosition(), listed_->firstMovesForTree());
 }
 
 void ExplorerWindow::copyPgn()
 {
-    if (pane_->hasGame())
+    if (pane_->hasGameOrMoves())
         QApplication::clipboard()->setText(QString::fromStdString(chess::writeGame(pane_->game())));
 }
 
@@ -628,9 +791,11 @@ const QList<Bookmark>& ExplorerWindow::bookmarks() const
 
 void ExplorerWindow::showLocated(const Bookmark& bookmark, const pgn_scan::GameRecord& game)
 {
+    if (!saving_->settle(tr("going to the bookmark")))
+        return;
     // Offsets found before the file changed are no longer to be trusted: list its games again.
     if (file_ != bookmark.file)
-        openFile(bookmark.file);
+        openSettled(bookmark.file);
     else if (FileStamp::of(file_) != searchedStamp_)
         search();
     setStatus(tr("Bookmark \u201c%1\u201d").arg(bookmark.name));
@@ -639,6 +804,11 @@ void ExplorerWindow::showLocated(const Bookmark& bookmark, const pgn_scan::GameR
 
 void ExplorerWindow::closeEvent(QCloseEvent* event)
 {
+    if (!saving_->settle(tr("quitting"))) {
+        event->ignore();
+        return;
+    }
+    recovery_->clear();  // saved or given up: nothing for the next start to offer
     // Nothing of ours, and no engine, outlives the window: the engines stop
     // or are killed within a second whatever they do.
     search_.stop();

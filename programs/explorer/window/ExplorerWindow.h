@@ -6,6 +6,7 @@
 #include "programs/explorer/logic/Bookmark.h"
 #include "programs/explorer/logic/FileStamp.h"
 #include "programs/explorer/logic/GameLoader.h"
+#include "programs/explorer/logic/GameSave.h"
 #include "programs/explorer/logic/GameSearch.h"
 
 #include <QMainWindow>
@@ -17,6 +18,7 @@ class AnnotateWiring;
 class BookmarksMenu;
 class ExplorerMenus;
 class GamePane;
+class GameSaving;
 class GamesModel;
 class ListedGames;
 class PlayersDialog;
@@ -26,6 +28,7 @@ class QProgressBar;
 class QSettings;
 class QSplitter;
 class QTableView;
+class RecoveryWiring;
 class RepeatsDialog;
 class SearchBar;
 class TreePane;
@@ -83,6 +86,22 @@ public:
     void openBookmark(const Bookmark& bookmark);
     const QList<Bookmark>& bookmarks() const;
 
+    // The game shown is the user's to change (GamePane, EditMenu); these keep it.
+    // A new game from the starting position, or another without a file (from a
+    // position set up, or pasted), once the game shown may go; false when it stays.
+    void newGame();
+    bool showNewGame(chess::Game game);
+    // At the start: the changes an earlier run did not save, offered back (RecoveryWiring).
+    void offerRecovery();
+    RecoveryWiring* recovery() const { return recovery_; }
+    // Saves the game in its own file, in place; as a new file; at the end of a file.
+    void saveGame();
+    void saveGameAs();
+    void appendGameToFile();
+    GameSaving* saving() const { return saving_; }
+    // A line in the status bar.
+    void say(const QString& text) { setStatus(text); }
+
 signals:
     // A chosen game is shown (or could not be read).
     void gameShown();
@@ -104,8 +123,17 @@ private:
     void connectWork();
     void restoreSettings();
     void showRow(int row);
+    // Opens a file once the game shown may go.
+    void openSettled(const QString& path);
+    // The row of the game shown, or none; the game is not listed when new.
+    QModelIndex rowShown() const;
+    // The file listed, and a mark when the game shown has changes not saved.
+    void updateTitle();
+    void gameSavedInPlace(const SavedGame& saved, const GameOrigin& before);
     void showGameAt(const pgn_scan::GameRecord& record);
     void showLoaded(LoadedGame loaded);
+    // The game brought back, as one change of the game shown.
+    void showRecovered(chess::Game game);
     // A bookmark's game, found in its file.
     void showLocated(const Bookmark& bookmark, const pgn_scan::GameRecord& game);
     void searchDone(const GameSearch::Summary& summary);
@@ -143,6 +171,9 @@ private:
     ExplorerMenus* menus_;
     BookmarksMenu* bookmarks_;
     AnnotateWiring* annotate_;
+    GameSaving* saving_;
+    RecoveryWiring* recovery_;
+    bool keepingRow_ = false;  // the shown game's row is made current again: no game to load
     QTimer treeDue_;                                 // gathers the steps of a quick run of moves into one new tree
     std::optional<chess::Position> positionSought_;  // of the search the list shows
     bool sizeColumnsToFile_ = false;                 // the first search of a file opened fits the columns
@@ -151,4 +182,5 @@ private:
     GameSearch search_;
     BackgroundJob<LoadedGame> loading_;
     std::optional<pgn_scan::GameRecord> shownRecord_;  // the game being loaded or shown
+    std::optional<chess::Game> restoring_;             // brought back over the game being loaded
 };

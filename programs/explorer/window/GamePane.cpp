@@ -7,6 +7,8 @@
 #include "qt/board_view/BoardView.h"
 #include "programs/explorer/logic/GameDate.h"
 #include "programs/explorer/window/MoveListView.h"
+#include "programs/explorer/window/MoveTyping.h"
+#include "programs/explorer/logic/TypedEntry.h"
 #include "lib/positions/OpeningNames.h"
 
 #include <QCursor>
@@ -18,6 +20,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -66,7 +69,8 @@ std::vector<Headline::Line> headlineOf(const chess::Game& game)
 
 GamePane::GamePane(QWidget* parent)
     : QWidget(parent), headline_(new Headline(this)), board_(new BoardView(this)), moves_(new MoveListView(this)),
-      evalBar_(new EvalBar(this)), graph_(new EvalGraph(this))
+      typedLabel_(new QLabel(this)), typing_(new MoveTyping(*typedLabel_, this)), evalBar_(new EvalBar(this)),
+      graph_(new EvalGraph(this))
 {
     board_->setFocusPolicy(Qt::ClickFocus);
     board_->setMovesAllowed(true);
@@ -105,6 +109,7 @@ GamePane::GamePane(QWidget* parent)
     movesLayout->setContentsMargins(0, 0, 0, 0);
     movesLayout->setSpacing(2);
     movesLayout->addWidget(moves_, 1);
+    movesLayout->addWidget(typedLabel_);
     movesLayout->addWidget(graph_);
     graph_->hide();
 
@@ -117,8 +122,12 @@ GamePane::GamePane(QWidget* parent)
     layout->addWidget(split_);
 
     connect(moves_, &MoveListView::nodeClicked, this, &GamePane::goTo);
+    typedLabel_->setContentsMargins(6, 2, 6, 2);
+    typing_->watch(*board_);
+    typing_->watch(*moves_);
+    connect(typing_, &MoveTyping::entered, this, &GamePane::enterTyped);
     connect(graph_, &EvalGraph::indexChosen, this, [this](int index) {
-        const std::vector<int> line = game_.mainLine();
+        const std::vector<int> line = game().mainLine();
         if (index >= 0 && index < int(line.size()))
             goTo(line[std::size_t(index)]);
     });
@@ -139,7 +148,7 @@ GamePane::GamePane(QWidget* parent)
     autoplay_.setInterval(1000);
     connect(&autoplay_, &QTimer::timeout, this, [this] {
         forward();
-        if (game_.nodes[std::size_t(currentNode())].children.empty())
+        if (game().nodes[std::size_t(currentNode())].children.empty())
             setAutoplay(false);
     });
     showNothing(tr("Open a PGN file, then choose a game from the list."));
@@ -172,32 +181,106 @@ void GamePane::restoreLayout(const QByteArray& layout)
 void GamePane::showGame(chess::Game game, const QString& unread)
 {
     setAutoplay(false);
-    game_ = std::move(game);
+    editor_.setGame(std::move(game));
     hasGame_ = true;
-    navigator_.setGame(&game_);
-    headline_->setLines(headlineOf(game_));
+    navigator_.setGame(&editor_.game());
+    headline_->setLines(headlineOf(editor_.game()));
     unread_ = unread;
-    moves_->setGame(&game_);
+    moves_->setGame(&editor_.game());
     moves_->showUnread(unread_);
+    typing_->clear();
     // A file that carries evaluations shows their graph at once.
-    evaluations_ = engine::evaluationsOf(game_);
+    evaluations_ = engine::evaluationsOf(editor_.game());
     showEvaluations();
     refresh();
+    emit edited();
 }
 
-void GamePane::annotate(const engine::Evaluations& evaluations)
+void GamePane::newGame(chess::Game game)
 {
-    evaluations_ = evaluations;
-    engine::annotate(game_, evaluations_);
-    moves_->setGame(&game_);
+    showGame(std::move(game));
+}
+
+void GamePane::markSaved()
+{
+    editor_.markSaved();
+    // Moves from the empty board, once saved, are a game of their own.
+    if (!std::exchange(hasGame_, true))
+        headline_->setLines(headlineOf(editor_.game()));
+    emit edited();
+}
+
+void GamePane::edit(const std::function<int(GameEditor& editor, int node)>& change)
+{
+    const int revision = editor_.revision();
+    const int node = change(editor_, currentNode());
+    if (editor_.revision() != revision)
+        showChanged(node);
+    else if (node >= 0)
+        goTo(node);
+}
+
+void GamePane::showChanged(int node)
+{
+    setAutoplay(false);
+    navigator_.setGame(&editor_.game());
+    if (hasGame_)  // moves from the empty board keep the line saying how to open a game
+        headline_->setLines(headlineOf(editor_.game()));
+    moves_->setGame(&editor_.game());
     moves_->showUnread(unread_);
+    // The graph is of the evaluations the game's comments carry, as they now stand.
+    evaluations_ = engine::evaluationsOf(editor_.game());
     showEvaluations();
+    navigator_.goTo(node);
     refresh();
+    emit edited();
+}
+
+void GamePane::undo()
+{
+    edit([](GameEditor& editor, int) { return editor.undo(); });
+}
+
+void GamePane::redo()
+{
+    edit([](GameEditor& editor, int) { return editor.redo(); });
+}
+
+void GamePane::enterTyped(const QString& text)
+{
+    const TypedEntry entry = readTyped(currentPosition(), text.toStdString());
+    switch (entry.kind) {
+    case TypedEntry::Kind::Move:
+        return playMove(entry.move);
+    case TypedEntry::Kind::MoveMark:
+    case TypedEntry::Kind::PositionSign:
+        if (currentNode() == 0)
+            return typing_->showError(tr("%1: go to a move first; the sign is for the move shown.").arg(text));
+        return edit([&](GameEditor& editor, int node) {
+            return entry.kind == TypedEntry::Kind::MoveMark ? editor.setMoveMark(node, entry.nag)
+                                                            : editor.setPositionSign(node, entry.nag);
+        });
+    case TypedEntry::Kind::Error:
+        return typing_->showError(QString::fromStdString(entry.error));
+    }
+}
+
+void GamePane::annotate(const engine::Evaluations& evaluations, const engine::BestLines& lines)
+{
+    // The evaluations, the marks and the better lines written into the game are one change of it.
+    edit([&](GameEditor& editor, int node) {
+        return editor.change(node, [&](chess::Game& game) {
+            engine::annotate(game, evaluations);
+            engine::addBetterLines(game, evaluations, lines);
+            return node;
+        });
+    });
 }
 
 void GamePane::showEvaluations()
 {
-    const std::vector<int> line = game_.mainLine();
+    const chess::Game& shown = game();
+    const std::vector<int> line = shown.mainLine();
     if (evaluations_.size() != line.size()) {
         evaluations_.clear();
         graph_->setCurve({}, {});
@@ -206,40 +289,41 @@ void GamePane::showEvaluations()
     }
     std::vector<std::optional<double>> chances;
     for (std::size_t i = 0; i < line.size(); ++i)
-        chances.push_back(engine::chancesAt(game_, line[i], evaluations_[i]));
-    const chess::Position& start = game_.nodes[0].position;
+        chances.push_back(engine::chancesAt(shown, line[i], evaluations_[i]));
+    const chess::Position& start = shown.nodes[0].position;
     graph_->setStart(start.fullmoveNumber(), start.sideToMove() == chess::Colour::White);
-    graph_->setCurve(std::move(chances), engine::marksOf(game_, evaluations_));
+    graph_->setCurve(std::move(chances), engine::marksOf(shown, evaluations_));
     graph_->show();
 }
 
 void GamePane::playLine(const std::vector<chess::Move>& moves)
 {
-    for (const chess::Move& move : moves)
-        playMove(move);
+    edit([&](GameEditor& editor, int node) { return editor.playLine(node, moves); });
 }
 
 void GamePane::showNothing(const QString& why)
 {
     setAutoplay(false);
-    game_.reset();
+    editor_.setGame(chess::Game{});
     unread_.clear();
     hasGame_ = false;
-    navigator_.setGame(&game_);
+    navigator_.setGame(&editor_.game());
+    typing_->clear();
     headline_->setMessage(why);
     moves_->setGame(nullptr);
     evaluations_.clear();
     showEvaluations();
     refresh();
+    emit edited();
 }
 
 void GamePane::refresh()
 {
-    const chess::GameNode& node = game_.nodes[std::size_t(currentNode())];
+    const chess::GameNode& node = game().nodes[std::size_t(currentNode())];
     board_->setPosition(node.position, node.parent < 0 ? std::nullopt : std::optional<chess::Move>(node.move));
     moves_->setCurrent(currentNode());
     if (!graph_->empty()) {
-        const std::vector<int> line = game_.mainLine();
+        const std::vector<int> line = game().mainLine();
         const auto at = std::find(line.begin(), line.end(), currentNode());
         graph_->setCurrent(at == line.end() ? -1 : int(at - line.begin()));
     }
@@ -270,17 +354,8 @@ chess::PieceKind GamePane::choosePromotion()
 
 void GamePane::playMove(const chess::Move& move)
 {
-    // A move the game has is followed; another starts a line of the user's own
-    // beside the game's moves, which stay as they are.
-    const int at = currentNode();
-    for (const int child : game_.nodes[std::size_t(at)].children)
-        if (game_.nodes[std::size_t(child)].move == move)
-            return goTo(child);
-    setAutoplay(false);
-    const int added = game_.addMove(at, move);
-    moves_->setGame(&game_);
-    moves_->showUnread(unread_);
-    goTo(added);
+    // A move the game has is followed; another extends the line or starts a variation.
+    edit([&](GameEditor& editor, int node) { return editor.playMove(node, move); });
 }
 
 void GamePane::goTo(int node)

@@ -182,3 +182,13 @@ void GamesModel::append(const std::vector<pgn_scan::GameRecord>& records)
         games_.append(record);
     endInsertRows();
 }
+
+std::ptrdiff_t GamesModel::rewritten(const pgn_scan::GameRecord& game, std::int64_t shift)
+{
+    const std::ptrdiff_t found = games_.rewritten(game, shift);
+    if (found >= 0) {
+        const int row = int(games_.rowOfFound(std::size_t(found)));
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+    return found;
+}

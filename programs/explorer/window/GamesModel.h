@@ -25,6 +25,8 @@ public:
     void clear();
     // Adds games at the end; the view shows them at once.
     void append(const std::vector<pgn_scan::GameRecord>& records);
+    // A game written anew in place (GameList::rewritten); the rows stay where they are.
+    std::ptrdiff_t rewritten(const pgn_scan::GameRecord& game, std::int64_t shift);
     // Sorts again by the last column asked for, after rows were added.
     void resort();
 

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <algorithm>
 
@@ -71,6 +72,54 @@ QString QtPrompts::fileToOpen(const QString& folder)
 QString QtPrompts::fileToSave(const QString& folder)
 {
     return QFileDialog::getSaveFileName(parent_, tr("Export found games"), folder, saveFileFilter());
+}
+
+std::optional<QString> QtPrompts::askLongText(const QString& title, const QString& label, const QString& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getMultiLineText(parent_, title, label, initial, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+bool QtPrompts::askYesNo(const QString& text)
+{
+    return QMessageBox::question(parent_, QCoreApplication::applicationName(), text) == QMessageBox::Yes;
+}
+
+Prompts::SaveChoice QtPrompts::askSaveChanges(const QString& text)
+{
+    switch (QMessageBox::question(parent_, QCoreApplication::applicationName(), text,
+                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
+QString QtPrompts::fileToSaveGameAs(const QString& folder)
+{
+    return QFileDialog::getSaveFileName(parent_, tr("Save the game as"), folder, saveFileFilter());
+}
+
+QString QtPrompts::fileToAppendTo(const QString& folder)
+{
+    // An existing file: the game goes at its end. The dialog asks nothing about replacing it.
+    return QFileDialog::getSaveFileName(parent_, tr("Append the game to"), folder, saveFileFilter(), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+bool QtPrompts::askRestore(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text, QMessageBox::Discard, parent_);
+    QPushButton* restore = box.addButton(tr("&Restore"), QMessageBox::AcceptRole);
+    box.setDefaultButton(restore);
+    // Escape, or closing the box, loses nothing: only Discard gives the changes up.
+    box.setEscapeButton(restore);
+    box.exec();
+    return box.clickedButton() != box.button(QMessageBox::Discard);
 }
 
 bool syncSettings(QSettings& settings, Prompts& prompts, const QString& what)

@@ -13,9 +13,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
-enum Column { Move, Games, Share, Results, Score, Elo, Year, ColumnCount };
+enum Column { Move, Games, Share, Results, Score, Draws, Elo, Perf, AverageYear, Year, ColumnCount };
+// The columns a narrow pane leaves out, the last of them first, so that the
+// bar keeps room enough to be read.
+constexpr Column kOptional[] = {Perf, Draws, AverageYear};
+constexpr int kBarRoom = 60;
 constexpr int kResultsRole = Qt::UserRole + 1;  // {white, draws, black} of a row
 
 // White's wins, the draws and Black's wins as one bar, in proportion.
@@ -69,11 +76,17 @@ TreePane::TreePane(QWidget* parent)
       progress_(new QProgressBar(this)), building_(helpedAtIdle())
 {
     title_->setWordWrap(true);
-    table_->setHorizontalHeaderLabels(
-        {tr("Move"), tr("Games"), tr("Share"), tr("Results"), tr("Score"), tr("Elo"), tr("Year")});
+    table_->setHorizontalHeaderLabels({tr("Move"), tr("Games"), tr("Share"), tr("Results"), tr("Score"), tr("Draws"),
+                                       tr("Elo"), tr("Perf"), tr("Avg year"), tr("Year")});
     table_->horizontalHeaderItem(Results)->setToolTip(tr("White's wins, draws and Black's wins"));
     table_->horizontalHeaderItem(Score)->setToolTip(tr("White's score"));
+    table_->horizontalHeaderItem(Draws)->setToolTip(tr("Draws in percent of the finished games"));
     table_->horizontalHeaderItem(Elo)->setToolTip(tr("The average Elo of the side to move"));
+    table_->horizontalHeaderItem(Perf)->setToolTip(
+        tr("The performance of the side to move: its opponents' average Elo and what its score gives by FIDE's "
+           "table, over the games with a result and the opponent's Elo"));
+    table_->horizontalHeaderItem(AverageYear)->setToolTip(tr("The average year of the games"));
+    table_->horizontalHeaderItem(Year)->setToolTip(tr("The last year the move was played"));
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setItemDelegateForColumn(Results, new ResultBar(table_));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -83,16 +96,22 @@ TreePane::TreePane(QWidget* parent)
     // Widths from the widest value each column can hold, set without measuring
     // the rows: sizing columns to their contents at every update of a growing
     // tree costs the window time. Move and Games widen when a tree needs it.
+    const QString percent = QStringLiteral("100.0%"), fourDigits = QStringLiteral("0000");
     const QStringList widest[ColumnCount] = {{QStringLiteral("exd8=Q+"), QStringLiteral("(end)")},
                                              {QLocale().toString(99999)},
-                                             {QStringLiteral("100.0%")},
+                                             {percent},
                                              {},
-                                             {QStringLiteral("100.0%")},
-                                             {QStringLiteral("0000")},
-                                             {QStringLiteral("0000")}};
+                                             {percent},
+                                             {percent},
+                                             {fourDigits},
+                                             {fourDigits},
+                                             {fourDigits},
+                                             {fourDigits}};
+    widths_.assign(ColumnCount, 0);
     for (int column = 0; column < ColumnCount; ++column)
         if (column != Results)
-            table_->setColumnWidth(column, widthFor(column, widest[column]));
+            table_->setColumnWidth(column, widths_[std::size_t(column)] = widthFor(column, widest[column]));
+    table_->viewport()->installEventFilter(this);
     table_->horizontalHeader()->setSectionResizeMode(Results, QHeaderView::Stretch);
     progress_->setMaximumHeight(6);
     progress_->setTextVisible(false);
@@ -118,7 +137,8 @@ TreePane::TreePane(QWidget* parent)
     showNothing(tr("Open a file: the moves played from the board's position in its games show here."));
 }
 
-void TreePane::showTree(const std::shared_ptr<const ListSnapshot>& games, const chess::Position& position)
+void TreePane::showTree(const std::shared_ptr<const ListSnapshot>& games, const chess::Position& position,
+                        KeptMoves kept)
 {
     const positions::OpeningName* name = positions::OpeningNames::builtIn().of(position);
     positionName_ = name ? QStringLiteral("%1 %2").arg(QString::fromStdString(name->eco),
@@ -127,7 +147,9 @@ void TreePane::showTree(const std::shared_ptr<const ListSnapshot>& games, const 
     progress_->setRange(0, 1000);
     progress_->setValue(0);
     progress_->show();
-    building_.start([games, position](JobRun<TreeProgress>& run) { buildTree(run, *games, position); });
+    if (kept && kept->size() != games->places.size())
+        kept.reset();  // of another list
+    building_.start([games, position, kept](JobRun<TreeProgress>& run) { buildTree(run, *games, position, kept.get()); });
 }
 
 void TreePane::showNothing(const QString& why)
@@ -157,10 +179,20 @@ void TreePane::showProgress(const TreeProgress& progress)
         const positions::TreeLine& line = lines_[std::size_t(row)];
         const double share = progress.reached ? 100.0 * double(line.games) / double(progress.reached) : 0;
         auto* move = new QTableWidgetItem(QString::fromStdString(line.move));
-        if (line.move == "(unreadable)")
-            move->setToolTip(tr("Games whose next move cannot be played: their text has a fault here"));
-        else if (line.move == "(end)")
-            move->setToolTip(tr("Games that end in this position"));
+        // What a narrow pane leaves out of its columns.
+        QStringList more;
+        if (line.hasScore())
+            more.append(tr("draws %1%").arg(line.drawShare(), 0, 'f', 1));
+        if (line.hasPerformance())
+            more.append(tr("performance %1").arg(line.performance()));
+        if (line.yearCount)
+            more.append(tr("average year %1").arg(line.averageYear()));
+        QString tip = line.move == "(unreadable)" ? tr("Games whose next move cannot be played: their text has a fault here")
+                      : line.move == "(end)"      ? tr("Games that end in this position")
+                                                  : QString();
+        if (!more.isEmpty())
+            tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + more.join(QStringLiteral(", "));
+        move->setToolTip(tip);
         table_->setItem(row, Move, move);
         table_->setItem(row, Games, numberItem(locale.toString(qulonglong(line.games))));
         table_->setItem(row, Share, numberItem(QStringLiteral("%1%").arg(share, 0, 'f', 1)));
@@ -173,7 +205,16 @@ void TreePane::showProgress(const TreeProgress& progress)
         table_->setItem(row, Results, bar);
         table_->setItem(row, Score,
                         numberItem(line.hasScore() ? QStringLiteral("%1%").arg(line.score(), 0, 'f', 1) : QString()));
+        table_->setItem(row, Draws,
+                        numberItem(line.hasScore() ? QStringLiteral("%1%").arg(line.drawShare(), 0, 'f', 1) : QString()));
         table_->setItem(row, Elo, numberItem(line.eloCount ? QString::number(line.averageElo()) : QString()));
+        auto* perf = numberItem(line.hasPerformance() ? QString::number(line.performance()) : QString());
+        if (line.hasPerformance())
+            perf->setToolTip(line.ratedGames == 1
+                                 ? tr("From 1 game with a result and the opponent's Elo")
+                                 : tr("From %1 games with a result and the opponent's Elo").arg(line.ratedGames));
+        table_->setItem(row, Perf, perf);
+        table_->setItem(row, AverageYear, numberItem(line.yearCount ? QString::number(line.averageYear()) : QString()));
         table_->setItem(row, Year, numberItem(line.lastYear ? QString::number(line.lastYear) : QString()));
     }
     // A move like "(unreadable)" or a count of a large file's games widens its column.
@@ -182,9 +223,10 @@ void TreePane::showProgress(const TreeProgress& progress)
         for (int row = 0; row < table_->rowCount(); ++row)
             texts.append(table_->item(row, column)->text());
         const int needed = widthFor(column, texts);
-        if (needed > table_->columnWidth(column))
-            table_->setColumnWidth(column, needed);
+        if (needed > widths_[std::size_t(column)])
+            table_->setColumnWidth(column, widths_[std::size_t(column)] = needed);
     }
+    fitColumns();
     if (table_->currentRow() < 0 && !lines_.empty())
         table_->setCurrentCell(0, Move);
     table_->setUpdatesEnabled(true);
@@ -201,6 +243,31 @@ void TreePane::chooseRow(int row)
     if (row < 0 || row >= int(lines_.size()) || lines_[std::size_t(row)].move.front() == '(')
         return;
     emit moveChosen(QString::fromStdString(lines_[std::size_t(row)].move));
+}
+
+void TreePane::fitColumns()
+{
+    int room = table_->viewport()->width() - kBarRoom;
+    for (int column = 0; column < ColumnCount; ++column)
+        if (column != Results && std::find(std::begin(kOptional), std::end(kOptional), column) == std::end(kOptional))
+            room -= widths_[std::size_t(column)];
+    for (const Column column : kOptional) {
+        const bool fits = room >= widths_[std::size_t(column)];
+        if (fits)
+            room -= widths_[std::size_t(column)];
+        if (table_->isColumnHidden(column) == fits) {
+            table_->setColumnHidden(column, !fits);
+            if (fits)
+                table_->setColumnWidth(column, widths_[std::size_t(column)]);
+        }
+    }
+}
+
+bool TreePane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 int TreePane::widthFor(int column, const QStringList& texts) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "programs/explorer/logic/FirstMovesWork.h"
 #include "programs/explorer/logic/TreeWork.h"
 
 #include <QWidget>
@@ -11,16 +12,20 @@ class QTableWidget;
 
 // The opening tree of the board's position over the games of the list: per
 // move the games, their share, a White-draw-Black bar, White's score, the
-// average Elo of the side to move and the last year it was played. It is
-// built off the window's thread and fills in as it is built; a new position
-// cancels the work for the old one. Enter or a double click plays a move.
+// draws' share, the average Elo and the performance of the side to move,
+// the average year and the last year it was played (a narrow pane leaves
+// out the draws, the performance and the average year, which the move's
+// tooltip gives). It is built off the window's thread and fills in as it is
+// built; a new position cancels the work for the old one. Enter or a double
+// click plays a move.
 class TreePane : public QWidget {
     Q_OBJECT
 public:
     explicit TreePane(QWidget* parent = nullptr);
 
-    // Shows the tree of `position` over these games.
-    void showTree(const std::shared_ptr<const ListSnapshot>& games, const chess::Position& position);
+    // Shows the tree of `position` over these games, from their first moves when kept.
+    void showTree(const std::shared_ptr<const ListSnapshot>& games, const chess::Position& position,
+                  KeptMoves kept = nullptr);
     // Nothing to show, and why.
     void showNothing(const QString& why);
 
@@ -41,6 +46,9 @@ private:
     void chooseRow(int row);
     // What a column needs to show its title and these texts whole.
     int widthFor(int column, const QStringList& texts) const;
+    // Shows the columns a narrow pane can do without as far as they leave the bar its room.
+    void fitColumns();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QLabel* title_;
     QTableWidget* table_;
@@ -48,4 +56,5 @@ private:
     BackgroundJob<TreeProgress> building_;
     QString positionName_;
     std::vector<positions::TreeLine> lines_;
+    std::vector<int> widths_;  // each column's, shown or not
 };

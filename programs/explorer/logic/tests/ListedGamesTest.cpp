@@ -1,11 +1,14 @@
-// What comes of the games a search listed: their openings and repeats, found
-// by jobs that read a snapshot of the list. A list cleared and listed anew
-// leaves a snapshot a job still reads whole, and nothing found for the old
-// list arrives; a file that is no longer the one searched is said to be so.
+// What comes of the games a search listed: their openings and repeats, and
+// their first moves kept for the tree, found by jobs that read a snapshot of
+// the list. A list cleared and listed anew leaves a snapshot a job still
+// reads whole, and nothing found for the old list arrives; a file that is no
+// longer the one searched is said to be so.
 #include "programs/explorer/logic/GameLoader.h"
 #include "programs/explorer/logic/ListedGames.h"
 #include "programs/explorer/logic/TreeWork.h"
 #include "lib/pgn_scan/PgnScan.h"
+#include "lib/positions/PositionTarget.h"
+#include "testing/TestData.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -114,6 +117,52 @@ TEST_F(ListedGamesTest, AListClearedLeavesItsSnapshotWholeAndSendsNothingMore)
     EXPECT_EQ(games_.repeats()->firstOf, (std::vector<std::uint32_t>{0, 1, 2}));
     EXPECT_EQ(games_.openings().size(), others.size());
     EXPECT_EQ(games_.opening(1) ? games_.opening(1)->eco : "", "D00");
+}
+
+namespace {
+
+// The tree of a position over a snapshot, built as the pane builds it.
+TreeProgress treeOf(const std::shared_ptr<const ListSnapshot>& games, const chess::Position& position,
+                    const KeptMoves& kept)
+{
+    BackgroundJob<TreeProgress> job([] {
+        JobOptions options;
+        options.helpers = 1;
+        return options;
+    }());
+    TreeProgress built;
+    job.onResult([&](TreeProgress progress) { built = std::move(progress); });
+    job.start([&](JobRun<TreeProgress>& run) { buildTree(run, *games, position, kept.get()); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !job.busy(); }, 20000));
+    return built;
+}
+
+}  // namespace
+
+TEST_F(ListedGamesTest, TheTreeFromTheFirstMovesKeptIsTheTreeOfTheGamesTexts)
+{
+    // Comments, variations, and games that start from a position of their own.
+    const GameList matches = list("matches.pgn", testkit::readFile(testkit::sourceFile("vanreek_world_matches.pgn")).c_str());
+    QSignalSpy keptNow(&games_, &ListedGames::firstMovesKept);
+    EXPECT_FALSE(games_.firstMovesForTree());  // the first call starts reading them
+    ASSERT_TRUE(keptNow.wait(20000));
+    const KeptMoves kept = games_.firstMovesForTree();
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->size(), matches.size());
+    for (const char* moves : {"", "e4 e5 Nf3", "d4 d5 c4 e6 Nc3 Nf6", "e4 e5 Nf3 Nc6 Bb5 a6 Ba4 Nf6 O-O Be7"}) {
+        SCOPED_TRACE(moves);
+        const chess::Position position = *positions::positionAfter(moves, nullptr);
+        const TreeProgress read = treeOf(games_.snapshot(), position, nullptr);
+        const TreeProgress counted = treeOf(games_.snapshot(), position, kept);
+        ASSERT_TRUE(read.error.isEmpty() && counted.error.isEmpty());
+        EXPECT_GT(read.reached, 0u);
+        EXPECT_EQ(counted.reached, read.reached);
+        EXPECT_EQ(counted.gamesDone, counted.gamesTotal);
+        EXPECT_EQ(positions::treeJson(counted.lines), positions::treeJson(read.lines));
+    }
+    // Another list, and the moves kept go with the old one.
+    list("others.pgn", kOthers);
+    EXPECT_FALSE(games_.firstMovesForTree());
 }
 
 namespace {

@@ -116,6 +116,15 @@ TEST_F(AnalysisTest, AGameAnnotatedGetsItsGraphMarksAndEvaluations)
     window->copyPgn();
     const QString pgn = QApplication::clipboard()->text();
     EXPECT_TRUE(pgn.contains("g4 $4 {[%eval #-1]}") || pgn.contains("g4 $4\n{[%eval #-1]}")) << pgn.toStdString();
+    // The engine's better line stands beside the blunder; the whole annotation is one change.
+    EXPECT_EQ(game.nodes[std::size_t(line[2])].children.size(), 2u);
+    EXPECT_TRUE(window->gamePane()->modified());
+    window->gamePane()->undo();
+    EXPECT_EQ(window->gamePane()->game().nodes[std::size_t(line[2])].children.size(), 1u);
+    EXPECT_TRUE(window->gamePane()->game().nodes[std::size_t(line[3])].nags.empty());
+    EXPECT_FALSE(window->gamePane()->evalGraph()->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->gamePane()->modified());
+    window->gamePane()->redo();
 
     // A click on the graph goes to the move under it.
     EvalGraph* graph = window->gamePane()->evalGraph();

@@ -37,12 +37,38 @@ public:
     }
     QString fileToOpen(const QString&) override { return openAnswer; }
     QString fileToSave(const QString&) override { return saveAnswer; }
+    std::optional<QString> askLongText(const QString&, const QString&, const QString& initial) override
+    {
+        asked.append(initial);
+        return answer;
+    }
+    bool askYesNo(const QString& text) override
+    {
+        questions.append(text);
+        return yes;
+    }
+    SaveChoice askSaveChanges(const QString& text) override
+    {
+        questions.append(text);
+        return saveChoice;
+    }
+    QString fileToSaveGameAs(const QString&) override { return saveAnswer; }
+    QString fileToAppendTo(const QString&) override { return appendAnswer; }
+    bool askRestore(const QString& text) override
+    {
+        questions.append(text);
+        return restore;
+    }
 
     QStringList errors;
     QStringList asked;
     std::optional<QString> answer;
     std::optional<int> numberAnswer;
-    QString openAnswer, saveAnswer;
+    QString openAnswer, saveAnswer, appendAnswer;
+    QStringList questions;  // yes or no, and save or not
+    bool yes = false;
+    bool restore = true;
+    SaveChoice saveChoice = SaveChoice::Discard;  // a test that edits and moves on keeps nothing
 };
 
 class ExplorerTest : public ::testing::Test {

@@ -76,6 +76,33 @@ TEST_F(ExplorerTest, TheTreesColumnsShowTheirValuesWhole)
     EXPECT_EQ(cutColumns(*tree, *tree->horizontalHeader(), {3}), "");  // the results are a bar
 }
 
+TEST_F(ExplorerTest, TheTreeShowsItsColumnsWithoutScrollingSideways)
+{
+    // A narrow tree keeps the columns it always had and leaves out some of
+    // the ones a move's tooltip gives; at 1600 x 1000 it shows them all.
+    const QSize large = ExplorerWindow::firstSize(QSize(1600, 1000));
+    for (const QSize size : {QSize(972, 729), QSize(1200, 900), large}) {
+        SCOPED_TRACE(size.width());
+        openWindow();
+        window->resize(size);
+        window->show();
+        QSignalSpy complete(window->tree(), &TreePane::treeFinished);
+        openAndWait(sourceFile("vanreek_world_matches.pgn"));
+        ASSERT_TRUE(complete.count() > 0 || complete.wait(10000));
+        QTest::qWait(0);
+        QTableWidget* tree = window->tree()->table();
+        EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
+        QStringList hidden;
+        for (int column = 0; column < tree->columnCount(); ++column)
+            if (tree->isColumnHidden(column))
+                hidden.append(tree->horizontalHeaderItem(column)->text());
+        for (const QString& column : hidden)
+            EXPECT_TRUE(QStringList({"Draws", "Perf", "Avg year"}).contains(column)) << column.toStdString();
+        if (size == large)
+            EXPECT_EQ(hidden.join(' ').toStdString(), "");
+    }
+}
+
 TEST_F(ExplorerTest, ThePlayersWindowFitsTheScreenWithEveryColumnInSight)
 {
     window->show();

@@ -1,7 +1,8 @@
 // Positions in the explorer's window, offscreen: the opening tree follows the
 // board and plays its moves, moves made on the board start a line of the
 // user's own, and the games with the board's position are listed and open at
-// it. The tree and the games are held to what tarnel-find says of the file.
+// it. The tree, its columns and the games are held to what tarnel-find says of
+// the file.
 #include "qt/board_view/BoardView.h"
 #include "lib/chess/PolyglotKey.h"
 #include "lib/chess/San.h"
@@ -62,6 +63,30 @@ TEST_F(PositionTest, TheTreeFollowsTheBoardAndPlaysItsMoves)
 
     window->copyTree();
     EXPECT_EQ(QApplication::clipboard()->text(), window->tree()->text());
+}
+
+TEST_F(PositionTest, TheTreeShowsTheDrawsPerformanceAndYearsTarnelFindGives)
+{
+    window->show();
+    stepAndWaitForTree([&] { openAndWait(QString::fromStdString(file)); });
+    const std::string json = tarnelFind({"--tree", "--json", file});
+    const auto field = [](const std::string& line, const std::string& name) {
+        const std::size_t at = line.find("\"" + name + "\":") + name.size() + 3;
+        const std::string value = line.substr(at, line.find_first_of(",}", at) - at);
+        return value == "null" ? std::string() : value;
+    };
+    QTableWidget* table = window->tree()->table();
+    int row = 0;
+    for (std::size_t at = 0, end; (end = json.find('\n', at)) != std::string::npos; at = end + 1, ++row) {
+        const std::string line = json.substr(at, end - at);
+        ASSERT_LT(row, table->rowCount());
+        const std::string draws = field(line, "drawShare");
+        EXPECT_EQ(table->item(row, 5)->text().toStdString(), draws.empty() ? "" : draws + "%") << line;
+        EXPECT_EQ(table->item(row, 7)->text().toStdString(), field(line, "perf")) << line;
+        EXPECT_EQ(table->item(row, 8)->text().toStdString(), field(line, "averageYear")) << line;
+        EXPECT_EQ(table->item(row, 9)->text().toStdString(), field(line, "lastYear")) << line;
+    }
+    EXPECT_EQ(row, table->rowCount());
 }
 
 TEST_F(PositionTest, MovesOnTheBoardStartALineBesideTheGame)

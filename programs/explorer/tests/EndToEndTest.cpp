@@ -339,63 +339,106 @@ TEST(ExplorerEndToEnd, MovesOnTheBoardTheTreeAndTheGamesWithAPosition)
     EXPECT_TRUE(explorer.waitForFinished(10000));
 }
 
+namespace {
+
+// A copy of the seven Tarrasch games in a folder of the test's own, with the
+// places the scan gives its games, and what is there after a save.
+struct GamesCopy {
+    QTemporaryDir folder;
+    QDir here{folder.path()};
+    QString file = here.filePath("tarrasch.pgn");
+    QByteArray before;
+    std::vector<pgn_scan::GameRecord> games;
+
+    bool make()
+    {
+        if (!folder.isValid() || !QFile::copy(QStringLiteral(TARNEL_TESTDATA_DIR "/sources/tarrasch7games.pgn"), file))
+            return false;
+        before = readAll(file);
+        games = scan();
+        return games.size() >= 3;
+    }
+    std::vector<pgn_scan::GameRecord> scan() const
+    {
+        std::vector<pgn_scan::GameRecord> found;
+        pgn_scan::scanFile(file.toStdString(), {}, [&](const pgn_scan::GameRecord& game) { found.push_back(game); });
+        return found;
+    }
+    static chess::Game gameIn(const QByteArray& text, const pgn_scan::GameRecord& record)
+    {
+        return chess::readGame(text.mid(qsizetype(record.offset), qsizetype(record.length)).toStdString());
+    }
+    // After a save of game `index`: every other byte as it was, and that game ends with `move` after `moves` of its own.
+    void expectSaved(std::size_t index, std::size_t moves, const chess::Move& move) const
+    {
+        const QByteArray after = readAll(file);
+        const std::vector<pgn_scan::GameRecord> now = scan();
+        ASSERT_EQ(now.size(), games.size());
+        EXPECT_EQ(after.left(qsizetype(now[index].offset)), before.left(qsizetype(games[index].offset)));
+        EXPECT_EQ(after.mid(qsizetype(now[index + 1].offset)), before.mid(qsizetype(games[index + 1].offset)));
+        const chess::Game saved = gameIn(after, now[index]);
+        EXPECT_FALSE(saved.error);
+        ASSERT_EQ(saved.mainLine().size(), moves + 1);
+        EXPECT_EQ(saved.nodes[std::size_t(saved.mainLine().back())].move, move);
+    }
+};
+
+// A legal move after the game's last, as a player types it.
+chess::Move moveAfterEnd(const chess::Game& game)
+{
+    const chess::Position& last = game.nodes[std::size_t(game.mainLine().back())].position;
+    return last.legalMoves().empty() ? chess::Move{} : last.legalMoves().front();
+}
+
+// Chooses game `index` of the list (once its text can be copied), goes to its
+// end and types `move` there with Enter; the title then marks the change.
+bool typeAtEnd(X11Desktop& desktop, X11Desktop::Window window, const GamesCopy& copy, std::size_t index,
+               const chess::Move& move)
+{
+    desktop.key(window, "alt+p");
+    for (std::size_t row = 0; row <= index; ++row)
+        desktop.key(window, "Down");  // on to the list, then down its games
+    const QString black = QString::fromStdString(copy.games[index].black);
+    if (!QTest::qWaitFor(
+            [&] {
+                desktop.key(window, "ctrl+shift+c");
+                return run("xclip", {"-selection", "clipboard", "-o"}).contains(black);
+            },
+            10000))
+        return false;
+    desktop.key(window, "Return");  // on to its moves
+    desktop.key(window, "End");
+    QTest::qWait(200);
+    const chess::Game game = GamesCopy::gameIn(copy.before, copy.games[index]);
+    xdotool({"type", QString::fromStdString(
+                         chess::toSan(game.nodes[std::size_t(game.mainLine().back())].position, move))});
+    desktop.key(window, "Return");
+    return QTest::qWaitFor([&] { return !desktop.visibleWindows("^tarrasch\\.pgn\\* ").isEmpty(); }, 5000);
+}
+
+}  // namespace
+
 TEST(ExplorerEndToEnd, AMoveTypedAtTheEndOfTheSecondGameIsSavedInItsPlace)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X display";
     X11Desktop desktop;
     ASSERT_TRUE(desktop.startWindowManager());
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QDir here(folder.path());
-    const QString file = here.filePath("tarrasch.pgn");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TARNEL_TESTDATA_DIR "/sources/tarrasch7games.pgn"), file));
-    const QByteArray before = readAll(file);
-    std::vector<pgn_scan::GameRecord> games;
-    pgn_scan::scanFile(file.toStdString(), {}, [&](const pgn_scan::GameRecord& game) { games.push_back(game); });
-    ASSERT_GE(games.size(), 3u);
-    // A legal move after the second game's last, as a player types it.
-    const chess::Game second =
-        chess::readGame(before.mid(qsizetype(games[1].offset), qsizetype(games[1].length)).toStdString());
-    const chess::Position& last = second.nodes[std::size_t(second.mainLine().back())].position;
-    ASSERT_FALSE(last.legalMoves().empty());
-    const chess::Move move = last.legalMoves().front();
-    const std::string san = chess::toSan(last, move);
+    GamesCopy copy;
+    ASSERT_TRUE(copy.make());
+    const chess::Game second = GamesCopy::gameIn(copy.before, copy.games[1]);
+    const chess::Move move = moveAfterEnd(second);
+    ASSERT_FALSE(move.isNull());
 
     QProcess explorer;
     const EndAtExit end{explorer};
-    const X11Desktop::Window window = startExplorer(desktop, explorer, here, file);
+    const X11Desktop::Window window = startExplorer(desktop, explorer, copy.here, copy.file);
     ASSERT_NE(window, 0u);
-    desktop.key(window, "alt+p");
-    desktop.key(window, "Down");  // on to the list, its first game
-    desktop.key(window, "Down");  // the second
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            desktop.key(window, "ctrl+shift+c");
-            return run("xclip", {"-selection", "clipboard", "-o"}).contains(QString::fromStdString(games[1].black));
-        },
-        10000));
-    desktop.key(window, "Return");  // on to its moves
-    desktop.key(window, "End");
-    QTest::qWait(200);
-    xdotool({"type", QString::fromStdString(san)});
-    desktop.key(window, "Return");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.visibleWindows("^tarrasch\\.pgn\\* ").isEmpty(); }, 5000));
+    ASSERT_TRUE(typeAtEnd(desktop, window, copy, 1, move));
     desktop.key(window, "ctrl+s");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(file) != before; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(copy.file) != copy.before; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.visibleWindows("^tarrasch\\.pgn ").isEmpty(); }, 5000));
-
-    const QByteArray after = readAll(file);
-    std::vector<pgn_scan::GameRecord> now;
-    pgn_scan::scanFile(file.toStdString(), {}, [&](const pgn_scan::GameRecord& game) { now.push_back(game); });
-    ASSERT_EQ(now.size(), games.size());
-    EXPECT_EQ(after.left(qsizetype(now[1].offset)), before.left(qsizetype(games[1].offset)));
-    EXPECT_EQ(after.mid(qsizetype(now[2].offset)), before.mid(qsizetype(games[2].offset)));
-    const chess::Game saved =
-        chess::readGame(after.mid(qsizetype(now[1].offset), qsizetype(now[1].length)).toStdString());
-    EXPECT_FALSE(saved.error);
-    ASSERT_EQ(saved.mainLine().size(), second.mainLine().size() + 1);
-    EXPECT_EQ(saved.nodes[std::size_t(saved.mainLine().back())].move, move);
+    copy.expectSaved(1, second.mainLine().size(), move);
 
     desktop.close(window);
     EXPECT_TRUE(explorer.waitForFinished(10000));
@@ -407,54 +450,32 @@ TEST(ExplorerEndToEnd, AMoveTypedBeforeTheExplorerIsKilledComesBackAtTheNextStar
         GTEST_SKIP() << "needs an X display";
     X11Desktop desktop;
     ASSERT_TRUE(desktop.startWindowManager());
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QDir here(folder.path());
-    const QString file = here.filePath("tarrasch.pgn");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TARNEL_TESTDATA_DIR "/sources/tarrasch7games.pgn"), file));
-    const QByteArray before = readAll(file);
-    std::vector<pgn_scan::GameRecord> games;
-    pgn_scan::scanFile(file.toStdString(), {}, [&](const pgn_scan::GameRecord& game) { games.push_back(game); });
-    ASSERT_GE(games.size(), 3u);
-    const chess::Game first =
-        chess::readGame(before.mid(qsizetype(games[0].offset), qsizetype(games[0].length)).toStdString());
-    const chess::Position& last = first.nodes[std::size_t(first.mainLine().back())].position;
-    ASSERT_FALSE(last.legalMoves().empty());
-    const chess::Move move = last.legalMoves().front();
+    GamesCopy copy;
+    ASSERT_TRUE(copy.make());
+    const chess::Game first = GamesCopy::gameIn(copy.before, copy.games[0]);
+    const chess::Move move = moveAfterEnd(first);
+    ASSERT_FALSE(move.isNull());
     // Beside the settings file, which startExplorer puts in a folder of the test's own.
-    const QString kept = here.filePath("config/Tarnel/Tarnel Explorer recovery.pgn");
+    const QString kept = copy.here.filePath("config/Tarnel/Tarnel Explorer recovery.pgn");
 
     {
         QProcess explorer;
         const EndAtExit end{explorer};
-        const X11Desktop::Window window = startExplorer(desktop, explorer, here, file);
+        const X11Desktop::Window window = startExplorer(desktop, explorer, copy.here, copy.file);
         ASSERT_NE(window, 0u);
-        desktop.key(window, "alt+p");
-        desktop.key(window, "Down");  // on to the list: its first game is shown
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                desktop.key(window, "ctrl+shift+c");
-                return run("xclip", {"-selection", "clipboard", "-o"}).contains(QString::fromStdString(games[0].black));
-            },
-            10000));
-        desktop.key(window, "Return");  // on to its moves
-        desktop.key(window, "End");
-        QTest::qWait(200);
-        xdotool({"type", QString::fromStdString(chess::toSan(last, move))});
-        desktop.key(window, "Return");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.visibleWindows("^tarrasch\\.pgn\\* ").isEmpty(); }, 5000));
+        ASSERT_TRUE(typeAtEnd(desktop, window, copy, 0, move));
         // Kept a few seconds after the change, then killed as a crash kills.
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(kept); }, 20000));
         explorer.kill();
         ASSERT_TRUE(explorer.waitForFinished(10000));
         EXPECT_EQ(explorer.exitStatus(), QProcess::CrashExit);
     }
-    EXPECT_EQ(readAll(file), before);
+    EXPECT_EQ(readAll(copy.file), copy.before);
 
     // Started again, it offers the change back; Enter restores it, Ctrl+S saves it in its place.
     QProcess explorer;
     const EndAtExit end{explorer};
-    const X11Desktop::Window window = startExplorer(desktop, explorer, here, file);
+    const X11Desktop::Window window = startExplorer(desktop, explorer, copy.here, copy.file);
     ASSERT_NE(window, 0u);
     QStringList offer;
     ASSERT_TRUE(
@@ -462,19 +483,9 @@ TEST(ExplorerEndToEnd, AMoveTypedBeforeTheExplorerIsKilledComesBackAtTheNextStar
     desktop.key(offer.first().toULongLong(), "Return");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.visibleWindows("^tarrasch\\.pgn\\* ").isEmpty(); }, 10000));
     desktop.key(window, "ctrl+s");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(file) != before; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(copy.file) != copy.before; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(kept); }, 5000));
-
-    const QByteArray after = readAll(file);
-    std::vector<pgn_scan::GameRecord> now;
-    pgn_scan::scanFile(file.toStdString(), {}, [&](const pgn_scan::GameRecord& game) { now.push_back(game); });
-    ASSERT_EQ(now.size(), games.size());
-    EXPECT_EQ(after.left(qsizetype(now[0].offset)), before.left(qsizetype(games[0].offset)));
-    EXPECT_EQ(after.mid(qsizetype(now[1].offset)), before.mid(qsizetype(games[1].offset)));
-    const chess::Game saved =
-        chess::readGame(after.mid(qsizetype(now[0].offset), qsizetype(now[0].length)).toStdString());
-    ASSERT_EQ(saved.mainLine().size(), first.mainLine().size() + 1);
-    EXPECT_EQ(saved.nodes[std::size_t(saved.mainLine().back())].move, move);
+    copy.expectSaved(0, first.mainLine().size(), move);
 
     desktop.close(window);
     EXPECT_TRUE(explorer.waitForFinished(10000));

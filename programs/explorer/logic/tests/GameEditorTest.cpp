@@ -5,6 +5,7 @@
 #include "lib/chess/GameWriter.h"
 #include "lib/chess/San.h"
 #include "programs/explorer/logic/GameEditor.h"
+#include "testing/GameTreePaths.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -14,38 +15,6 @@ namespace {
 
 const char* const kGame = "[Event \"E\"]\n\n1. e4 e5 (1... c5 2. Nf3 (2. c3 d5) 2... d6) (1... e6) 2. Nf3 Nc6 3. Bb5 *";
 const std::string kMoves = "1. e4 e5 (1... c5 2. Nf3 (2. c3 d5) 2... d6) (1... e6) 2. Nf3 Nc6 3. Bb5 *";
-
-// The moves as written, on one line (a bracket the line had no room for joins its move again).
-std::string movesOf(const chess::Game& game)
-{
-    std::string text = chess::writeGame(game);
-    text = text.substr(text.find("\n\n") + 2);
-    for (std::size_t at; (at = text.find("\n)")) != std::string::npos;)
-        text.erase(at, 1);
-    for (char& c : text)
-        if (c == '\n')
-            c = ' ';
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
-// The node reached by these moves from the start ("e4 c5 Nf3"), or -1.
-int nodeAt(const chess::Game& game, const std::string& path)
-{
-    std::istringstream moves(path);
-    int node = 0;
-    for (std::string san; moves >> san;) {
-        int next = -1;
-        for (const int child : game.nodes[std::size_t(node)].children)
-            if (game.nodes[std::size_t(child)].san == san)
-                next = child;
-        if (next < 0)
-            return -1;
-        node = next;
-    }
-    return node;
-}
 
 std::string pathOf(const chess::Game& game, int node)
 {

@@ -10,6 +10,7 @@
 #include "programs/explorer/window/MoveListView.h"
 #include "programs/explorer/window/tests/ExplorerFixture.h"
 #include "qt/board_view/BoardView.h"
+#include "testing/GameTreePaths.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,37 +37,6 @@ std::vector<pgn_scan::GameRecord> scanned(const QString& path)
     std::vector<pgn_scan::GameRecord> games;
     pgn_scan::scanFile(path.toStdString(), {}, [&](const pgn_scan::GameRecord& game) { games.push_back(game); });
     return games;
-}
-
-// The moves as written, on one line.
-std::string movesOf(const chess::Game& game)
-{
-    std::string text = chess::writeGame(game);
-    text = text.substr(text.find("\n\n") + 2);
-    for (std::size_t at; (at = text.find("\n)")) != std::string::npos;)
-        text.erase(at, 1);
-    for (char& c : text)
-        if (c == '\n')
-            c = ' ';
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
-int nodeAt(const chess::Game& game, const std::string& path)
-{
-    std::istringstream moves(path);
-    int node = 0;
-    for (std::string san; moves >> san;) {
-        int next = -1;
-        for (const int child : game.nodes[std::size_t(node)].children)
-            if (game.nodes[std::size_t(child)].san == san)
-                next = child;
-        if (next < 0)
-            return -1;
-        node = next;
-    }
-    return node;
 }
 
 class EditingTest : public ExplorerTest {
@@ -115,7 +85,7 @@ TEST_F(EditingTest, EachChangeByItsKeysIsOneStepThatUndoAndRedoTakeBackAndMakeAg
         const char* shown;
     };
     const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        return [=, this] { QTest::keyClick(moves, key, modifiers); };
+        return [this, key, modifiers] { QTest::keyClick(moves, key, modifiers); };
     };
     const Case cases[] = {
         // F flips the board in the list; here it begins a move.
@@ -290,8 +260,9 @@ TEST_F(EditingTest, AGameThatCannotBeWrittenInPlaceIsOfferedAsANewFileAndNothing
         SCOPED_TRACE(c.what);
         path = folder.filePath(c.file);
         writeAll(folder.filePath("games.pgn"), kGames);
-        if (QString(c.file).endsWith(".gz"))
+        if (QString(c.file).endsWith(".gz")) {
             ASSERT_EQ(std::system(("gzip -kf '" + folder.filePath("games.pgn").toStdString() + "'").c_str()), 0);
+        }
         openAndWait(path);
         chooseRow(1);
         pane = window->gamePane();

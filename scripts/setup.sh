@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libx11-dev libarchive-dev libzstd-dev zlib1g-dev libbz2-dev liblzma-dev
+  qt6-base-dev libx11-dev libarchive-dev libzstd-dev zlib1g-dev libbz2-dev liblzma-dev liblmdb-dev
   xvfb xauth xdotool openbox x11-utils fonts-dejavu-core
   pgn-extract ripgrep stockfish xclip gzip bzip2 xz-utils zstd
   fonts-liberation fonts-urw-base35

@@ -4,16 +4,18 @@ namespace chess {
 
 using polyglot::kRandom64;
 
-std::uint64_t polyglotKey(const Position& position)
+namespace {
+
+// The key's order of pieces: black pawn, white pawn, black knight, ... white king, 64 squares each.
+int pieceIndex(PieceKind kind, Colour colour)
+{
+    return 2 * (int(kind) - 1) + (colour == Colour::White ? 1 : 0);
+}
+
+// What the pieces leave out: castling rights, the en passant chance, the side to move.
+std::uint64_t stateTerms(const Position& position)
 {
     std::uint64_t key = 0;
-    // Pieces: black pawn, white pawn, black knight, ... white king, 64 squares each.
-    for (std::uint64_t pieces = position.occupied(); pieces; pieces &= pieces - 1) {
-        const Square square = __builtin_ctzll(pieces);
-        const Piece piece = position.at(square);
-        const int kind = 2 * (int(piece.kind) - 1) + (piece.colour == Colour::White ? 1 : 0);
-        key ^= kRandom64[64 * kind + square];
-    }
     static constexpr struct {
         Colour colour;
         bool kingSide;
@@ -34,6 +36,56 @@ std::uint64_t polyglotKey(const Position& position)
     if (position.sideToMove() == Colour::White)
         key ^= kRandom64[780];
     return key;
+}
+
+}  // namespace
+
+std::uint64_t polyglotKey(const Position& position)
+{
+    std::uint64_t key = 0;
+    for (std::uint64_t pieces = position.occupied(); pieces; pieces &= pieces - 1) {
+        const Square square = __builtin_ctzll(pieces);
+        const Piece piece = position.at(square);
+        key ^= kRandom64[64 * pieceIndex(piece.kind, piece.colour) + square];
+    }
+    return key ^ stateTerms(position);
+}
+
+std::uint64_t PolyglotKeys::next(const Position& position)
+{
+    if (!started_) {
+        pieces_ = 0;
+        occupied_ = white_ = 0;
+        codes_.fill(0);
+        kings_ = {kNoSquare, kNoSquare};
+        started_ = true;
+    }
+    const std::uint64_t occupied = position.occupied(), white = position.squaresOf(Colour::White);
+    std::uint64_t changed = (occupied ^ occupied_) | (white ^ white_);
+    // A Chess960 castling may swap king and rook, leaving both squares taken by the same colour.
+    for (const Colour colour : {Colour::White, Colour::Black}) {
+        const Square king = position.kingSquare(colour), before = kings_[int(colour)];
+        if (king != before)
+            changed |= (king == kNoSquare ? 0 : std::uint64_t(1) << king) |
+                       (before == kNoSquare ? 0 : std::uint64_t(1) << before);
+        kings_[int(colour)] = king;
+    }
+    for (; changed; changed &= changed - 1) {
+        const Square square = __builtin_ctzll(changed);
+        if (const std::uint8_t before = codes_[std::size_t(square)]) {
+            const Piece piece = Position::pieceOfCode(before);
+            pieces_ ^= kRandom64[64 * pieceIndex(piece.kind, piece.colour) + square];
+        }
+        const std::uint8_t now = position.codeAt(square);
+        if (now) {
+            const Piece piece = Position::pieceOfCode(now);
+            pieces_ ^= kRandom64[64 * pieceIndex(piece.kind, piece.colour) + square];
+        }
+        codes_[std::size_t(square)] = now;
+    }
+    occupied_ = occupied;
+    white_ = white;
+    return pieces_ ^ stateTerms(position);
 }
 
 }  // namespace chess

@@ -96,6 +96,7 @@ public:
     // Squares holding pieces of a kind and colour, bit n for square n.
     std::uint64_t squaresOf(PieceKind kind, Colour colour) const { return kinds_[int(kind)] & colours_[int(colour)]; }
     std::uint64_t occupied() const { return colours_[0] | colours_[1]; }
+    std::uint64_t squaresOf(Colour colour) const { return colours_[int(colour)]; }
 
 private:
     friend class FenReader;

@@ -6,13 +6,6 @@
 
 namespace positions {
 
-namespace {
-
-// A named line may reach its position a few moves late by a roundabout order.
-constexpr int kLateMoves = 8;
-
-}  // namespace
-
 OpeningNames::OpeningNames(const std::vector<std::string_view>& tables)
 {
     for (std::string_view table : tables) {
@@ -33,8 +26,13 @@ OpeningNames::OpeningNames(const std::vector<std::string_view>& tables)
                 continue;
             const std::vector<int> mainLine = game.mainLine();
             const chess::Position& position = game.nodes[std::size_t(mainLine.back())].position;
-            byKey_.emplace(chess::polyglotKey(position),
-                           OpeningName{std::string(line.substr(0, tab1)), std::string(line.substr(tab1 + 1, tab2 - tab1 - 1))});
+            const bool added =
+                byKey_
+                    .emplace(chess::polyglotKey(position),
+                             OpeningName{std::string(line.substr(0, tab1)), std::string(line.substr(tab1 + 1, tab2 - tab1 - 1))})
+                    .second;
+            if (added)
+                positions_.push_back(position);
             deepestPly_ = std::max(deepestPly_, int(mainLine.size()) - 1);
         }
     }
@@ -52,11 +50,17 @@ const OpeningName* OpeningNames::of(const chess::Position& position) const
     return found == byKey_.end() ? nullptr : &found->second;
 }
 
+const OpeningName* OpeningNames::ofKey(std::uint64_t key) const
+{
+    const auto found = byKey_.find(key);
+    return found == byKey_.end() ? nullptr : &found->second;
+}
+
 const OpeningName* openingOf(const chess::Game& game, const OpeningNames& names)
 {
     const OpeningName* named = nullptr;
     const std::vector<int> line = game.mainLine();
-    for (std::size_t ply = 0; ply < line.size() && int(ply) < names.deepestPly() + kLateMoves; ++ply)
+    for (std::size_t ply = 0; ply < line.size() && int(ply) < names.lastPlyLooked(); ++ply)
         if (const OpeningName* name = names.of(game.nodes[std::size_t(line[ply])].position))
             named = name;
     return named;
@@ -69,7 +73,7 @@ const OpeningName* OpeningClassifier::classify(std::string_view gameText)
     reader_.read(gameText, [&](const chess::Position& position) {
         if (const OpeningName* name = names_.of(position))
             named = name;
-        return ++ply < names_.deepestPly() + kLateMoves;
+        return ++ply < names_.lastPlyLooked();
     });
     return named;
 }

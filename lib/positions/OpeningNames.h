@@ -30,12 +30,21 @@ public:
 
     // The name of a position, or nothing.
     const OpeningName* of(const chess::Position& position) const;
+    // The same by the position's Polyglot key, for a reader that has it already.
+    const OpeningName* ofKey(std::uint64_t key) const;
     // The deepest ply of a named position: no game is named by a later one.
     int deepestPly() const { return deepestPly_; }
+    // The last ply whose position names a game: a named line may reach its
+    // position a few moves late by a roundabout order.
+    int lastPlyLooked() const { return deepestPly_ + kLateMoves; }
     std::size_t size() const { return byKey_.size(); }
+    // Every named position, once: for a reader that stops as soon as a game can come to none.
+    const std::vector<chess::Position>& positions() const { return positions_; }
 
 private:
+    static constexpr int kLateMoves = 8;
     std::unordered_map<std::uint64_t, OpeningName> byKey_;
+    std::vector<chess::Position> positions_;
     int deepestPly_ = 0;
 };
 

@@ -127,6 +127,11 @@ void File::adviseSequential() const
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);  // failure is harmless
 }
 
+void File::adviseWillNeed(std::uint64_t offset, std::uint64_t size) const
+{
+    ::posix_fadvise(fd_, off_t(offset), off_t(size), POSIX_FADV_WILLNEED);  // failure is harmless
+}
+
 std::int64_t File::readAt(std::uint64_t offset, char* into, std::size_t size) const
 {
     // pread may deliver less than asked before the end (signals): only the end may.

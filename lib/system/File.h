@@ -61,6 +61,9 @@ public:
     FileStatus status() const;  // kind Missing when the system cannot say
     // Tells the system the file will be read from start to end; only a hint.
     void adviseSequential() const;
+    // Asks the system to read these bytes without waiting: reads of many
+    // places asked at once come from the disk in one go.
+    void adviseWillNeed(std::uint64_t offset, std::uint64_t size) const;
 
     // Up to `size` bytes at `offset`, fewer only at the file's end; -1 on an
     // error. Leaves the position readSome() reads from alone, so threads may

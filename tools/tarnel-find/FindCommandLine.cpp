@@ -29,6 +29,9 @@ const char* const kFindUsage = "usage: tarnel-find [conditions] [output] FILE...
                                "                       start (transpositions count; move numbers allowed)\n"
                                "  --opening TEXT       the opening's name holds TEXT, case and accents aside\n"
                                "                       (named by the last named position the game reaches)\n"
+                               "  A file indexed by tarnel-index is answered from its index while it is\n"
+                               "  unchanged (the same games, tree and order as reading the file);\n"
+                               "  --no-index           read the file's games instead\n"
                                "\n"
                                "A file compressed with gzip, bzip2, xz or zstd, or a zip archive (its .pgn\n"
                                "members in order), is read as its text: offsets count in the text, and\n"
@@ -168,6 +171,7 @@ const std::vector<Option>& options()
              r.line.opening = value;
          }},
         {{"--unique"}, false, [](Reading& r, const std::string&, const std::string&) { r.line.unique = true; }},
+        {{"--no-index"}, false, [](Reading& r, const std::string&, const std::string&) { r.line.noIndex = true; }},
         {{"--players"}, false, [](Reading& r, const std::string&, const std::string&) { r.line.players = true; }},
         {{"--tree"}, false, [](Reading& r, const std::string&, const std::string&) { r.line.tree = true; }},
         {{"--encoding"},

@@ -31,6 +31,8 @@ struct FindCommandLine {
     bool players = false;
     // Of games that repeat one another (same players, result and moves), the first only.
     bool unique = false;
+    // Read every game's moves even where the file's position index could answer.
+    bool noIndex = false;
     bool help = false;
     std::string error;  // set when the arguments make no sense
 };

@@ -1,6 +1,7 @@
 #include "tools/tarnel-find/FindRun.h"
 
 #include "lib/pgn_scan/PgnScan.h"
+#include "tools/tarnel-find/IndexedFind.h"
 #include "tools/tarnel-find/RecordFormat.h"
 #include "lib/pgn_compressed/Decompressor.h"
 #include "tools/common/ProgressBar.h"
@@ -195,12 +196,8 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
         const std::string name = path == "-" ? std::string("standard input") : path;
         const std::string_view label = severalFiles ? std::string_view(name) : std::string_view();
 
-        keepGame = [&](const GameRecord& record) {
-            if (limitHit)
-                return;  // games still coming back from the repeat check
-            positions::PositionHit hit;
-            if (finder && !(hit = finder->find(record.text)).reached)
-                return;
+        // A game found, and where it reached the position sought.
+        const auto keepFound = [&](const GameRecord& record, const positions::PositionHit& hit) {
             ++foundHere;
             if (line.limit && found + foundHere >= line.limit)
                 limitHit = stop = true;
@@ -229,7 +226,34 @@ int runFind(const FindCommandLine& line, std::FILE* messages, bool progressBar, 
                 break;
             }
         };
-        const ScanResult result = scanFile(
+        keepGame = [&](const GameRecord& record) {
+            if (limitHit)
+                return;  // games still coming back from the repeat check
+            positions::PositionHit hit;
+            if (finder && !(hit = finder->find(record.text)).reached)
+                return;
+            keepFound(record, hit);
+        };
+        // A file's index answers a position, a tree or an opening without reading the games' moves.
+        std::optional<ScanResult> indexed;
+        if (!line.noIndex && readsMoves && !duplicates && isRegularFile(path)) {
+            IndexedAsk ask;
+            ask.query = &line.query;
+            ask.position = sought ? &*sought : nullptr;
+            ask.opening = classifier ? &openingSought : nullptr;
+            ask.tree = bool(tree);
+            ask.countOnly = line.output == FindCommandLine::Output::Count && !playersTable && !tree;
+            ask.text = line.output == FindCommandLine::Output::Pgn && !tree && !playersTable;
+            ask.limit = line.limit ? line.limit - found : 0;
+            indexed = findThroughIndex(
+                path, ask, options, keepFound, [&](const std::vector<positions::TreeLine>& lines) {
+                    for (const positions::TreeLine& counted : lines) {
+                        tree->add(counted);
+                        foundHere += counted.games;
+                    }
+                });
+        }
+        const ScanResult result = indexed ? *indexed : scanFile(
             path, line.query,
             [&](const GameRecord& record) {
                 if (readsMoves && record.textCut) {

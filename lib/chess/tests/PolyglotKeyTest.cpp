@@ -1,5 +1,6 @@
 // Polyglot keys against the values the format publishes and against
-// pgn-extract's, after every move of every test game.
+// pgn-extract's, after every move of every test game, computed whole and
+// move by move.
 #include "lib/chess/GameReader.h"
 #include "lib/chess/PolyglotKey.h"
 #include "testing/PgnExtract.h"
@@ -46,12 +47,25 @@ TEST(PolyglotKey, ThePublishedValues)
         EXPECT_EQ(polyglotKey(after(c.moves)), c.key) << c.moves.size() << " moves";
 }
 
+TEST(PolyglotKey, FollowsAChess960CastlingThatSwapsKingAndRook)
+{
+    std::string why;
+    const auto start = Position::fromFen("4k3/8/8/8/8/8/8/5KR1 w G - 0 1", &why, true);
+    ASSERT_TRUE(start) << why;
+    const Position castled = start->after(start->castlingMove(Colour::White, true));
+    ASSERT_EQ(castled.at(6).kind, PieceKind::King);
+    PolyglotKeys keys;
+    EXPECT_EQ(keys.next(*start), polyglotKey(*start));
+    EXPECT_EQ(keys.next(castled), polyglotKey(castled));
+}
+
 TEST(PolyglotKey, AgreesWithPgnExtractAfterEveryMoveOfEveryGame)
 {
     const std::string program = testkit::pgnExtractProgram();
     if (program.empty())
         GTEST_SKIP() << "pgn-extract is not installed (Debian package pgn-extract)";
     long compared = 0;
+    PolyglotKeys keys;
     for (const std::string& file : testkit::sourceFiles()) {
         SCOPED_TRACE(file);
         const std::string text = testkit::readFile(file);
@@ -64,9 +78,14 @@ TEST(PolyglotKey, AgreesWithPgnExtractAfterEveryMoveOfEveryGame)
                 continue;  // pgn-extract may read such a game further or less far
             const std::vector<int> line = game.mainLine();
             ASSERT_EQ(line.size() - 1, theirs[i].size()) << "game " << i + 1;
-            for (std::size_t ply = 1; ply < line.size(); ++ply)
-                ASSERT_EQ(polyglotKey(game.nodes[std::size_t(line[ply])].position), theirs[i][ply - 1])
-                    << "game " << i + 1 << " ply " << ply;
+            // Whole, and move by move from the game's start.
+            keys.restart();
+            keys.next(game.nodes[std::size_t(line[0])].position);
+            for (std::size_t ply = 1; ply < line.size(); ++ply) {
+                const Position& position = game.nodes[std::size_t(line[ply])].position;
+                ASSERT_EQ(polyglotKey(position), theirs[i][ply - 1]) << "game " << i + 1 << " ply " << ply;
+                ASSERT_EQ(keys.next(position), theirs[i][ply - 1]) << "game " << i + 1 << " ply " << ply;
+            }
             compared += long(line.size() - 1);
         }
     }

@@ -1,6 +1,7 @@
 #include "programs/explorer/logic/GameSearch.h"
 
 #include "lib/positions/PositionScan.h"
+#include "tools/tarnel-find/IndexedFind.h"
 
 #include <algorithm>
 #include <iterator>
@@ -24,7 +25,8 @@ GameSearch::~GameSearch()
     cancelAndJoin();
 }
 
-void GameSearch::start(const QString& path, const pgn_scan::Query& query, const std::optional<chess::Position>& position)
+void GameSearch::start(const QString& path, const pgn_scan::Query& query,
+                       const std::optional<chess::Position>& position, bool indexed)
 {
     cancelAndJoin();  // the scan notices the flag within milliseconds
     cancel_ = false;
@@ -35,7 +37,7 @@ void GameSearch::start(const QString& path, const pgn_scan::Query& query, const 
     result_ = {};
     delivered_ = 0;
     clock_.start();
-    worker_ = std::thread([this, path = path.toStdString(), query, position] {
+    worker_ = std::thread([this, path = path.toStdString(), query, position, indexed] {
         pgn_scan::ScanOptions options;
         options.regularFilesOnly = true;  // a pipe would hold the search, and cannot be read again for a game
         options.cancel = &cancel_;
@@ -50,12 +52,22 @@ void GameSearch::start(const QString& path, const pgn_scan::Query& query, const 
             pending_.push_back(game);
             pending_.back().text = {};  // the list keeps where a game lies, not its text
         };
+        const auto handHit = [&](const pgn_scan::GameRecord& game, const positions::PositionHit&) { hand(game); };
+        // The index answers as the scan does (tarnel-find's own way to it), or
+        // not at all: a file changed since it was made, a position too deep.
+        std::optional<pgn_scan::ScanResult> fromIndex;
+        if (position && indexed) {
+            pgn_scan::IndexedAsk ask;
+            ask.query = &query;
+            ask.position = &*position;
+            fromIndex = pgn_scan::findThroughIndex(path, ask, options, handHit, {});
+        }
         const pgn_scan::ScanResult scanned =
-            position ? positions::scanForPosition(
-                           path, query, positions::PositionTarget(*position),
-                           [&](const pgn_scan::GameRecord& game, const positions::PositionHit&) { hand(game); }, options)
-                     : pgn_scan::scanFile(path, query, hand, options);
+            fromIndex  ? *fromIndex
+            : position ? positions::scanForPosition(path, query, positions::PositionTarget(*position), handHit, options)
+                       : pgn_scan::scanFile(path, query, hand, options);
         const std::lock_guard lock(mutex_);
+        result_.fromIndex = fromIndex.has_value();
         result_.cancelled = scanned.cancelled;
         result_.gamesSeen = scanned.gamesSeen;
         result_.incomplete = scanned.incomplete;

@@ -31,6 +31,7 @@ public:
         QString error;                              // one line for the user; empty when the file was read
         // The error says the file was read only up to a damage: the games handed over stand.
         bool incomplete = false;
+        bool fromIndex = false;  // the file's index found the games with the position
     };
 
     explicit GameSearch(QObject* parent = nullptr);
@@ -38,7 +39,9 @@ public:
 
     // Stops a search still running, then starts this one: the games that meet
     // the query and, when a position is given, whose main line reaches it.
-    void start(const QString& path, const pgn_scan::Query& query, const std::optional<chess::Position>& position = {});
+    // `indexed`: the file's index is asked for them first (FileIndex::usable).
+    void start(const QString& path, const pgn_scan::Query& query, const std::optional<chess::Position>& position = {},
+               bool indexed = false);
     // Ends the running search; games not yet handed over are dropped, and finished() follows.
     void stop();
     bool running() const { return worker_.joinable(); }

@@ -1,6 +1,7 @@
 #include "programs/explorer/logic/TreeWork.h"
 
 #include "programs/explorer/logic/GameTexts.h"
+#include "programs/explorer/logic/IndexedTree.h"
 
 #include <QElapsedTimer>
 
@@ -47,12 +48,23 @@ TreeProgress snapshot(Share& a, Share& b, chess::Colour toMove, std::uint64_t do
 }  // namespace
 
 void buildTree(JobRun<TreeProgress>& run, const ListSnapshot& games, const chess::Position& position,
-               const positions::FirstMoves* kept)
+               const positions::FirstMoves* kept, bool indexed)
 {
     const std::vector<GameList::Place>& places = games.places;
     if (GameTexts probe(games.file, games.searched); !probe.isOpen()) {
         run.report(TreeProgress{{}, 0, places.size(), 0, probe.errorString()});
         return;
+    }
+    if (indexed) {
+        if (std::optional<std::vector<positions::TreeLine>> lines = indexedTree(games, position, &run.cancelFlag())) {
+            std::uint64_t reached = 0;  // each game that reaches the position is in one line
+            for (const positions::TreeLine& line : *lines)
+                reached += line.games;
+            run.report(TreeProgress{std::move(*lines), places.size(), places.size(), reached, {}, true});
+            return;
+        }
+        if (run.cancelled())
+            return;
     }
     Share first(position), second(position);
     Share* const shares[] = {&first, &second};

@@ -4,7 +4,7 @@
 // game they cannot decide is read again), else from each game's text, read
 // where the list says it lies and only as far as it can lead to the
 // position. Partial trees come out as the work goes, so the pane fills in
-// while it runs.
+// while it runs. A large file's index answers at once (IndexedTree).
 
 #include "programs/explorer/logic/BackgroundJob.h"
 #include "programs/explorer/logic/ListSnapshot.h"
@@ -19,9 +19,11 @@ struct TreeProgress {
     std::uint64_t gamesDone = 0, gamesTotal = 0;
     std::uint64_t reached = 0;  // games that reach the position
     QString error;              // the file cannot be read, or is no longer the one searched
+    bool fromIndex = false;     // the file's index gave the tree
 };
 
 // For a job with one helper: the run's thread and the helper share the games.
-// `kept`, when given, holds the first moves of every game of `games`.
+// `kept`, when given, holds the first moves of every game of `games`;
+// `indexed`: the file's index is asked first (FileIndex::usable).
 void buildTree(JobRun<TreeProgress>& run, const ListSnapshot& games, const chess::Position& position,
-               const positions::FirstMoves* kept = nullptr);
+               const positions::FirstMoves* kept = nullptr, bool indexed = false);

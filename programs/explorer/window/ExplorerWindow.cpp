@@ -7,6 +7,7 @@
 #include "lib/chess/San.h"
 #include "lib/positions/OpeningNames.h"
 #include "lib/system/File.h"
+#include "programs/explorer/logic/FileIndex.h"
 #include "programs/explorer/logic/ListedGames.h"
 #include "programs/explorer/logic/PlayersOfList.h"
 #include "programs/explorer/window/AnalysisPane.h"
@@ -71,6 +72,7 @@ ExplorerWindow::ExplorerWindow(QSettings& settings, Prompts& prompts)
     setAcceptDrops(true);
     setUpTable();
     layOut();
+    setUpIndex();
     saving_ = new GameSaving(*pane_, settings_, prompts_, this);
     recovery_ = new RecoveryWiring(*pane_, *saving_, settings_, prompts_, this);
     menus_ = new ExplorerMenus(*this, settings_, prompts_);
@@ -136,6 +138,27 @@ void ExplorerWindow::layOut()
     progress_->hide();
     statusBar()->addWidget(status_, 1);
     statusBar()->addPermanentWidget(progress_);
+}
+
+void ExplorerWindow::setUpIndex()
+{
+    index_ = new FileIndex(this);
+    indexing_ = new QLabel(this);
+    indexing_->setToolTip(tr("Once the file is indexed, trees and searches by position answer at once"));
+    indexing_->hide();
+    statusBar()->addPermanentWidget(indexing_);
+    connect(index_, &FileIndex::progress, this, [this](qint64 done, qint64 total) {
+        indexing_->setText(tr("Indexing the file: %1%").arg(total > 0 ? done * 100 / total : 0));
+        indexing_->show();
+    });
+    connect(index_, &FileIndex::ready, this, [this] {
+        indexing_->hide();
+        updateTree();
+    });
+    connect(index_, &FileIndex::failed, this, [this](const QString& message) {
+        indexing_->hide();
+        setStatus(message);
+    });
 }
 
 void ExplorerWindow::connectSearch()
@@ -262,6 +285,8 @@ void ExplorerWindow::openSettled(const QString& path)
     file_ = QFileInfo(path).absoluteFilePath();
     saving_->setListedFile(file_);
     saving_->setOrigin({});
+    index_->setFile(file_);  // the index of the file before stops being built
+    indexing_->setVisible(index_->building());
     loading_.cancel();  // a game of the file before is not to be shown
     shownRecord_.reset();
     pane_->showNothing(tr("Choose a game from the list."));
@@ -306,7 +331,7 @@ void ExplorerWindow::runSearch(const std::optional<chess::Position>& position)
     searchedStamp_ = FileStamp::of(file_);
     encoding_.reset();
     positionSought_ = position;
-    search_.start(file_, query, position);
+    search_.start(file_, query, position, position && index_->usable(file_, searchedStamp_));
     searchBar_->setSearching(true);
     setProgress(0, 1);
     setStatus(position ? tr("Searching for the games with this position\u2026") : tr("Searching\u2026"));
@@ -732,7 +757,8 @@ void ExplorerWindow::updateTree()
         return tree_->showNothing(file_.isEmpty() ? tr("Open a file: the moves played from the board's position "
                                                        "in its games show here.")
                                                   : tr("The tree follows when the search ends."));
-    tree_->showTree(listed_->snapshot(), pane_->currentPosition(), listed_->firstMovesForTree());
+    tree_->showTree(listed_->snapshot(), pane_->currentPosition(), listed_->firstMovesForTree(),
+                    index_->usable(file_, listed_->snapshot()->searched));
 }
 
 void ExplorerWindow::copyPgn()
@@ -812,6 +838,7 @@ void ExplorerWindow::closeEvent(QCloseEvent* event)
     // Nothing of ours, and no engine, outlives the window: the engines stop
     // or are killed within a second whatever they do.
     search_.stop();
+    index_->stop();
     bookmarks_->stopLooking();
     annotate_->cancel();
     analysis_->endEngine();

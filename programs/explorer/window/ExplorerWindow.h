@@ -17,6 +17,7 @@ class AnalysisPane;
 class AnnotateWiring;
 class BookmarksMenu;
 class ExplorerMenus;
+class FileIndex;
 class GamePane;
 class GameSaving;
 class GamesModel;
@@ -72,6 +73,7 @@ public:
     GamePane* gamePane() const { return pane_; }
     SearchBar* searchBar() const { return searchBar_; }
     TreePane* tree() const { return tree_; }
+    FileIndex* fileIndex() const { return index_; }
     void copyTree();
     QString statusText() const;
     bool searching() const { return search_.running(); }
@@ -118,6 +120,7 @@ protected:
 private:
     void setUpTable();
     void layOut();
+    void setUpIndex();
     void connectSearch();
     void connectPanes();
     void connectWork();
@@ -173,6 +176,8 @@ private:
     AnnotateWiring* annotate_;
     GameSaving* saving_;
     RecoveryWiring* recovery_;
+    FileIndex* index_;  // a large file's, for the tree and the search by position
+    QLabel* indexing_;  // its build's progress
     bool keepingRow_ = false;  // the shown game's row is made current again: no game to load
     QTimer treeDue_;                                 // gathers the steps of a quick run of moves into one new tree
     std::optional<chess::Position> positionSought_;  // of the search the list shows

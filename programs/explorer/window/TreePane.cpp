@@ -138,7 +138,7 @@ TreePane::TreePane(QWidget* parent)
 }
 
 void TreePane::showTree(const std::shared_ptr<const ListSnapshot>& games, const chess::Position& position,
-                        KeptMoves kept)
+                        KeptMoves kept, bool indexed)
 {
     const positions::OpeningName* name = positions::OpeningNames::builtIn().of(position);
     positionName_ = name ? QStringLiteral("%1 %2").arg(QString::fromStdString(name->eco),
@@ -149,7 +149,9 @@ void TreePane::showTree(const std::shared_ptr<const ListSnapshot>& games, const 
     progress_->show();
     if (kept && kept->size() != games->places.size())
         kept.reset();  // of another list
-    building_.start([games, position, kept](JobRun<TreeProgress>& run) { buildTree(run, *games, position, kept.get()); });
+    building_.start([games, position, kept, indexed](JobRun<TreeProgress>& run) {
+        buildTree(run, *games, position, kept.get(), indexed);
+    });
 }
 
 void TreePane::showNothing(const QString& why)
@@ -166,6 +168,7 @@ void TreePane::showProgress(const TreeProgress& progress)
     if (!progress.error.isEmpty())
         return showNothing(progress.error);
     lines_ = progress.lines;
+    fromIndex_ = progress.fromIndex;
     const QLocale locale;
     QString title = positionName_.isEmpty() ? QString() : QStringLiteral("<b>%1</b><br>").arg(positionName_);
     title += progress.reached == 1 ? tr("1 game reaches this position")

@@ -23,14 +23,17 @@ class TreePane : public QWidget {
 public:
     explicit TreePane(QWidget* parent = nullptr);
 
-    // Shows the tree of `position` over these games, from their first moves when kept.
+    // Shows the tree of `position` over these games, from their first moves
+    // when kept; `indexed`: from the file's index when it can (FileIndex).
     void showTree(const std::shared_ptr<const ListSnapshot>& games, const chess::Position& position,
-                  KeptMoves kept = nullptr);
+                  KeptMoves kept = nullptr, bool indexed = false);
     // Nothing to show, and why.
     void showNothing(const QString& why);
 
     const std::vector<positions::TreeLine>& lines() const { return lines_; }
     bool working() const { return building_.busy(); }
+    // The tree shown came from the file's index.
+    bool fromIndex() const { return fromIndex_; }
     // The tree as tab-separated lines, as tarnel-find --tree prints it.
     QString text() const;
     QTableWidget* table() const { return table_; }
@@ -56,5 +59,6 @@ private:
     BackgroundJob<TreeProgress> building_;
     QString positionName_;
     std::vector<positions::TreeLine> lines_;
+    bool fromIndex_ = false;
     std::vector<int> widths_;  // each column's, shown or not
 };

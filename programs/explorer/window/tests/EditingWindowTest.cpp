@@ -45,12 +45,7 @@ protected:
     void openGames()
     {
         path = folder.filePath("games.pgn");
-        writeAll(path, kGames);
-        openAndWait(path);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        chooseRow(1);
+        openActive(path, kGames, 1);
         pane = window->gamePane();
         moves = pane->moveList();
         moves->setFocus();

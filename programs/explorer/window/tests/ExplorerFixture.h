@@ -6,6 +6,7 @@
 #include "programs/explorer/window/GamesModel.h"
 #include "programs/explorer/window/Prompts.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
@@ -103,6 +104,16 @@ protected:
         QSignalSpy done(window.get(), &ExplorerWindow::searchFinished);
         window->search();
         ASSERT_TRUE(done.wait(20000));
+    }
+    // Writes `text` to `path`, opens it, makes the window active for keys and shows game `row`.
+    void openActive(const QString& path, const QByteArray& text, int row)
+    {
+        writeAll(path, text);
+        openAndWait(path);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        chooseRow(row);
     }
     // Makes a row current and waits until its game is shown.
     void chooseRow(int row)
